@@ -1,0 +1,38 @@
+// The 80 x 25 text screen: palette, attribute bytes, blinking by buffer flips, and
+// the drawing primitives every screen uses.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace kelmo {
+
+inline constexpr int kPendingCapacity = 4096;
+
+struct PendingCell {
+  uint8_t character = 0;
+  uint8_t attribute = 0;  // kept so the buffers' text view follows the replay
+  uint32_t ink = 0;
+  uint32_t paper = 0;
+  uint8_t column = 0;
+  uint8_t row = 0;
+};
+
+struct TextScreenState {
+  std::array<uint32_t, 16> Palette{};
+  std::array<uint32_t, 256> InkTable{};
+  std::array<uint32_t, 256> PaperTable{};
+  int16_t BlinkPhase = 0;
+  std::array<PendingCell, kPendingCapacity> PendingCells{};
+  int16_t PendingCount = 0;
+};
+
+extern TextScreenState gTextScreen;
+
+void BuildColourTables();
+void DrawCell(int32_t column, int32_t row, uint8_t character, uint8_t attribute);
+void DrawString(int32_t column, int32_t row, std::string_view text, uint8_t attribute);
+void ClearScreen();
+void PresentFrame();
+
+}  // namespace kelmo

@@ -1,0 +1,73 @@
+// The platform layer: everything the engine needs from the operating system, the
+// display and the keyboard. The engine sees only this interface; the backends
+// (SDL window, headless) implement it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/surface.h"
+
+namespace kelmo {
+
+struct DisplayMode {
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 0;
+};
+
+// What a yield to the window system reported.
+enum class WindowEvent { None, MousePress, Close };
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Shared root of the display and input devices.
+  virtual bool CreateRoot() = 0;
+  virtual void ReleaseRoot() = 0;
+
+  // Display device.
+  virtual bool CreateDisplayObject() = 0;
+  virtual void ReleaseDisplayObject() = 0;
+  virtual bool SetExclusive() = 0;
+  virtual std::vector<DisplayMode> ListModes() = 0;
+  virtual bool SetMode(int width, int height, int bitsPerPixel) = 0;
+  virtual void RestoreMode() = 0;
+  // Front and back buffer of the current mode's size; both stay owned by the platform.
+  virtual bool CreateFlipChain() = 0;
+  virtual void ReleaseFlipChain() = 0;
+  virtual Surface* FrontBuffer() = 0;
+  virtual Surface* BackBuffer() = 0;
+  // Exchanges front and back buffer and shows the new front, waiting for the display.
+  virtual bool Flip() = 0;
+  // Makes the front buffer's current contents visible at once (drawing done directly on it).
+  virtual void ShowFront() = 0;
+  // An off-screen image of the display's pixel format; nullptr when it cannot be made.
+  virtual Surface* CreateOffscreen(int width, int height) = 0;
+  virtual void ReleaseOffscreen(Surface* surface) = 0;
+
+  // Input devices.
+  virtual bool CreateInput() = 0;
+  virtual bool OpenKeyboard() = 0;
+  virtual bool OpenMouse() = 0;
+  virtual void CloseKeyboard() = 0;
+  virtual void CloseMouse() = 0;
+  // 256 entries indexed by DirectInput key code, 128 while held, 0 otherwise.
+  virtual void ReadKeyboard(uint8_t (&state)[256]) = 0;
+
+  // Processes pending window events once.
+  virtual WindowEvent Yield() = 0;
+  // Milliseconds, read as a signed 32-bit value.
+  virtual int32_t TickCount() = 0;
+  // The folder that holds the executable (and the font), without a trailing separator.
+  virtual std::string AppFolder() = 0;
+  // Seconds since local midnight, with fraction.
+  virtual double SecondsSinceMidnight() = 0;
+};
+
+// The platform the engine runs on; set once by the program (or a test) before start-up.
+Platform& ThePlatform();
+void SetPlatform(Platform* platform);
+
+}  // namespace kelmo

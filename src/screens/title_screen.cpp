@@ -1,0 +1,6 @@
+#include "screens/screens.h"
+#include "shell/shell.h"
+
+namespace kelmo {
+void TitleScreen() { gShell.AppState = StateStop; }
+}  // namespace kelmo

@@ -1,0 +1,94 @@
+#include "shell/shell.h"
+
+#include <string_view>
+
+#include "board/random.h"
+#include "display/display.h"
+#include "display/text_screen.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "screens/screens.h"
+
+namespace kelmo {
+
+ShellState gShell;
+
+void Form_Load() {
+  if (InitInput() < 0) throw ApplicationEnded{};
+  if (StartDisplay() < 0) {
+    ShutdownInput();
+    throw ApplicationEnded{};
+  }
+  gShell.DisplayReady = true;
+  gShell.InputReady = true;
+  YieldToSystem();
+  SeedRandom(gShell.haveSeed ? gShell.seed
+                             : static_cast<double>(static_cast<float>(ThePlatform().SecondsSinceMidnight())));
+  RunStateLoop();
+}
+
+void Form_MouseDown() { Form_Unload(); }
+
+void Form_Unload() {
+  if (gShell.DisplayReady) {
+    gShell.DisplayReady = false;
+    StopDisplay();
+  }
+  if (gShell.InputReady) {
+    gShell.InputReady = false;
+    ShutdownInput();
+  }
+  throw ApplicationEnded{};
+}
+
+void RunStateLoop() {
+  gShell.NextStepTime = ThePlatform().TickCount();
+  gShell.PreviousState = 0;
+  gShell.AppState = StateTitle;
+  while (gShell.AppState > 0) {
+    YieldToSystem();
+    switch (gShell.AppState) {
+      case StateTitle: TitleScreen(); break;
+      case StateSelector: FileSelector(); break;
+      case StateQuitPrompt: QuitPrompt(); break;
+      case StateGame: GameScreen(); break;
+      case StateExitGamePrompt: ExitGamePrompt(); break;
+      default: gShell.AppState = StateStop; break;
+    }
+  }
+  YieldToSystem();
+  Form_Unload();
+}
+
+void YieldToSystem() {
+  switch (ThePlatform().Yield()) {
+    case WindowEvent::MousePress: Form_MouseDown(); break;
+    case WindowEvent::Close: Form_Unload(); break;
+    case WindowEvent::None: break;
+  }
+}
+
+bool StepDue() {
+  const int32_t now = ThePlatform().TickCount();
+  // The difference is taken modulo 2^32, so a tick count that passes the largest
+  // signed value or wraps keeps the clock running at its usual pace.
+  auto behind = [&] {
+    return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(gShell.NextStepTime));
+  };
+  if (behind() > ResyncThreshold) {
+    PresentFrame();
+    gShell.NextStepTime = now;
+  }
+  if (behind() <= 0) return false;
+  gShell.NextStepTime = static_cast<int32_t>(static_cast<uint32_t>(gShell.NextStepTime) + StepInterval);
+  return true;
+}
+
+bool WorldLoaded() {
+  std::string_view t = gShell.LoadResultText;
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return t == "0";
+}
+
+}  // namespace kelmo

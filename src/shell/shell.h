@@ -1,0 +1,54 @@
+// The application shell: start-up, the state loop, the step clock and shutdown.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace kelmo {
+
+inline constexpr int32_t StepInterval = 150;
+inline constexpr int32_t ResyncThreshold = 1000;
+
+enum AppStateValue : int32_t {
+  StateStop = 0,
+  StateTitle = 1,
+  StateSelector = 2,
+  StateQuitPrompt = 3,
+  StateGame = 4,
+  StateExitGamePrompt = 5,
+};
+
+struct ShellState {
+  int32_t AppState = 0;
+  int32_t PreviousState = 0;
+  int32_t NextStepTime = 0;
+  std::string LoadResultText;
+  bool DisplayReady = false;
+  bool InputReady = false;
+  // Folder searched for world files; the application's folder unless the user named another.
+  std::string WorldSearchFolder;
+  // Replaces the time-of-day seed when set.
+  bool haveSeed = false;
+  double seed = 0;
+};
+
+extern ShellState gShell;
+
+// Thrown by Form_Unload: the application has ended and nothing below it continues.
+struct ApplicationEnded {};
+
+void Form_Load();
+void Form_MouseDown();
+void Form_Unload();
+void RunStateLoop();
+
+// One pass of the window system's events; a mouse press or a close request ends the application.
+void YieldToSystem();
+
+// The step clock: resynchronises after a long stay (presenting a frame) and reports
+// whether a step is due, advancing NextStepTime by one step when it is.
+bool StepDue();
+
+// A world is loaded exactly when LoadResultText trims to "0".
+bool WorldLoaded();
+
+}  // namespace kelmo

@@ -1,0 +1,144 @@
+// The in-memory world: boards of tiles and stats, the player's counters and the
+// program texts of the world's objects.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelmo {
+
+enum ElementCode : uint8_t {
+  Empty = 0,
+  BoardEdge = 1,
+  MessageTimer = 2,
+  Monitor = 3,
+  Player = 4,
+  Ammo = 5,
+  Torch = 6,
+  Gem = 7,
+  Key = 8,
+  Door = 9,
+  Scroll = 10,
+  Passage = 11,
+  Duplicator = 12,
+  Bomb = 13,
+  Energizer = 14,
+  Bullet = 18,
+  Water = 19,
+  Forest = 20,
+  Solid = 21,
+  Normal = 22,
+  Breakable = 23,
+  Boulder = 24,
+  SliderNS = 25,
+  SliderEW = 26,
+  Fake = 27,
+  Invisible = 28,
+  BlinkWall = 29,
+  Transporter = 30,
+  Line = 31,
+  Ricochet = 32,
+  BlinkRayH = 33,
+  Bear = 34,
+  Ruffian = 35,
+  Object = 36,
+  Slime = 37,
+  Shark = 38,
+  Pusher = 40,
+  Lion = 41,
+  Tiger = 42,
+  BlinkRayV = 43,
+  CentipedeHead = 44,
+  CentipedeSegment = 45,
+  TextBlue = 47,
+  TextGreen = 48,
+  TextCyan = 49,
+  TextRed = 50,
+  TextPurple = 51,
+  TextYellow = 52,
+  TextWhite = 53,
+};
+
+inline constexpr int kBoardWidth = 60;   // playing area x 1..60
+inline constexpr int kBoardHeight = 25;  // playing area y 1..25
+inline constexpr int kGridWidth = 62;    // with the border ring at x 0 and 61
+inline constexpr int kGridHeight = 27;   // with the border ring at y 0 and 26
+inline constexpr int kStatSlots = 256;
+inline constexpr int kMessageTextSize = 58;
+
+struct Tile {
+  uint8_t Element = Empty;
+  uint8_t Colour = 0;
+};
+
+inline bool operator==(const Tile& a, const Tile& b) {
+  return a.Element == b.Element && a.Colour == b.Colour;
+}
+
+struct Stat {
+  int16_t Active = 0;  // -1 live, 0 free
+  uint8_t UnderElement = 0;
+  uint8_t UnderColour = 0;
+  int16_t X = 0;
+  int16_t Y = 0;
+  int16_t StepX = 0;
+  int16_t StepY = 0;
+  uint8_t P1 = 0;
+  uint8_t P2 = 0;
+  uint8_t P3 = 0;
+  int16_t ProgramLength = 0;
+  int16_t ProgramPos = 0;
+  int16_t ProgramIndex = 0;
+  int16_t Cycle = 0;
+  int16_t CycleCounter = 0;
+};
+
+struct BoardInfo {
+  int16_t ExitNorth = 0;
+  int16_t ExitEast = 0;
+  int16_t ExitSouth = 0;
+  int16_t ExitWest = 0;
+  std::array<uint8_t, kMessageTextSize> MessageText{};
+  int16_t MessageLength = 0;
+};
+
+struct Board {
+  Tile Tiles[kGridHeight][kGridWidth]{};  // [y][x]
+  std::array<Stat, kStatSlots> Stats{};
+  BoardInfo Info{};
+};
+
+struct World {
+  std::vector<Board> Boards;  // index 0 unused; file board k is Boards[k + 1]
+  int16_t BoardCount = 0;
+  int16_t Ammo = 0;
+  int16_t Gems = 0;
+  int16_t Score = 0;
+  int16_t Torches = 0;
+  int16_t Health = 0;
+  std::array<int16_t, 8> Keys{};  // indices 1..7 used; -1 held
+  int16_t StartBoard = 0;
+  int16_t CurrentBoard = 0;
+  std::vector<std::string> ProgramTexts{std::string()};
+};
+
+// The one world of the run.
+extern World gWorld;
+
+// True when b names a board of the world (1..BoardCount).
+bool IsBoardIndex(int b);
+// True when (x, y) lies inside the tile grid, border ring included.
+inline bool InGrid(int x, int y) { return x >= 0 && x < kGridWidth && y >= 0 && y < kGridHeight; }
+// True when (x, y) lies inside the playing area.
+inline bool InPlayArea(int x, int y) {
+  return x >= 1 && x <= kBoardWidth && y >= 1 && y <= kBoardHeight;
+}
+
+// Slot of the first live stat on cell (x, y) of board b, or -1.
+int16_t FindStatAt(int16_t board, int x, int y);
+
+// The program text of a stat, or the empty text when its index names none.
+const std::string& ProgramTextOf(const Stat& stat);
+
+}  // namespace kelmo

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Kelmo builds, runs and tests with (only those missing).
+set -euo pipefail
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev libsdl2-dev libpng-dev libgtest-dev
+          libbenchmark-dev console-data xvfb xdotool tmux python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
