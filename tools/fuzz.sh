@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --build --preset fuzz --target kelmo_fuzzers
 shopt -s nullglob
 for source in fuzz/*_fuzz.cpp; do
   name=$(basename "$source" .cpp)
