@@ -1,7 +1,50 @@
+#include "display/text_screen.h"
+#include "input/input.h"
 #include "screens/screens.h"
+#include "screens/sidebar.h"
 #include "shell/shell.h"
 
 namespace kelmo {
-void QuitPrompt() { gShell.AppState = StateStop; }
-void ExitGamePrompt() { gShell.AppState = StateTitle; }
+namespace {
+
+struct PromptShape {
+  int32_t state;
+  const char* text;
+  int32_t row;
+  int32_t onYes;
+  int32_t onNo;
+  int32_t onEscape;
+};
+
+// One line over a sidebar row of the screen beneath, then wait for Y, N or Escape.
+// Y acts while held; N and Escape act once, on release.
+void RunPrompt(const PromptShape& p) {
+  DrawString(kSidebarColumn, p.row, p.text, 27);
+  gShell.PreviousState = p.state;
+  while (gShell.AppState == p.state) {
+    YieldToSystem();
+    PresentFrame();
+    PollKeyboard();
+    if (KeyHeld(KeyY)) gShell.AppState = p.onYes;
+    if (KeyHeld(KeyN)) {
+      gShell.AppState = p.onNo;
+      WaitKeyRelease(KeyN);
+    }
+    if (KeyHeld(KeyEscape)) {
+      gShell.AppState = p.onEscape;
+      WaitKeyRelease(KeyEscape);
+    }
+  }
+}
+
+}  // namespace
+
+void QuitPrompt() {
+  RunPrompt({StateQuitPrompt, "  Quit y/n:         ", 7, StateStop, StateTitle, StateTitle});
+}
+
+void ExitGamePrompt() {
+  RunPrompt({StateExitGamePrompt, "  Exit game: y/n    ", 5, StateTitle, StateGame, StateGame});
+}
+
 }  // namespace kelmo
