@@ -1,0 +1,169 @@
+#include "platform/headless/headless_platform.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+#include "platform/headless/screen_text.h"
+#include "platform/png_writer.h"
+
+namespace kelmo {
+
+std::string ExecutableFolder() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  const std::string exe(path, static_cast<size_t>(n));
+  const size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(config)) {}
+
+void HeadlessPlatform::SetScript(std::vector<ScriptCommand> commands) {
+  script_ = std::move(commands);
+  scripted_ = true;
+  next_ = 0;
+  nextDue_ = elapsed_ + 1;  // the script's time 0 is the next yield
+}
+
+bool HeadlessPlatform::CreateRoot() {
+  if (config_.failRoot) return false;
+  stats_.rootAlive = true;
+  return true;
+}
+void HeadlessPlatform::ReleaseRoot() { stats_.rootAlive = false; }
+
+bool HeadlessPlatform::CreateDisplayObject() {
+  if (config_.failDisplayObject) return false;
+  stats_.displayObjectAlive = true;
+  return true;
+}
+void HeadlessPlatform::ReleaseDisplayObject() { stats_.displayObjectAlive = false; }
+
+bool HeadlessPlatform::SetExclusive() { return !config_.failExclusive; }
+std::vector<DisplayMode> HeadlessPlatform::ListModes() { return config_.modes; }
+
+bool HeadlessPlatform::SetMode(int width, int height, int bitsPerPixel) {
+  ++stats_.setModeCalls;
+  if (config_.failSetMode) return false;
+  stats_.mode = {width, height, bitsPerPixel};
+  return true;
+}
+void HeadlessPlatform::RestoreMode() {
+  ++stats_.restoreModeCalls;
+  stats_.mode = {};
+}
+
+bool HeadlessPlatform::CreateFlipChain() {
+  if (config_.failFlipChain || stats_.mode.width <= 0 || stats_.mode.height <= 0) return false;
+  front_.Allocate(stats_.mode.width, stats_.mode.height);
+  back_.Allocate(stats_.mode.width, stats_.mode.height);
+  stats_.flipChainAlive = true;
+  return true;
+}
+void HeadlessPlatform::ReleaseFlipChain() { stats_.flipChainAlive = false; }
+Surface* HeadlessPlatform::FrontBuffer() { return stats_.flipChainAlive ? &front_ : nullptr; }
+Surface* HeadlessPlatform::BackBuffer() { return stats_.flipChainAlive ? &back_ : nullptr; }
+
+bool HeadlessPlatform::Flip() {
+  if (!stats_.flipChainAlive) return false;
+  // The surfaces keep their addresses; their contents (pixels and cells) change places.
+  std::swap(front_.pixels, back_.pixels);
+  std::swap(front_.cellChar, back_.cellChar);
+  std::swap(front_.cellAttr, back_.cellAttr);
+  ++stats_.flips;
+  return true;
+}
+void HeadlessPlatform::ShowFront() { ++stats_.showFrontCalls; }
+
+Surface* HeadlessPlatform::CreateOffscreen(int width, int height) {
+  if (config_.failOffscreen || width <= 0 || height <= 0) return nullptr;
+  Surface& s = offscreens_.emplace_back();
+  s.Allocate(width, height);
+  ++stats_.offscreensAlive;
+  return &s;
+}
+void HeadlessPlatform::ReleaseOffscreen(Surface* surface) {
+  for (auto it = offscreens_.begin(); it != offscreens_.end(); ++it)
+    if (&*it == surface) {
+      offscreens_.erase(it);
+      --stats_.offscreensAlive;
+      return;
+    }
+}
+
+bool HeadlessPlatform::CreateInput() { return !config_.failInput; }
+bool HeadlessPlatform::OpenKeyboard() {
+  if (config_.failKeyboard) return false;
+  stats_.keyboardOpen = true;
+  return true;
+}
+bool HeadlessPlatform::OpenMouse() {
+  if (config_.failMouse) return false;
+  stats_.mouseOpen = true;
+  return true;
+}
+void HeadlessPlatform::CloseKeyboard() { stats_.keyboardOpen = false; }
+void HeadlessPlatform::CloseMouse() { stats_.mouseOpen = false; }
+
+void HeadlessPlatform::ReadKeyboard(uint8_t (&state)[256]) {
+  if (stats_.keyboardOpen)
+    std::memcpy(state, keys_, sizeof keys_);
+  else
+    std::memset(state, 0, sizeof state);
+}
+
+WindowEvent HeadlessPlatform::Yield() {
+  ++stats_.yields;
+  ++elapsed_;
+  if (RunDueCommands() || std::exchange(mousePending_, false)) return WindowEvent::MousePress;
+  if (ScriptFinished()) return WindowEvent::Close;
+  return WindowEvent::None;
+}
+
+bool HeadlessPlatform::RunDueCommands() {
+  if (!scripted_) return false;
+  while (next_ < script_.size() && elapsed_ >= nextDue_) {
+    const ScriptCommand& c = script_[next_++];
+    switch (c.op) {
+      case ScriptOp::Wait: nextDue_ += c.value; break;  // waits add up on the script's own timeline
+      case ScriptOp::Down: SetKey(static_cast<uint8_t>(c.value), true); break;
+      case ScriptOp::Up: SetKey(static_cast<uint8_t>(c.value), false); break;
+      case ScriptOp::Click: return true;
+      case ScriptOp::Screen:
+      case ScriptOp::Png: Capture(c); break;
+    }
+  }
+  return false;
+}
+
+void HeadlessPlatform::Capture(const ScriptCommand& command) {
+  Surface& shot = captures_[command.path];
+  shot = front_;
+  if (!config_.writeFiles) return;
+  std::string error;
+  if (command.op == ScriptOp::Png) {
+    if (!WritePng(command.path, shot, error)) writeErrors_.push_back(error);
+    return;
+  }
+  std::ofstream out(command.path, std::ios::binary);
+  out << ScreenText(shot);
+  if (!out.flush()) writeErrors_.push_back("cannot write " + command.path);
+}
+
+int32_t HeadlessPlatform::TickCount() {
+  // The counter wraps like a 32-bit system tick count.
+  return static_cast<int32_t>(static_cast<uint32_t>(config_.startTick) + static_cast<uint32_t>(elapsed_));
+}
+
+std::string HeadlessPlatform::AppFolder() {
+  return config_.appFolder.empty() ? ExecutableFolder() : config_.appFolder;
+}
+
+double HeadlessPlatform::SecondsSinceMidnight() { return config_.secondsSinceMidnight; }
+
+}  // namespace kelmo

@@ -1,0 +1,123 @@
+// The headless backend: memory buffers, a virtual clock that advances 1 ms per yield,
+// and keys and mouse presses from a script. Used by the tests and by automation mode.
+#pragma once
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/script.h"
+#include "platform/platform.h"
+
+namespace kelmo {
+
+struct HeadlessConfig {
+  std::vector<DisplayMode> modes = {{640, 350, 32}, {640, 400, 32}, {640, 480, 32}};
+  // Failures to inject, one per platform operation.
+  bool failRoot = false;
+  bool failDisplayObject = false;
+  bool failExclusive = false;
+  bool failSetMode = false;
+  bool failFlipChain = false;
+  bool failOffscreen = false;
+  bool failInput = false;
+  bool failKeyboard = false;
+  bool failMouse = false;
+  // Empty: the folder of the running executable.
+  std::string appFolder;
+  int32_t startTick = 0;
+  double secondsSinceMidnight = 43200.5;
+  // Whether `screen` and `png` write their files; captures are kept in memory either way.
+  bool writeFiles = true;
+};
+
+// What the backend saw, for tests that check set-up and teardown.
+struct HeadlessStats {
+  int setModeCalls = 0;
+  int restoreModeCalls = 0;
+  int flips = 0;
+  int showFrontCalls = 0;
+  int64_t yields = 0;
+  bool rootAlive = false;
+  bool displayObjectAlive = false;
+  bool flipChainAlive = false;
+  bool keyboardOpen = false;
+  bool mouseOpen = false;
+  int offscreensAlive = 0;
+  DisplayMode mode;
+};
+
+class HeadlessPlatform : public Platform {
+ public:
+  explicit HeadlessPlatform(HeadlessConfig config = {});
+
+  // Runs `commands` inside Yield; once they are done, Yield reports a close request.
+  // Without a script Yield only advances the clock.
+  void SetScript(std::vector<ScriptCommand> commands);
+  bool ScriptFinished() const { return scripted_ && next_ >= script_.size() && elapsed_ >= nextDue_; }
+
+  // Direct control for tests.
+  void SetKey(uint8_t code, bool held) { keys_[code] = held ? 128 : 0; }
+  void QueueMousePress() { mousePending_ = true; }
+  void AdvanceClock(int64_t ms) { elapsed_ += ms; }
+
+  const HeadlessStats& Stats() const { return stats_; }
+  // Front buffers captured by `screen` and `png`, by the command's path.
+  const std::map<std::string, Surface>& Captures() const { return captures_; }
+  // Failures of `screen` and `png` file writes.
+  const std::vector<std::string>& WriteErrors() const { return writeErrors_; }
+
+  bool CreateRoot() override;
+  void ReleaseRoot() override;
+  bool CreateDisplayObject() override;
+  void ReleaseDisplayObject() override;
+  bool SetExclusive() override;
+  std::vector<DisplayMode> ListModes() override;
+  bool SetMode(int width, int height, int bitsPerPixel) override;
+  void RestoreMode() override;
+  bool CreateFlipChain() override;
+  void ReleaseFlipChain() override;
+  Surface* FrontBuffer() override;
+  Surface* BackBuffer() override;
+  bool Flip() override;
+  void ShowFront() override;
+  Surface* CreateOffscreen(int width, int height) override;
+  void ReleaseOffscreen(Surface* surface) override;
+  bool CreateInput() override;
+  bool OpenKeyboard() override;
+  bool OpenMouse() override;
+  void CloseKeyboard() override;
+  void CloseMouse() override;
+  void ReadKeyboard(uint8_t (&state)[256]) override;
+  WindowEvent Yield() override;
+  int32_t TickCount() override;
+  std::string AppFolder() override;
+  double SecondsSinceMidnight() override;
+
+ private:
+  // Runs the commands due at the current time; true when one of them was a click.
+  bool RunDueCommands();
+  void Capture(const ScriptCommand& command);
+
+  HeadlessConfig config_;
+  HeadlessStats stats_;
+  Surface front_;
+  Surface back_;
+  std::list<Surface> offscreens_;
+  uint8_t keys_[256]{};
+  bool mousePending_ = false;
+  int64_t elapsed_ = 0;
+  bool scripted_ = false;
+  std::vector<ScriptCommand> script_;
+  size_t next_ = 0;
+  int64_t nextDue_ = 0;
+  std::map<std::string, Surface> captures_;
+  std::vector<std::string> writeErrors_;
+};
+
+// The folder of the running executable, without a trailing separator.
+std::string ExecutableFolder();
+
+}  // namespace kelmo

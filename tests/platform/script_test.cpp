@@ -1,0 +1,73 @@
+#include "platform/headless/script.h"
+
+#include <gtest/gtest.h>
+
+namespace kelmo {
+namespace {
+
+TEST(Script, KeyNames) {
+  const struct {
+    const char* name;
+    int code;
+  } cases[] = {
+      {"Escape", 1}, {"Enter", 28}, {"Space", 57}, {"LShift", 42}, {"RShift", 54}, {"Up", 200},
+      {"Down", 208}, {"Left", 203}, {"Right", 205}, {"F1", 59},    {"F10", 68},    {"F11", 87},
+      {"F12", 88},   {"A", 30},     {"q", 16},     {"W", 17},      {"Y", 21},      {"Z", 44},
+      {"1", 2},      {"9", 10},     {"0", 11},     {"01", 1},      {"205", 205},   {"255", 255},
+      {"256", -1},   {"F13", -1},   {"Shift", -1}, {"-1", -1},     {"", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeyCodeByName(c.name), c.code) << c.name;
+}
+
+TEST(Script, ParsesCommandsCommentsAndTap) {
+  const ParsedScript s = ParseScript(
+      "# start\n"
+      "wait 200   # let the title screen settle\n"
+      "\n"
+      "  down LShift\n"
+      "tap Q\r\n"
+      "up 42\n"
+      "click\n"
+      "screen out/my screen.txt\n"
+      "png shot.png\n");
+  ASSERT_TRUE(s.ok()) << s.error;
+  ASSERT_EQ(s.commands.size(), 10u);
+  const ScriptCommand expected[] = {
+      {ScriptOp::Wait, 200, "", 2},   {ScriptOp::Down, 42, "", 4}, {ScriptOp::Down, 16, "", 5},
+      {ScriptOp::Wait, 30, "", 5},    {ScriptOp::Up, 16, "", 5},   {ScriptOp::Wait, 30, "", 5},
+      {ScriptOp::Up, 42, "", 6},      {ScriptOp::Click, 0, "", 7}, {ScriptOp::Screen, 0, "out/my screen.txt", 8},
+      {ScriptOp::Png, 0, "shot.png", 9},
+  };
+  for (size_t i = 0; i < s.commands.size(); ++i) {
+    EXPECT_EQ(s.commands[i].op, expected[i].op) << i;
+    EXPECT_EQ(s.commands[i].value, expected[i].value) << i;
+    EXPECT_EQ(s.commands[i].path, expected[i].path) << i;
+    EXPECT_EQ(s.commands[i].line, expected[i].line) << i;
+  }
+}
+
+TEST(Script, ErrorsNameTheLine) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"wait 10\njump 3\n", "line 2: unknown command \"jump\""},
+      {"wait\n", "line 1: wait needs a number of milliseconds"},
+      {"wait -5\n", "line 1: wait needs a number of milliseconds"},
+      {"wait 99999999999\n", "line 1: wait needs a number of milliseconds"},
+      {"# c\n\ntap Shift\n", "line 3: unknown key \"Shift\""},
+      {"down\n", "line 1: down needs one key"},
+      {"up A B\n", "line 1: up needs one key"},
+      {"click now\n", "line 1: click takes no argument"},
+      {"screen\n", "line 1: screen needs a path"},
+      {"png # nothing\n", "line 1: png needs a path"},
+  };
+  for (const auto& c : cases) {
+    const ParsedScript s = ParseScript(c.text);
+    EXPECT_EQ(s.error, c.error) << c.text;
+    EXPECT_TRUE(s.commands.empty());
+  }
+}
+
+}  // namespace
+}  // namespace kelmo
