@@ -1,7 +1,92 @@
+#include <string>
+
 #include "board/simulation.h"
+#include "display/text_screen.h"
+#include "input/input.h"
+#include "object/object.h"
+#include "world/world.h"
 
 namespace kelmo {
+
 SimulationState gSimulation;
-void GameTick(int32_t) {}
-void DrawCounter(int32_t, int16_t) {}
+
+namespace {
+
+// Keys sampled for LastKey, the first one held wins.
+constexpr uint8_t kKeyPriority[] = {KeyUp, KeyDown, KeyLeft, KeyRight, KeySpace, KeyT};
+
+void ReadKeys() {
+  gSimulation.LastKey = 0;
+  for (const uint8_t key : kKeyPriority) {
+    if (KeyHeld(key)) {
+      gSimulation.LastKey = key;
+      break;
+    }
+  }
+  gSimulation.ShiftHeld = (KeyHeld(KeyLeftShift) || KeyHeld(KeyRightShift)) ? -1 : 0;
+}
+
+// The timer's countdown; a timer loaded with nothing left to count is already expired.
+void MessageTimerTick(int16_t board, Stat& timer, int32_t titleMode) {
+  if (timer.P2 > 0) --timer.P2;
+  if (timer.P2 != 0) {
+    DrawFlashMessage(board, static_cast<uint8_t>(timer.P2 % 7 + 9));
+  } else {
+    ClearMessageRow(board, static_cast<int16_t>(titleMode));
+    timer.Active = 0;
+  }
+}
+
+void PusherTick(int16_t board, const Stat& pusher) {
+  if (pusher.StepX + pusher.StepY == 0) return;
+  if (PushAhead(board, pusher.X, pusher.Y, pusher.StepX, pusher.StepY)) {
+    MoveTile(board, pusher.X, pusher.Y, pusher.StepX, pusher.StepY, RedrawBoth);
+  }
+}
+
+void Dispatch(int16_t board, int16_t slot, int32_t titleMode) {
+  Stat& stat = gWorld.Boards[board].Stats[slot];
+  // A stat placed outside the tile grid stands on no tile and so has no behaviour.
+  if (!InGrid(stat.X, stat.Y)) return;
+  const auto mode = static_cast<int16_t>(titleMode);
+  switch (gWorld.Boards[board].Tiles[stat.Y][stat.X].Element) {
+    case MessageTimer: MessageTimerTick(board, stat, titleMode); break;
+    case Player: PlayerTick(board, slot, mode); break;
+    case Bomb: BombTick(board, slot, mode); break;
+    case Bullet: BulletTick(board, slot, mode); break;
+    case Object: RunObject(board, slot); break;
+    case Pusher: PusherTick(board, stat); break;
+    case Lion:
+    case Tiger: LionTigerTick(board, slot, mode); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void GameTick(int32_t titleMode) {
+  ReadKeys();
+  for (int16_t slot = 0; slot < kStatSlots; ++slot) {
+    // Looked up afresh for every slot: the player may have switched boards.
+    const int16_t board = gWorld.CurrentBoard;
+    if (!IsBoardIndex(board)) return;
+    Stat& stat = gWorld.Boards[board].Stats[slot];
+    if (stat.Active != -1 || stat.Cycle <= 0) continue;
+    // A counter loaded at or above its cycle acts now rather than after wrapping round.
+    const int counter = stat.CycleCounter + 1;
+    if (counter < stat.Cycle) {
+      stat.CycleCounter = static_cast<int16_t>(counter);
+      continue;
+    }
+    stat.CycleCounter = 0;
+    Dispatch(board, slot, titleMode);
+  }
+}
+
+void DrawCounter(int32_t row, int16_t value) {
+  std::string text = value < 0 ? std::to_string(value) : " " + std::to_string(value);
+  text += ' ';
+  DrawString(73, row, text, 30);
+}
+
 }  // namespace kelmo

@@ -1,6 +1,67 @@
+#include "board/board_view.h"
 #include "board/simulation.h"
+#include "world/world.h"
 
 namespace kelmo {
-bool PushAhead(int16_t, int16_t, int16_t, int16_t, int16_t) { return false; }
-void MoveTile(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}
+namespace {
+
+bool Pushable(uint8_t element, int16_t dx, int16_t dy) {
+  switch (element) {
+    case Player:
+    case Bomb:
+    case Boulder:
+      return true;
+    case SliderNS:
+      return dx == 0;
+    case SliderEW:
+      return dy == 0;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// Cells outside the playing area are never free and never pushed into, whatever the
+// step size: the border ring blocks, and beyond it there are no cells at all.
+bool PushAhead(int16_t board, int16_t x, int16_t y, int16_t dx, int16_t dy) {
+  if (!IsBoardIndex(board)) return false;
+  const int tx = x + dx;
+  const int ty = y + dy;
+  if (!InPlayArea(tx, ty)) return false;
+  const uint8_t element = gWorld.Boards[board].Tiles[ty][tx].Element;
+  if (element == Empty) return true;
+  // A zero step would push the mover's own tile into itself forever.
+  if ((dx == 0 && dy == 0) || !Pushable(element, dx, dy)) return false;
+  const auto nx = static_cast<int16_t>(tx);
+  const auto ny = static_cast<int16_t>(ty);
+  if (!PushAhead(board, nx, ny, dx, dy)) return false;
+  MoveTile(board, nx, ny, dx, dy, 0);
+  return true;
+}
+
+void MoveTile(int16_t board, int16_t x, int16_t y, int16_t dx, int16_t dy, int16_t redraw) {
+  if (!IsBoardIndex(board)) return;
+  const int tx = x + dx;
+  const int ty = y + dy;
+  if (!InGrid(x, y) || !InGrid(tx, ty)) return;
+  Board& b = gWorld.Boards[board];
+  const Tile source = b.Tiles[y][x];
+  const Tile target = b.Tiles[ty][tx];
+  const int16_t m = FindStatAt(board, x, y);
+  if (m < 0) {
+    b.Tiles[y][x] = Tile{Empty, 15};
+  } else {
+    Stat& stat = b.Stats[m];
+    b.Tiles[y][x] = Tile{stat.UnderElement, stat.UnderColour};
+    stat.UnderElement = target.Element;
+    stat.UnderColour = target.Colour;
+    stat.X = static_cast<int16_t>(tx);
+    stat.Y = static_cast<int16_t>(ty);
+  }
+  b.Tiles[ty][tx] = source;
+  if (redraw == RedrawBoth) DrawTile(board, x, y, 0);
+  DrawTile(board, static_cast<int16_t>(tx), static_cast<int16_t>(ty), 0);
+}
+
 }  // namespace kelmo

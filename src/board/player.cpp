@@ -1,6 +1,236 @@
+#include "board/board_view.h"
 #include "board/simulation.h"
+#include "display/text_screen.h"
+#include "input/input.h"
+#include "object/object.h"
+#include "world/world.h"
 
 namespace kelmo {
-void PlayerTick(int16_t, int16_t, int16_t) {}
-int16_t FindFreeStat(int16_t) { return 150; }
+namespace {
+
+constexpr Tile kPlayerTile{Player, 31};
+constexpr Tile kClearedTile{Empty, 15};
+constexpr int32_t kKeysRow = 12;
+
+struct Step {
+  int16_t dx = 0;
+  int16_t dy = 0;
+};
+
+bool StepForKey(int key, Step& step) {
+  switch (key) {
+    case KeyUp: step = {0, -1}; return true;
+    case KeyDown: step = {0, 1}; return true;
+    case KeyLeft: step = {-1, 0}; return true;
+    case KeyRight: step = {1, 0}; return true;
+    default: return false;
+  }
+}
+
+void DrawIfInPlay(int16_t board, int x, int y, int16_t titleMode) {
+  if (InPlayArea(x, y)) DrawTile(board, static_cast<int16_t>(x), static_cast<int16_t>(y), titleMode);
+}
+
+// Moves the board's player (slot 0) to (tx, ty), leaving its under tile behind.
+void StepPlayer(int16_t board, int tx, int ty, Tile under, int16_t titleMode) {
+  Board& b = gWorld.Boards[board];
+  Stat& p = b.Stats[0];
+  const int oldX = p.X;
+  const int oldY = p.Y;
+  if (InPlayArea(oldX, oldY)) b.Tiles[oldY][oldX] = Tile{p.UnderElement, p.UnderColour};
+  p.X = static_cast<int16_t>(tx);
+  p.Y = static_cast<int16_t>(ty);
+  p.UnderElement = under.Element;
+  p.UnderColour = under.Colour;
+  b.Tiles[ty][tx] = kPlayerTile;
+  DrawIfInPlay(board, oldX, oldY, titleMode);
+  DrawIfInPlay(board, tx, ty, titleMode);
+}
+
+void DrawKeyCell(int k, bool held) {
+  if (held) {
+    DrawCell(72 + k, kKeysRow, 12, static_cast<uint8_t>(24 + k));
+  } else {
+    DrawCell(72 + k, kKeysRow, 32, 30);
+  }
+}
+
+// Walking onto the border ring: the player enters the neighbouring board, if there is one
+// and its entry cell lets it in. An exit naming no board of the world is no exit.
+void CrossEdge(int16_t board, Step step) {
+  const Board& from = gWorld.Boards[board];
+  const Stat& p = from.Stats[0];
+  int16_t exit = 0;
+  int ex = p.X;
+  int ey = p.Y;
+  if (step.dx == 1) {
+    exit = from.Info.ExitEast;
+    ex = 1;
+  } else if (step.dx == -1) {
+    exit = from.Info.ExitWest;
+    ex = kBoardWidth;
+  } else if (step.dy == 1) {
+    exit = from.Info.ExitSouth;
+    ey = 1;
+  } else {
+    exit = from.Info.ExitNorth;
+    ey = kBoardHeight;
+  }
+  if (!IsBoardIndex(exit) || !InPlayArea(ex, ey)) return;
+  Board& to = gWorld.Boards[exit];
+  const Tile entry = to.Tiles[ey][ex];
+  Tile under{};
+  switch (entry.Element) {
+    case Empty:
+    case Fake: under = entry; break;
+    case Forest: under = Tile{Empty, entry.Colour}; break;
+    case Player: break;
+    default: return;
+  }
+  if (entry.Element != Player) {
+    Stat& q = to.Stats[0];
+    if (InPlayArea(q.X, q.Y)) to.Tiles[q.Y][q.X] = Tile{q.UnderElement, q.UnderColour};
+    q.X = static_cast<int16_t>(ex);
+    q.Y = static_cast<int16_t>(ey);
+    q.UnderElement = under.Element;
+    q.UnderColour = under.Colour;
+    to.Tiles[ey][ex] = kPlayerTile;
+  }
+  gWorld.CurrentBoard = exit;
+  DrawBoard(exit, 0);
+}
+
+void Shoot(int16_t board, int px, int py, Step step, int16_t titleMode) {
+  if (gWorld.Ammo < 1) return;
+  Board& b = gWorld.Boards[board];
+  const int tx = px + step.dx;
+  const int ty = py + step.dy;
+  // With every slot below 150 in use the shot is not fired: no stat is overwritten.
+  const int16_t slot = FindFreeStat(board);
+  if (b.Tiles[ty][tx].Element == Empty && slot < kCreatableSlots) {
+    --gWorld.Ammo;
+    Stat bullet{};
+    bullet.Active = -1;
+    bullet.UnderElement = Empty;
+    bullet.UnderColour = b.Tiles[ty][tx].Colour;
+    bullet.X = static_cast<int16_t>(tx);
+    bullet.Y = static_cast<int16_t>(ty);
+    bullet.StepX = step.dx;
+    bullet.StepY = step.dy;
+    bullet.Cycle = 1;
+    b.Stats[slot] = bullet;
+    b.Tiles[ty][tx] = Tile{Bullet, 15};
+    DrawTile(board, static_cast<int16_t>(tx), static_cast<int16_t>(ty), titleMode);
+  }
+  DrawCounter(kAmmoRow, gWorld.Ammo);
+}
+
+// Walks into the pushable tile T at (tx, ty) when the row beyond gives way.
+void PushAndStep(int16_t board, int px, int py, Step step, int tx, int ty, Tile t,
+                 int16_t titleMode) {
+  if (PushAhead(board, static_cast<int16_t>(px), static_cast<int16_t>(py), step.dx, step.dy)) {
+    StepPlayer(board, tx, ty, Tile{Empty, t.Colour}, titleMode);
+  }
+}
+
+}  // namespace
+
+int16_t FindFreeStat(int16_t board) {
+  if (!IsBoardIndex(board)) return kCreatableSlots;
+  const auto& stats = gWorld.Boards[board].Stats;
+  for (int16_t slot = 0; slot < kCreatableSlots; ++slot) {
+    if (stats[slot].Active == 0) return slot;
+  }
+  return kCreatableSlots;
+}
+
+void PlayerTick(int16_t board, int16_t slot, int16_t titleMode) {
+  if (!IsBoardIndex(board) || slot < 0 || slot >= kStatSlots) return;
+  Board& b = gWorld.Boards[board];
+  const int px = b.Stats[slot].X;
+  const int py = b.Stats[slot].Y;
+  if (!InPlayArea(px, py)) return;
+  Step step;
+  if (!StepForKey(gSimulation.LastKey, step)) return;
+  if (gSimulation.ShiftHeld == -1) {
+    Shoot(board, px, py, step, titleMode);
+    return;
+  }
+  const int tx = px + step.dx;
+  const int ty = py + step.dy;
+  const Tile t = b.Tiles[ty][tx];
+  switch (t.Element) {
+    case Empty:
+    case Fake:
+      StepPlayer(board, tx, ty, t, titleMode);
+      break;
+    case BoardEdge:
+      CrossEdge(board, step);
+      break;
+    case Ammo:
+      gWorld.Ammo = SaturatingAdd(gWorld.Ammo, 5);
+      StepPlayer(board, tx, ty, kClearedTile, titleMode);
+      DrawCounter(kAmmoRow, gWorld.Ammo);
+      break;
+    case Torch:
+      gWorld.Torches = SaturatingAdd(gWorld.Torches, 1);
+      StepPlayer(board, tx, ty, kClearedTile, titleMode);
+      DrawCounter(kTorchesRow, gWorld.Torches);
+      ShowFlashMessage("Torch - Used for lighting in the underground", board);
+      break;
+    case Gem:
+      gWorld.Gems = SaturatingAdd(gWorld.Gems, 1);
+      gWorld.Score = SaturatingAdd(gWorld.Score, 10);
+      gWorld.Health = SaturatingAdd(gWorld.Health, 1);
+      StepPlayer(board, tx, ty, kClearedTile, titleMode);
+      DrawCounter(kHealthRow, gWorld.Health);
+      DrawCounter(kGemsRow, gWorld.Gems);
+      DrawCounter(kScoreRow, gWorld.Score);
+      break;
+    case Key: {
+      // Colour 0 and 8 name no key: such a key cannot be taken and blocks.
+      const int k = t.Colour & 7;
+      if (k == 0 || gWorld.Keys[k] != 0) break;
+      gWorld.Keys[k] = -1;
+      DrawKeyCell(k, true);
+      StepPlayer(board, tx, ty, kClearedTile, titleMode);
+      break;
+    }
+    case Door: {
+      // A door on a black background names no key and stays shut.
+      const int k = (t.Colour & 112) / 16;
+      if (k == 0 || gWorld.Keys[k] == 0) break;
+      gWorld.Keys[k] = 0;
+      DrawKeyCell(k, false);
+      StepPlayer(board, tx, ty, kClearedTile, titleMode);
+      break;
+    }
+    case Bomb: {
+      const int16_t s = FindStatAt(board, tx, ty);
+      if (s < 0) break;
+      if (b.Stats[s].P1 == 0) {
+        b.Stats[s].P1 = 9;
+      } else {
+        PushAndStep(board, px, py, step, tx, ty, t, titleMode);
+      }
+      break;
+    }
+    case Forest:
+      StepPlayer(board, tx, ty, kClearedTile, titleMode);
+      break;
+    case Boulder:
+    case SliderNS:
+    case SliderEW:
+      PushAndStep(board, px, py, step, tx, ty, t, titleMode);
+      break;
+    case Object: {
+      const int16_t s = FindStatAt(board, tx, ty);
+      if (s > 0 && b.Stats[s].P2 == 0) SendLabel(board, s, "touch");
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 }  // namespace kelmo

@@ -6,6 +6,8 @@
 namespace kelmo {
 
 inline constexpr int16_t RedrawBoth = -1;
+// Slots 0..149 are the ones shots and message timers may take.
+inline constexpr int16_t kCreatableSlots = 150;
 
 struct SimulationState {
   int LastKey = 0;
@@ -20,6 +22,7 @@ bool PushAhead(int16_t board, int16_t x, int16_t y, int16_t dx, int16_t dy);
 void MoveTile(int16_t board, int16_t x, int16_t y, int16_t dx, int16_t dy, int16_t redraw);
 
 void PlayerTick(int16_t board, int16_t slot, int16_t titleMode);
+// First free slot below 150, or 150 when there is none.
 int16_t FindFreeStat(int16_t board);
 void BulletTick(int16_t board, int16_t slot, int16_t titleMode);
 void LionTigerTick(int16_t board, int16_t slot, int16_t titleMode);
@@ -28,9 +31,23 @@ void BombTick(int16_t board, int16_t slot, int16_t titleMode);
 void ShowFlashMessage(std::string_view text, int16_t board);
 void DrawFlashMessage(int16_t board, uint8_t colour);
 void ClearMessageRow(int16_t board, int16_t titleMode);
+// First slot below 150 that is free or holds a timer (X = 0), or 150 when there is none.
 int16_t FindTimerSlot(int16_t board);
 
 // Sidebar counter value: a blank (or minus), the digits, a blank, at column 73 of the row.
 void DrawCounter(int32_t row, int16_t value);
+
+// Sidebar rows of the counters.
+inline constexpr int32_t kHealthRow = 7;
+inline constexpr int32_t kAmmoRow = 8;
+inline constexpr int32_t kTorchesRow = 9;
+inline constexpr int32_t kGemsRow = 10;
+inline constexpr int32_t kScoreRow = 11;
+
+// counter + amount, held at 32767 instead of wrapping to negative.
+inline int16_t SaturatingAdd(int16_t counter, int amount) {
+  const int sum = counter + amount;
+  return static_cast<int16_t>(sum > 32767 ? 32767 : sum);
+}
 
 }  // namespace kelmo
