@@ -1,12 +1,232 @@
 #include "platform/terminal/terminal_platform.h"
 
-namespace kelmo {
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <list>
+#include <string_view>
+#include <utility>
 
-bool TerminalAvailable() { return false; }
+#include "platform/headless/headless_platform.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_hold.h"
+#include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/terminal_session.h"
+
+namespace kelmo {
+namespace {
+
+constexpr int kModeWidth = 640;
+constexpr int kModeHeight = 350;
+constexpr uint8_t kLeftShift = 42;
+// How long a yield waits for a key when none is there: the screens' loops poll on
+// every pass, and this keeps a waiting screen from spinning a core.
+constexpr int kYieldWait = 5;
+// A flip waits for the next frame of a 60 Hz display, as a window's flip does.
+constexpr int32_t kFrameInterval = 16;
+
+bool TerminalBigEnough(const TerminalSize& size) {
+  return size.columns >= kShownColumns && size.rows >= kShownRows;
+}
+
+std::string TooSmallText(const TerminalSize& size) {
+  return "the terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
+         " characters; Kelmo needs at least 80 x 25";
+}
+
+ColourDepth DepthFromEnvironment() {
+  const char* colourTerm = std::getenv("COLORTERM");
+  const std::string_view value = colourTerm ? colourTerm : "";
+  return value == "truecolor" || value == "24bit" ? ColourDepth::TrueColour : ColourDepth::Ansi16;
+}
+
+class TerminalPlatform final : public Platform {
+ public:
+  explicit TerminalPlatform(ColourDepth depth) : start_(std::chrono::steady_clock::now()) {
+    picture_.depth = depth;
+  }
+  ~TerminalPlatform() override { RestoreTerminal(); }
+
+  bool CreateRoot() override { return true; }
+  void ReleaseRoot() override {}
+  bool CreateDisplayObject() override { return true; }
+  void ReleaseDisplayObject() override {}
+  bool SetExclusive() override { return true; }
+  std::vector<DisplayMode> ListModes() override { return {{kModeWidth, kModeHeight, 32}}; }
+
+  bool SetMode(int width, int height, int bitsPerPixel) override {
+    if (width != kModeWidth || height != kModeHeight || bitsPerPixel != 32) return false;
+    EnterAltScreen();
+    altScreen_ = true;
+    Layout();
+    return true;
+  }
+  void RestoreMode() override {
+    LeaveAltScreen();
+    altScreen_ = false;
+  }
+
+  bool CreateFlipChain() override {
+    front_.Allocate(kModeWidth, kModeHeight);
+    back_.Allocate(kModeWidth, kModeHeight);
+    haveBuffers_ = true;
+    return true;
+  }
+  void ReleaseFlipChain() override { haveBuffers_ = false; }
+  Surface* FrontBuffer() override { return haveBuffers_ ? &front_ : nullptr; }
+  Surface* BackBuffer() override { return haveBuffers_ ? &back_ : nullptr; }
+
+  bool Flip() override {
+    if (!haveBuffers_) return false;
+    for (int32_t waited = Elapsed(lastFlip_); waited < kFrameInterval; waited = Elapsed(lastFlip_))
+      Pump(kFrameInterval - waited);
+    lastFlip_ = TickCount();
+    // The buffers keep their addresses; their contents change places.
+    std::swap(front_.pixels, back_.pixels);
+    std::swap(front_.cellChar, back_.cellChar);
+    std::swap(front_.cellAttr, back_.cellAttr);
+    Show();
+    return true;
+  }
+  void ShowFront() override { Show(); }
+
+  Surface* CreateOffscreen(int width, int height) override {
+    if (width <= 0 || height <= 0) return nullptr;
+    Surface& surface = offscreens_.emplace_back();
+    surface.Allocate(width, height);
+    return &surface;
+  }
+  void ReleaseOffscreen(Surface* surface) override {
+    offscreens_.remove_if([surface](const Surface& s) { return &s == surface; });
+  }
+
+  bool CreateInput() override { return true; }
+  bool OpenKeyboard() override { return keyboard_ = EnterRawMode(); }
+  // A terminal's mouse is not used; nothing depends on the mouse device.
+  bool OpenMouse() override { return false; }
+  void CloseKeyboard() override {
+    LeaveRawMode();
+    keyboard_ = false;
+  }
+  void CloseMouse() override {}
+
+  void ReadKeyboard(uint8_t (&state)[256]) override {
+    Pump(0);
+    ReadHeldKeys(hold_, TickCount(), state);
+  }
+
+  WindowEvent Yield() override {
+    Pump(kYieldWait);
+    if (hangup_) return WindowEvent::Close;
+    if (decoder_.interrupt) {
+      decoder_.interrupt = false;
+      return WindowEvent::Close;
+    }
+    return WindowEvent::None;
+  }
+
+  int32_t TickCount() override {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - start_)
+                        .count();
+    return static_cast<int32_t>(static_cast<uint32_t>(ms));
+  }
+  std::string AppFolder() override { return ExecutableFolder(); }
+  double SecondsSinceMidnight() override {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const double fraction =
+        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+  }
+
+ private:
+  int32_t Elapsed(int32_t since) {
+    return static_cast<int32_t>(static_cast<uint32_t>(TickCount()) - static_cast<uint32_t>(since));
+  }
+
+  // Reads what the keyboard sent (waiting up to `waitMs` for it) into the held keys.
+  void Pump(int waitMs) {
+    if (TakeResized() && altScreen_) {
+      Layout();
+      Show();
+    }
+    if (!keyboard_) return;
+    const int32_t escapeWait = EscapeWait(decoder_, TickCount());
+    if (escapeWait >= 0 && escapeWait < waitMs) waitMs = escapeWait;
+    const std::string bytes = ReadTerminal(waitMs, hangup_);
+    const int32_t now = TickCount();
+    DecodeKeys(decoder_, bytes, now, presses_);
+    ExpireEscape(decoder_, now, presses_);
+    for (const KeyPress& press : presses_) {
+      PressKey(hold_, press.code, now);
+      if (press.shift) PressKey(hold_, kLeftShift, now);
+    }
+    presses_.clear();
+  }
+
+  // Places the picture in the middle of the terminal and forgets what the terminal shows.
+  void Layout() {
+    if (!QueryTerminalSize(size_)) size_ = {kShownColumns, kShownRows};
+    picture_.originColumn = TerminalBigEnough(size_) ? (size_.columns - kShownColumns) / 2 + 1 : 1;
+    picture_.originRow = TerminalBigEnough(size_) ? (size_.rows - kShownRows) / 2 + 1 : 1;
+    picture_.valid = false;
+    WriteTerminal("\x1b[0m\x1b[2J");
+  }
+
+  void Show() {
+    if (!altScreen_ || !haveBuffers_) return;
+    if (!TerminalBigEnough(size_)) {
+      if (!picture_.valid) WriteTerminal("\x1b[0m\x1b[2J\x1b[1;1H" + TooSmallText(size_));
+      picture_.valid = true;  // until the next change of size
+      return;
+    }
+    ReadShownPicture(front_, cells_);
+    output_.clear();
+    RenderPicture(picture_, cells_, output_);
+    WriteTerminal(output_);
+  }
+
+  const std::chrono::steady_clock::time_point start_;
+  Surface front_;
+  Surface back_;
+  bool haveBuffers_ = false;
+  bool altScreen_ = false;
+  std::list<Surface> offscreens_;
+  bool keyboard_ = false;
+  bool hangup_ = false;
+  int32_t lastFlip_ = 0;
+  KeyDecoder decoder_;
+  KeyHold hold_;
+  std::vector<KeyPress> presses_;
+  TerminalSize size_;
+  TerminalPicture picture_;
+  ShownPicture cells_{};
+  std::string output_;
+};
+
+}  // namespace
+
+bool TerminalAvailable() { return TerminalIsUsable(); }
 
 std::unique_ptr<Platform> MakeTerminalPlatform(std::string& error) {
-  error = "the terminal backend is not available";
-  return nullptr;
+  if (!TerminalIsUsable()) {
+    error = "standard input and output are not a terminal";
+    return nullptr;
+  }
+  TerminalSize size;
+  if (!QueryTerminalSize(size)) {
+    error = "cannot read the terminal's size";
+    return nullptr;
+  }
+  if (!TerminalBigEnough(size)) {
+    error = TooSmallText(size);
+    return nullptr;
+  }
+  if (!OpenTerminalSession(error)) return nullptr;
+  return std::make_unique<TerminalPlatform>(DepthFromEnvironment());
 }
 
 }  // namespace kelmo

@@ -1,0 +1,37 @@
+// Turns the bytes a terminal sends for keys into DirectInput key codes: plain
+// characters, control characters and the escape sequences of cursor, editing and
+// function keys (with their modifier forms, so Shift + arrow is told apart).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelmo {
+
+struct KeyPress {
+  uint8_t code = 0;    // DirectInput key code
+  bool shift = false;  // Shift was held with it
+  bool operator==(const KeyPress&) const = default;
+};
+
+// A lone ESC is the Escape key once this many milliseconds pass without the rest
+// of a sequence.
+inline constexpr int32_t kEscapeTimeout = 50;
+
+struct KeyDecoder {
+  std::string pending;       // the start of an escape sequence not yet complete
+  int32_t pendingSince = 0;  // when its ESC arrived
+  bool interrupt = false;    // Ctrl+C was typed; the reader clears it
+};
+
+// Decodes bytes received at `now`, appending the key presses they complete.
+void DecodeKeys(KeyDecoder& decoder, std::string_view bytes, int32_t now,
+                std::vector<KeyPress>& out);
+// Once kEscapeTimeout has passed since a pending ESC arrived, it is the Escape key;
+// whatever followed it is decoded as ordinary input.
+void ExpireEscape(KeyDecoder& decoder, int32_t now, std::vector<KeyPress>& out);
+// Milliseconds until ExpireEscape has work, or -1 when no sequence is pending.
+int32_t EscapeWait(const KeyDecoder& decoder, int32_t now);
+
+}  // namespace kelmo

@@ -1,0 +1,127 @@
+#include "platform/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace kelmo {
+namespace {
+
+std::vector<KeyPress> Decode(KeyDecoder& decoder, std::string_view bytes, int32_t now = 0) {
+  std::vector<KeyPress> out;
+  DecodeKeys(decoder, bytes, now, out);
+  return out;
+}
+
+std::vector<KeyPress> Decode(std::string_view bytes) {
+  KeyDecoder decoder;
+  return Decode(decoder, bytes);
+}
+
+std::vector<KeyPress> Expire(KeyDecoder& decoder, int32_t now) {
+  std::vector<KeyPress> out;
+  ExpireEscape(decoder, now, out);
+  return out;
+}
+
+std::vector<KeyPress> One(uint8_t code, bool shift = false) { return {KeyPress{code, shift}}; }
+
+struct Case {
+  const char* bytes;
+  KeyPress key;
+};
+
+TEST(KeyDecoder, SingleKeysBySequence) {
+  const Case cases[] = {
+      {"q", {16}},  {"w", {17}},  {"y", {21}},  {"n", {49}},  {"p", {25}},  {"t", {20}},
+      {"a", {30}},  {"m", {50}},  {"Q", {16, true}},  {"Y", {21, true}},
+      {"\r", {28}}, {"\n", {28}}, {" ", {57}},  {"\t", {15}}, {"\x7f", {14}},
+      {"1", {2}},   {"0", {11}},  {"!", {2, true}},   {"-", {12}}, {"?", {53, true}},
+      {"\x11", {16}},  // Ctrl+Q: the Q key
+      {"\x1b[A", {200}}, {"\x1b[B", {208}}, {"\x1b[C", {205}}, {"\x1b[D", {203}},
+      {"\x1bOA", {200}}, {"\x1bOD", {203}},  // application cursor mode
+      {"\x1b[1;2A", {200, true}}, {"\x1b[1;2B", {208, true}}, {"\x1b[1;2C", {205, true}},
+      {"\x1b[1;2D", {203, true}}, {"\x1b[1;6C", {205, true}},  // Ctrl+Shift
+      {"\x1b[1;5C", {205}}, {"\x1b[1;3A", {200}},               // Ctrl, Alt: no Shift
+      {"\x1b[24~", {88}}, {"\x1b[24;2~", {88, true}}, {"\x1b[23~", {87}}, {"\x1b[15~", {63}},
+      {"\x1b[17~", {64}}, {"\x1b[21~", {68}}, {"\x1bOP", {59}}, {"\x1bOS", {62}},
+      {"\x1b[1;2P", {59, true}}, {"\x1b[[A", {59}}, {"\x1b[[E", {63}},
+      {"\x1b[H", {199}}, {"\x1b[F", {207}}, {"\x1b[5~", {201}}, {"\x1b[6~", {209}},
+      {"\x1b[2~", {210}}, {"\x1b[3~", {211}}, {"\x1b[Z", {15, true}}, {"\x1bOM", {28}},
+      {"\x1bq", {16}},  // Alt+Q
+  };
+  for (const Case& c : cases) {
+    const auto keys = Decode(c.bytes);
+    ASSERT_EQ(keys.size(), 1u) << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(keys[0], c.key) << testing::PrintToString(std::string(c.bytes));
+  }
+}
+
+TEST(KeyDecoder, SeveralKeysInOneRead) {
+  const std::vector<KeyPress> want = {{200}, {208, true}, {16}, {28}};
+  EXPECT_EQ(Decode("\x1b[A\x1b[1;2Bq\r"), want);
+}
+
+TEST(KeyDecoder, RepliesUnknownSequencesAndOtherBytesAreSkipped) {
+  const std::vector<KeyPress> want = {{17}, {21}};
+  EXPECT_EQ(Decode("\x1b[?62;22c\x1b[200xw\xc3\xa9\x1b[99~y"), want);
+}
+
+TEST(KeyDecoder, CtrlCRequestsInterruptWithoutAKey) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(Decode(decoder, "\x03").empty());
+  EXPECT_TRUE(decoder.interrupt);
+}
+
+TEST(KeyDecoder, LoneEscapeIsTheEscapeKeyAfterTheTimeout) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(Decode(decoder, "\x1b", 1000).empty());
+  EXPECT_EQ(EscapeWait(decoder, 1000), kEscapeTimeout);
+  EXPECT_EQ(EscapeWait(decoder, 1030), kEscapeTimeout - 30);
+  EXPECT_TRUE(Expire(decoder, 1000 + kEscapeTimeout - 1).empty());
+  EXPECT_EQ(Expire(decoder, 1000 + kEscapeTimeout), One(1));
+  EXPECT_EQ(EscapeWait(decoder, 2000), -1);
+  EXPECT_TRUE(Expire(decoder, 5000).empty());
+}
+
+TEST(KeyDecoder, SequenceSplitAcrossReadsIsNotAnEscape) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(Decode(decoder, "\x1b", 0).empty());
+  EXPECT_TRUE(Decode(decoder, "[1;", 10).empty());
+  EXPECT_TRUE(Expire(decoder, 20).empty());
+  EXPECT_EQ(Decode(decoder, "2C", 30), One(205, true));
+  EXPECT_TRUE(Expire(decoder, 500).empty());
+}
+
+TEST(KeyDecoder, TimeoutCountsFromTheEscapeNotFromLaterBytes) {
+  KeyDecoder decoder;
+  Decode(decoder, "\x1b", 0);
+  Decode(decoder, "[", 40);
+  const std::vector<KeyPress> want = {{1}, {26}};  // Escape, then '[' as a key
+  EXPECT_EQ(Expire(decoder, kEscapeTimeout), want);
+}
+
+TEST(KeyDecoder, DoubleEscapeIsTwoEscapes) {
+  KeyDecoder decoder;
+  EXPECT_EQ(Decode(decoder, "\x1b\x1b", 0), One(1));
+  EXPECT_EQ(Expire(decoder, kEscapeTimeout), One(1));
+}
+
+TEST(KeyDecoder, EscapeTimeoutAcrossTickWrap) {
+  KeyDecoder decoder;
+  Decode(decoder, "\x1b", INT32_MAX - 10);
+  EXPECT_TRUE(Expire(decoder, INT32_MAX).empty());
+  EXPECT_EQ(Expire(decoder, INT32_MIN + kEscapeTimeout), One(1));
+}
+
+TEST(KeyDecoder, BrokenAndOverlongSequencesAreDropped) {
+  // A sequence cut short by a new ESC; an unterminated run of parameters.
+  EXPECT_EQ(Decode("\x1b[1\x1b[A"), One(200));
+  KeyDecoder decoder;
+  EXPECT_TRUE(Decode(decoder, "\x1b[" + std::string(40, '1')).empty());
+  EXPECT_TRUE(decoder.pending.empty());
+  EXPECT_EQ(Decode(decoder, "q"), One(16));
+}
+
+}  // namespace
+}  // namespace kelmo
