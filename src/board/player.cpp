@@ -107,7 +107,7 @@ void Shoot(int16_t board, int px, int py, Step step, int16_t titleMode) {
   const int ty = py + step.dy;
   // With every slot below 150 in use the shot is not fired: no stat is overwritten.
   const int16_t slot = FindFreeStat(board);
-  if (b.Tiles[ty][tx].Element == Empty && slot < kCreatableSlots) {
+  if (InPlayArea(tx, ty) && b.Tiles[ty][tx].Element == Empty && slot < kCreatableSlots) {
     --gWorld.Ammo;
     Stat bullet{};
     bullet.Active = -1;
@@ -158,7 +158,8 @@ void PlayerTick(int16_t board, int16_t slot, int16_t titleMode) {
   }
   const int tx = px + step.dx;
   const int ty = py + step.dy;
-  const Tile t = b.Tiles[ty][tx];
+  // Beyond the playing area lies the board edge, whatever the border ring holds.
+  const Tile t = InPlayArea(tx, ty) ? b.Tiles[ty][tx] : Tile{BoardEdge, 0};
   switch (t.Element) {
     case Empty:
     case Fake:

@@ -97,6 +97,25 @@ TEST(BoardCrossing, ExitsNamingNoBoardAreNoExit) {
   }
 }
 
+TEST(BoardCrossing, ABrokenBorderRingStillLeadsOff) {
+  // Whatever a ring cell holds, the player never steps or shoots into the ring.
+  MakeTestWorld(2);
+  PlacePlayer(1, 60, 12);
+  Put(1, 61, 12, Empty);
+  gWorld.Ammo = 5;
+  Hold({KeyRightShift, KeyRight});
+  GameTick(0);
+  EXPECT_EQ(gWorld.Ammo, 5);
+  EXPECT_EQ(TileAt(1, 61, 12).Element, Empty);
+  Hold({KeyRight});
+  GameTick(0);
+  EXPECT_EQ(BoardAt(1).Stats[0].X, 60);  // no exit east
+  SetExit(kEdges[0], 2);
+  GameTick(0);
+  EXPECT_EQ(gWorld.CurrentBoard, 2);
+  EXPECT_EQ(BoardAt(2).Stats[0].X, 1);
+}
+
 TEST(BoardCrossing, PlayerOutsideTheAreaMovesInSafely) {
   // Board 2's player stat stands off the grid: nothing is restored there, it is simply placed.
   MakeTestWorld(2);
