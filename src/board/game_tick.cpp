@@ -1,4 +1,5 @@
-#include <string>
+#include <cstdio>
+#include <string_view>
 
 #include "board/simulation.h"
 #include "display/text_screen.h"
@@ -84,9 +85,9 @@ void GameTick(int32_t titleMode) {
 }
 
 void DrawCounter(int32_t row, int16_t value) {
-  std::string text = value < 0 ? std::to_string(value) : " " + std::to_string(value);
-  text += ' ';
-  DrawString(73, row, text, 30);
+  char text[8];
+  const int length = std::snprintf(text, sizeof text, value < 0 ? "%d " : " %d ", value);
+  DrawString(73, row, std::string_view(text, static_cast<size_t>(length)), 30);
 }
 
 }  // namespace kelmo
