@@ -1,8 +1,97 @@
+// The world file listing. File names are matched and shown in lower case, but each
+// listed entry keeps the name as found on disk, so that a file system that tells cases
+// apart can still open it.
 #include "world/listing.h"
 
+#include <filesystem>
+#include <utility>
+
 namespace kelmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPatterns[] = {".zzt", ".sav", ".brd"};
+constexpr int16_t kMaxEntries = 32767;
+
+std::string LowerCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Appends the ordinary files of the folder whose lower-cased name ends in extension;
+// false when the folder could not be read.
+bool AddMatches(const std::string& extension, int16_t& count) {
+  std::error_code error;
+  fs::directory_iterator it(gListing.folder, error);
+  if (error) {
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+  }
+  for (; it != fs::directory_iterator(); it.increment(error)) {
+    if (error) return false;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    const std::string name = it->path().filename().string();
+    std::string lower = LowerCase(name);
+    if (!EndsWith(lower, extension)) continue;
+    if (count == kMaxEntries) return true;
+    ++count;
+    gListing.shown.push_back(std::move(lower));
+    gListing.actual.push_back(name);
+  }
+  return !error;
+}
+
+// Exchange sort of entries 1..count by shown name; equal names keep their order.
+void SortEntries(int16_t count) {
+  auto& shown = gListing.shown;
+  auto& actual = gListing.actual;
+  int n = 2;
+  while (n <= count) {
+    if (shown[n] >= shown[n - 1]) {
+      ++n;
+    } else {
+      std::swap(shown[n], shown[n - 1]);
+      std::swap(actual[n], actual[n - 1]);
+      if (n > 2) --n;
+    }
+  }
+}
+
+}  // namespace
+
 WorldListing gListing;
-void SetWorldFolder(const std::string& path) { gListing.folder = path; }
+
+void SetWorldFolder(const std::string& path) {
+  std::error_code error;
+  if (!path.empty() && fs::exists(path, error)) gListing.folder = path;
+}
+
 std::string WorldFolder() { return gListing.folder; }
-int16_t ListWorldFiles() { return 0; }
+
+int16_t ListWorldFiles() {
+  gListing.shown.assign(1, std::string());
+  gListing.actual.assign(1, std::string());
+  int16_t count = 0;
+  if (gListing.folder.empty()) return 0;
+  for (const char* extension : kPatterns) {
+    if (!AddMatches(extension, count)) return -1;
+  }
+  if (count < 2) return count;
+  SortEntries(count);
+  return count;
+}
+
+std::string WorldFilePath(int entry) {
+  if (entry < 1 || static_cast<size_t>(entry) >= gListing.actual.size()) return std::string();
+  return (fs::path(gListing.folder) / gListing.actual[entry]).string();
+}
+
 }  // namespace kelmo

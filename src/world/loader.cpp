@@ -1,5 +1,212 @@
+// The world file loader. The whole file is read into memory once and then taken apart
+// by absolute byte positions; every read is checked against the end of the data, and a
+// read beyond it ends the load with "reading failed".
 #include "world/loader.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "world/world.h"
+
 namespace kelmo {
-int16_t LoadWorld(const std::string&) { return -2; }
+namespace {
+
+constexpr int64_t kHeaderSize = 512;
+constexpr int64_t kTileRunsOffset = 53;
+constexpr int kCellsPerBoard = kBoardWidth * kBoardHeight;
+constexpr int kLastRunRow = kGridHeight - 1;  // an overshooting last run may fill row 26
+constexpr size_t kMaxProgramTexts = 32767;    // the most a 16-bit ProgramIndex can name
+
+class Bytes {
+ public:
+  Bytes(const uint8_t* data, size_t size) : data_(data), size_(static_cast<int64_t>(size)) {}
+
+  bool U8(int64_t pos, uint8_t& out) const {
+    if (pos < 0 || pos >= size_) return false;
+    out = data_[pos];
+    return true;
+  }
+  bool I16(int64_t pos, int16_t& out) const {
+    if (pos < 0 || pos + 2 > size_) return false;
+    out = static_cast<int16_t>(data_[pos] | (data_[pos + 1] << 8));
+    return true;
+  }
+  bool Text(int64_t pos, int64_t length, std::string& out) const {
+    if (pos < 0 || length < 0 || pos + length > size_) return false;
+    out.assign(reinterpret_cast<const char*>(data_ + pos), static_cast<size_t>(length));
+    return true;
+  }
+
+ private:
+  const uint8_t* data_;
+  int64_t size_;
+};
+
+int16_t ExitFromFile(uint8_t value) { return value == 0 ? 0 : static_cast<int16_t>(value + 1); }
+
+void SetBorder(Board& board) {
+  const Tile edge{BoardEdge, 0x1F};
+  for (int x = 0; x < kGridWidth; ++x) board.Tiles[0][x] = board.Tiles[kGridHeight - 1][x] = edge;
+  for (int y = 0; y < kGridHeight; ++y) board.Tiles[y][0] = board.Tiles[y][kGridWidth - 1] = edge;
+}
+
+// Fills the 60 x 25 cells from the runs at pos; on success pos is the offset after the
+// last run.
+bool ReadTileRuns(const Bytes& file, int64_t& pos, Board& board) {
+  int x = 1, y = 1, placed = 0;
+  while (placed < kCellsPerBoard) {
+    uint8_t count, element, colour;
+    if (!file.U8(pos, count) || !file.U8(pos + 1, element) || !file.U8(pos + 2, colour)) {
+      return false;
+    }
+    for (int i = 0; i < count; ++i) {
+      if (y > kLastRunRow) return false;
+      board.Tiles[y][x] = Tile{element, colour};
+      ++placed;
+      if (++x == kBoardWidth + 1) {
+        x = 1;
+        ++y;
+      }
+    }
+    pos += 3;
+  }
+  return true;
+}
+
+// Reads one board starting at start into board (already cleared). The program texts met
+// are appended to gWorld.ProgramTexts; textBytes counts their bytes so far.
+int16_t ReadBoard(const Bytes& file, size_t fileSize, int64_t start, Board& board,
+                  size_t& textBytes) {
+  int64_t pos = start + kTileRunsOffset;
+  if (!ReadTileRuns(file, pos, board)) return kLoadReadFailed;
+  const int64_t r = pos;
+
+  uint8_t north, south, west, east;
+  if (!file.U8(r + 2, north) || !file.U8(r + 3, south) || !file.U8(r + 4, west) ||
+      !file.U8(r + 5, east)) {
+    return kLoadReadFailed;
+  }
+  board.Info.ExitNorth = ExitFromFile(north);
+  board.Info.ExitSouth = ExitFromFile(south);
+  board.Info.ExitWest = ExitFromFile(west);
+  board.Info.ExitEast = ExitFromFile(east);
+  board.Info.MessageText.fill(' ');
+  board.Info.MessageLength = 0;
+
+  int16_t lastStat;
+  if (!file.I16(r + 86, lastStat)) return kLoadReadFailed;
+  int64_t p = r + 88;
+  for (int j = 0; j <= lastStat; ++j) {
+    if (j >= kStatSlots) return kLoadReadFailed;
+    uint8_t x, y, p1, p2, p3;
+    int16_t stepX, stepY, cycle, length;
+    if (!file.U8(p, x) || !file.U8(p + 1, y) || !file.I16(p + 2, stepX) ||
+        !file.I16(p + 4, stepY) || !file.I16(p + 6, cycle) || !file.U8(p + 8, p1) ||
+        !file.U8(p + 9, p2) || !file.U8(p + 10, p3) || !file.I16(p + 23, length)) {
+      return kLoadReadFailed;
+    }
+    Stat& s = board.Stats[j];
+    s = Stat{};
+    s.Active = -1;
+    s.X = x;
+    s.Y = y;
+    s.StepX = stepX;
+    s.StepY = stepY;
+    s.Cycle = cycle;
+    s.P1 = p1;
+    s.P2 = p2;
+    s.P3 = p3;
+    s.ProgramLength = length;
+    if (length > 0) {
+      // Texts of a sound file occupy distinct bytes, so together they cannot be longer
+      // than the file; more means boards overlap, and the load is refused rather than
+      // copying the same bytes over and over.
+      textBytes += static_cast<size_t>(length);
+      auto& texts = gWorld.ProgramTexts;
+      if (textBytes > fileSize || texts.size() > kMaxProgramTexts) return kLoadReadFailed;
+      std::string text;
+      if (!file.Text(p + 33, length, text)) return kLoadReadFailed;
+      texts.push_back(std::move(text));
+      s.ProgramIndex = static_cast<int16_t>(texts.size() - 1);
+      s.ProgramPos = 1;
+      p += 33 + length;
+    } else {
+      p += 33;
+    }
+  }
+  return kLoadOk;
+}
+
+}  // namespace
+
+int16_t LoadWorldBytes(const uint8_t* data, size_t size) {
+  const Bytes file(data, size);
+  if (size < static_cast<size_t>(kHeaderSize)) return kLoadBadHeader;
+  if (data[0] != 0xFF || data[1] != 0xFF) return kLoadNotWorld;
+  int16_t lastBoard;
+  file.I16(2, lastBoard);
+  if (lastBoard < 0 || lastBoard > 255) return kLoadBadHeader;
+
+  std::unique_ptr<Board> scratch;
+  try {
+    gWorld.Boards.clear();
+    gWorld.Boards.resize(static_cast<size_t>(lastBoard) + 2);
+    scratch = std::make_unique<Board>();
+  } catch (const std::bad_alloc&) {
+    return kLoadNoMemory;
+  }
+  gWorld.BoardCount = static_cast<int16_t>(lastBoard + 1);
+  gWorld.ProgramTexts.assign(1, std::string());
+
+  file.I16(4, gWorld.Ammo);
+  file.I16(6, gWorld.Gems);
+  for (int k = 1; k <= 7; ++k) {
+    const uint8_t flag = data[7 + k];
+    if (flag > 1) return kLoadBadHeader;
+    gWorld.Keys[k] = flag == 1 ? -1 : 0;
+  }
+  file.I16(15, gWorld.Health);
+  file.I16(17, gWorld.StartBoard);
+
+  int64_t start = kHeaderSize;
+  size_t textBytes = 0;
+  for (int k = 0; k <= lastBoard; ++k) {
+    int16_t boardSize;
+    if (!file.I16(start, boardSize)) return kLoadReadFailed;
+    *scratch = Board{};
+    const int16_t result = ReadBoard(file, size, start, *scratch, textBytes);
+    if (result != kLoadOk) return result;
+    Board& stored = gWorld.Boards[k + 1];
+    stored = *scratch;
+    SetBorder(stored);
+    start += 2 + boardSize;
+  }
+  return kLoadOk;
+}
+
+int16_t LoadWorld(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return kLoadCannotOpen;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return kLoadCannotOpen;
+  in.seekg(0, std::ios::end);
+  const std::streamoff length = in.tellg();
+  if (length < 0) return kLoadReadFailed;
+  in.seekg(0, std::ios::beg);
+  std::vector<uint8_t> data;
+  try {
+    data.resize(std::min(static_cast<size_t>(length), kMaxWorldFileBytes));
+  } catch (const std::bad_alloc&) {
+    return kLoadNoMemory;
+  }
+  if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
+    return kLoadReadFailed;
+  }
+  return LoadWorldBytes(data.data(), data.size());
+}
+
 }  // namespace kelmo

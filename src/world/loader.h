@@ -1,10 +1,28 @@
 // Reading a world file into the one World of the run.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace kelmo {
 
+// Result codes of a load.
+inline constexpr int16_t kLoadOk = 0;
+inline constexpr int16_t kLoadReadFailed = -1;
+inline constexpr int16_t kLoadCannotOpen = -2;
+inline constexpr int16_t kLoadNotWorld = -3;
+inline constexpr int16_t kLoadBadHeader = -4;
+inline constexpr int16_t kLoadNoMemory = -6;
+
+// No position the loader reads in a file whose boards each lie within their own size can
+// reach this far; the loader reads at most this many bytes of a file.
+inline constexpr size_t kMaxWorldFileBytes = 512 + 256 * (2 + 32767);
+
+// Loads the world file at path into gWorld; 0 on success, a negative code otherwise.
 int16_t LoadWorld(const std::string& path);
+
+// The same for a file already in memory. A read beyond the end of the data fails the
+// load with -1.
+int16_t LoadWorldBytes(const uint8_t* data, size_t size);
 
 }  // namespace kelmo

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tools/world/world_testing.h"
+#include "world/listing.h"
+#include "world/loader.h"
+
+namespace kelmo {
+namespace {
+
+using worldtools::CompileWorldSource;
+using worldtools::ScratchFolder;
+
+std::vector<std::string> Shown() {
+  return std::vector<std::string>(gListing.shown.begin() + 1, gListing.shown.end());
+}
+
+TEST(ListWorldFiles, MatchesIgnoringCaseAndOpensByTheRealName) {
+  gListing = WorldListing{};
+  ScratchFolder folder;
+  folder.Write("Tower.ZZT", CompileWorldSource("board 0\n"));
+  folder.Write("save1.sav", std::string("x"));
+  folder.Write("CAVE.BRD", std::string("x"));
+  folder.Write("readme.txt", std::string("x"));
+  folder.Write("zzt", std::string("x"));
+  std::filesystem::create_directory(folder.path() + "/folder.zzt");
+  SetWorldFolder(folder.path());
+  EXPECT_EQ(WorldFolder(), folder.path());
+  ASSERT_EQ(ListWorldFiles(), 3);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"cave.brd", "save1.sav", "tower.zzt"}));
+  EXPECT_EQ(gListing.actual[1], "CAVE.BRD");
+  EXPECT_EQ(gListing.actual[3], "Tower.ZZT");
+  EXPECT_EQ(LoadWorld(WorldFilePath(3)), 0);
+  EXPECT_EQ(WorldFilePath(4), "");
+}
+
+TEST(ListWorldFiles, SortsAllExtensionsTogetherKeepingEqualNamesInOrder) {
+  gListing = WorldListing{};
+  ScratchFolder folder;
+  for (const char* name : {"d.zzt", "b.zzt", "a.ZZT", "A.zzt", "c.sav", "a.brd", "e.brd"}) {
+    folder.Write(name, std::string("x"));
+  }
+  SetWorldFolder(folder.path());
+  ASSERT_EQ(ListWorldFiles(), 7);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"a.brd", "a.zzt", "a.zzt", "b.zzt", "c.sav",
+                                                "d.zzt", "e.brd"}));
+  // Both spellings of a.zzt are there, each opening its own file.
+  EXPECT_NE(gListing.actual[2], gListing.actual[3]);
+}
+
+TEST(ListWorldFiles, OneNoneAndMissingFolders) {
+  gListing = WorldListing{};
+  EXPECT_EQ(ListWorldFiles(), 0);  // no folder accepted yet
+  SetWorldFolder("/no/such/folder");
+  EXPECT_EQ(WorldFolder(), "");
+
+  ScratchFolder folder;
+  SetWorldFolder(folder.path());
+  EXPECT_EQ(ListWorldFiles(), 0);
+  folder.Write("only.sav", std::string("x"));
+  EXPECT_EQ(ListWorldFiles(), 1);
+  EXPECT_EQ(gListing.shown[1], "only.sav");
+
+  SetWorldFolder(folder.path() + "/missing");
+  EXPECT_EQ(WorldFolder(), folder.path());  // kept
+
+  const std::string gone = folder.path() + "/gone";
+  std::filesystem::create_directory(gone);
+  SetWorldFolder(gone);
+  std::filesystem::remove(gone);
+  EXPECT_EQ(ListWorldFiles(), 0);  // a folder that no longer exists matches nothing
+  EXPECT_EQ(gListing.shown.size(), 1u);  // nothing of the earlier list remains
+}
+
+}  // namespace
+}  // namespace kelmo

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "tools/world/world_source.h"
+#include "tools/world/world_testing.h"
+#include "world/loader.h"
+#include "world/world.h"
+
+namespace kelmo {
+namespace {
+
+using namespace worldtools;
+
+TEST(WorldSource, PictureLegendOverlaysAndStats) {
+  const WorldRecord w = ParseWorldSource(R"(
+    ; world settings
+    ammo 5
+    legend # solid yellow
+    legend ' ' empty 0x4E
+    board 0 "Two \"lions\""
+    legend L lion lightred-on-blue
+    legend '\'' fake 7
+    +------------+
+    |#L '        #|
+    |# L
+    +------------+
+    tile 5,2 water 0x19
+    text 10,2 purple "Hi\x01"
+    stat L cycle 2 p1 3
+    stat 9,9
+    playerstart 4 4
+  )");
+  ASSERT_EQ(w.Boards.size(), 1u);
+  const BoardRecord& b = w.Boards[0];
+  EXPECT_EQ(b.Title, "Two \"lions\"");
+  EXPECT_EQ(b.At(1, 1), (Tile{Solid, 14}));
+  EXPECT_EQ(b.At(2, 1), (Tile{Lion, 0x1C}));
+  EXPECT_EQ(b.At(3, 1), (Tile{Empty, 0x4E}));
+  EXPECT_EQ(b.At(4, 1), (Tile{Fake, 7}));
+  EXPECT_EQ(b.At(13, 1), (Tile{Solid, 14}));
+  EXPECT_EQ(b.At(14, 1), (Tile{Empty, 0x4E}));  // the rest of a short row is blank
+  EXPECT_EQ(b.At(60, 25), (Tile{Empty, 0x4E}));
+  EXPECT_EQ(b.At(5, 2), (Tile{Water, 0x19}));
+  EXPECT_EQ(b.At(10, 2), (Tile{TextPurple, 'H'}));
+  EXPECT_EQ(b.At(12, 2), (Tile{TextPurple, 1}));
+  // One stat per L, in reading order, then the stat at 9,9.
+  ASSERT_EQ(b.Stats.size(), 3u);
+  EXPECT_EQ(b.Stats[0].X, 2);
+  EXPECT_EQ(b.Stats[0].Y, 1);
+  EXPECT_EQ(b.Stats[1].X, 3);
+  EXPECT_EQ(b.Stats[1].Y, 2);
+  EXPECT_EQ(b.Stats[1].Cycle, 2);
+  EXPECT_EQ(b.Stats[1].P1, 3);
+  EXPECT_EQ(b.Stats[2].X, 9);
+  EXPECT_EQ(b.StartX, 4);
+}
+
+TEST(WorldSource, ProgramBlocks) {
+  const WorldRecord w = ParseWorldSource(
+      "board 0\n"
+      "  stat 1,1\n"
+      "  program\n"
+      "  @door\n"
+      "    indented\n"
+      "\n"
+      "  end\n"
+      "stat 2,1\n"
+      "program until DONE nocr\n"
+      "end\n"
+      "#end\n"
+      "DONE\n"
+      "stat 3,1\n"
+      "program hex\n"
+      "41 0A 42\n"
+      "end\n");
+  const auto& stats = w.Boards[0].Stats;
+  EXPECT_EQ(stats[0].Program, "@door\r  indented\r\r");
+  EXPECT_EQ(stats[0].Length, 18);
+  EXPECT_EQ(stats[1].Program, "end\r#end");
+  EXPECT_EQ(stats[2].Program, "A\nB");
+}
+
+TEST(WorldSource, MistakesNameTheirLine) {
+  const struct {
+    std::string source;
+    int line;
+  } cases[] = {
+      {"board 0\n|#\n", 2},                        // '#' has no legend entry
+      {"board 1\n", 1},                            // boards are numbered in order
+      {"ammo x\n", 1},
+      {"ammo 40000\n", 1},
+      {"board 0\nstat Q\n", 2},                    // no Q in the picture
+      {"board 0\nstat 1,1\nprogram\n#end\n", 3},   // no end line
+      {"board 0\nprogram\nend\n", 2},              // no stat before it
+      {"board 0\n|" + std::string(61, ' ') + "\n", 2},
+      {"board 0\ntext 59,1 red \"abc\"\n", 2},
+      {"board 0\nfrobnicate\n", 2},
+      {"board 0\nlegend # solid 0x100\n", 2},
+      {"board 0\nmessage \"unclosed\n", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    try {
+      ParseWorldSource(c.source);
+      ADD_FAILURE() << "no error";
+    } catch (const SourceError& e) {
+      EXPECT_EQ(e.line(), c.line) << e.what();
+    }
+  }
+}
+
+// A source touching every field the format can carry.
+std::string EveryField() {
+  std::string source = R"(
+    worldtype -1
+    ammo -1
+    gems 2
+    health 3
+    keys 1 0 0 0 0 0 2
+    startboard 1
+    headerbytes 19 0102030405
+    headerbytes 511 FF
+    board 0 "first\x80"
+    exits north 3 south 4 west 5 east 6
+    shots 7
+    dark 1
+    reenter 1
+    message "a \"message\""
+    timelimit -9
+    reserved 000102030405060708090A0B0C0D0E0F
+    playerstart 9 9
+    stat 1,1 step -1 2 cycle 3 p1 4 p2 5 p3 6 under solid 0x0E links -1 7 textref -100 textpos 8 reserved 0102030405060708
+    program until STOP
+    @with end inside
+      end
+    end
+    end1
+    STOP
+    stat 2,2 length -3
+    stat 3,3
+    program hex
+    410A42
+    end
+    board 1
+  )";
+  // More tile kinds than a picture has characters for.
+  for (int i = 0; i < 200; ++i) {
+    source += "tile " + std::to_string(i % 60 + 1) + "," + std::to_string(i / 60 + 1) +
+              " " + std::to_string(i) + " " + std::to_string(i % 3) + "\n";
+  }
+  return source + "text 1,25 white \"\\x00|\\\"'\"\n";
+}
+
+TEST(WorldSource, CompileDumpCompileGivesTheSameBytes) {
+  const std::vector<uint8_t> demo = ReadFileBytes(KELMO_WORLDS_DIR "/demo.kwt");
+  for (const std::string& source : {EveryField(), std::string(demo.begin(), demo.end())}) {
+    const std::vector<uint8_t> bytes = CompileWorldSource(source);
+    const std::string dump = DumpWorldFile(bytes);
+    EXPECT_EQ(CompileWorldSource(dump), bytes) << dump;
+    EXPECT_EQ(DumpWorldFile(CompileWorldSource(dump)), dump);
+  }
+}
+
+TEST(WorldSource, WrittenFilesLoadFieldForField) {
+  std::string source = EveryField();
+  source.replace(source.find("keys 1 0 0 0 0 0 2"), 18, "keys 1 0 0 0 0 0 1");
+  const WorldRecord w = ParseWorldSource(source);
+  const std::vector<uint8_t> bytes = WriteWorldFile(w);
+  ASSERT_EQ(LoadWorldBytes(bytes.data(), bytes.size()), 0);
+  EXPECT_EQ(gWorld.BoardCount, static_cast<int>(w.Boards.size()));
+  EXPECT_EQ(gWorld.Ammo, w.Ammo);
+  EXPECT_EQ(gWorld.Gems, w.Gems);
+  EXPECT_EQ(gWorld.Health, w.Health);
+  EXPECT_EQ(gWorld.StartBoard, w.StartBoard);
+  for (int k = 1; k <= 7; ++k) EXPECT_EQ(gWorld.Keys[k], w.Keys[k - 1] ? -1 : 0);
+  size_t texts = 0;
+  for (size_t k = 0; k < w.Boards.size(); ++k) {
+    const BoardRecord& file = w.Boards[k];
+    const Board& loaded = gWorld.Boards[k + 1];
+    for (int y = 1; y <= kBoardHeight; ++y) {
+      for (int x = 1; x <= kBoardWidth; ++x) ASSERT_EQ(loaded.Tiles[y][x], file.At(x, y)) << x << "," << y;
+    }
+    EXPECT_EQ(loaded.Info.ExitNorth, file.ExitNorth ? file.ExitNorth + 1 : 0);
+    EXPECT_EQ(loaded.Info.ExitEast, file.ExitEast ? file.ExitEast + 1 : 0);
+    for (size_t j = 0; j < file.Stats.size(); ++j) {
+      const StatRecord& f = file.Stats[j];
+      const Stat& s = loaded.Stats[j];
+      EXPECT_EQ(std::tie(s.X, s.Y, s.StepX, s.StepY, s.Cycle, s.P1, s.P2, s.P3, s.ProgramLength),
+                std::make_tuple(int16_t{f.X}, int16_t{f.Y}, f.StepX, f.StepY, f.Cycle, f.P1, f.P2,
+                                f.P3, f.Length));
+      if (f.Length > 0) {
+        EXPECT_EQ(s.ProgramIndex, static_cast<int>(++texts));
+        EXPECT_EQ(ProgramTextOf(s), f.Program);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelmo

@@ -1,0 +1,607 @@
+// Compiling the text source format into a world record.
+#include <map>
+#include <optional>
+
+#include "tools/world/world_source.h"
+
+namespace kelmo::worldtools {
+namespace {
+
+constexpr int kCells = kBoardWidth * kBoardHeight;
+
+const char* const kColourNames[16] = {
+    "black",    "blue",      "green",      "cyan",     "red",       "purple",
+    "brown",    "grey",      "darkgrey",   "lightblue", "lightgreen", "lightcyan",
+    "lightred", "lightpurple", "yellow",   "white"};
+const char* const kKeyNames[7] = {"blue", "green", "cyan", "red", "purple", "yellow", "white"};
+
+struct Token {
+  enum Kind { Word, String, Char } kind = Word;
+  std::string text;   // the word, or the string's bytes
+  uint8_t value = 0;  // the character of a quoted character 'c'
+
+  // A single character, written bare or quoted.
+  bool IsCharacter() const { return kind == Char || (kind == Word && text.size() == 1); }
+  uint8_t Character() const { return kind == Char ? value : static_cast<uint8_t>(text[0]); }
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+class LineReader {
+ public:
+  LineReader(const std::string& line, int number) : s_(line), line_(number) {}
+
+  std::vector<Token> Tokens() {
+    std::vector<Token> tokens;
+    for (;;) {
+      while (i_ < s_.size() && IsBlank(s_[i_])) ++i_;
+      if (i_ >= s_.size()) return tokens;
+      tokens.push_back(Next());
+    }
+  }
+
+ private:
+  // One escaped or plain character of a quoted text, starting at i_.
+  uint8_t QuotedChar() {
+    const char c = s_[i_++];
+    if (c != '\\') return static_cast<uint8_t>(c);
+    if (i_ >= s_.size()) throw SourceError(line_, "a backslash ends the line");
+    const char e = s_[i_++];
+    if (e == 'x') {
+      const int hi = i_ < s_.size() ? HexDigit(s_[i_]) : -1;
+      const int lo = i_ + 1 < s_.size() ? HexDigit(s_[i_ + 1]) : -1;
+      if (hi < 0 || lo < 0) throw SourceError(line_, "\\x needs two hex digits");
+      i_ += 2;
+      return static_cast<uint8_t>(hi * 16 + lo);
+    }
+    if (e == '\\' || e == '"' || e == '\'') return static_cast<uint8_t>(e);
+    throw SourceError(line_, std::string("unknown escape \\") + e);
+  }
+
+  Token Next() {
+    Token t;
+    const size_t start = i_;
+    if (s_[i_] == '"') {
+      t.kind = Token::String;
+      ++i_;
+      while (i_ < s_.size() && s_[i_] != '"') t.text.push_back(static_cast<char>(QuotedChar()));
+      if (i_ >= s_.size()) throw SourceError(line_, "a quoted text has no closing quote");
+      ++i_;
+      return t;
+    }
+    if (s_[i_] == '\'' && i_ + 2 < s_.size()) {
+      ++i_;
+      const uint8_t c = QuotedChar();
+      if (i_ < s_.size() && s_[i_] == '\'' && (i_ + 1 == s_.size() || IsBlank(s_[i_ + 1]))) {
+        ++i_;
+        t.kind = Token::Char;
+        t.value = c;
+        return t;
+      }
+      i_ = start;  // not a character literal: a plain word that begins with a quote
+    }
+    while (i_ < s_.size() && !IsBlank(s_[i_])) t.text.push_back(s_[i_++]);
+    return t;
+  }
+
+  const std::string& s_;
+  size_t i_ = 0;
+  int line_;
+};
+
+struct StatSpec {
+  StatRecord stat;
+  std::optional<uint8_t> at;  // picture character naming the stat's cells
+  bool lengthGiven = false;
+  bool hasProgram = false;
+  int line = 0;
+};
+
+struct Overlay {
+  int x, y;
+  Tile tile;
+};
+
+struct BoardDraft {
+  BoardRecord board;
+  std::map<uint8_t, Tile> legend;
+  std::vector<std::string> rows;
+  std::vector<int> rowLines;
+  std::vector<Overlay> overlays;
+  std::vector<StatSpec> stats;
+  bool startGiven = false;
+};
+
+class Compiler {
+ public:
+  explicit Compiler(const std::string& text) : text_(text) { legend_[' '] = Tile{Empty, 0}; }
+
+  WorldRecord Run() {
+    while (NextLine()) Line();
+    FinishBoard();
+    return world_;
+  }
+
+ private:
+  bool NextLine() {
+    if (pos_ > text_.size()) return false;
+    size_t end = text_.find('\n', pos_);
+    if (end == std::string::npos) end = text_.size();
+    line_ = text_.substr(pos_, end - pos_);
+    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    pos_ = end + 1;
+    ++number_;
+    return true;
+  }
+
+  [[noreturn]] void Fail(const std::string& what) const { throw SourceError(number_, what); }
+
+  static size_t Indent(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    return i;
+  }
+
+  void Line() {
+    const size_t indent = Indent(line_);
+    if (indent == line_.size() || line_[indent] == ';') return;
+    if (line_[indent] == '|') return PictureRow(line_.substr(indent + 1));
+    if (line_[indent] == '+' && line_.find_first_not_of("+-", indent) == std::string::npos) return;
+    tokens_ = LineReader(line_, number_).Tokens();
+    const std::string& word = tokens_[0].text;
+    if (word == "board") return StartBoard();
+    if (!board_) return WorldSetting(word);
+    BoardSetting(word, indent);
+  }
+
+  // --- token access ---
+
+  const Token& Arg(size_t i, const char* what) const {
+    if (i >= tokens_.size()) Fail(std::string("missing ") + what);
+    return tokens_[i];
+  }
+
+  void NoMoreThan(size_t n) const {
+    if (tokens_.size() > n) Fail("unexpected '" + tokens_[n].text + "'");
+  }
+
+  long Number(size_t i, long lo, long hi, const char* what) const {
+    const Token& t = Arg(i, what);
+    long v = 0;
+    if (t.kind == Token::Char) {
+      v = t.value;
+    } else {
+      const std::string& s = t.text;
+      size_t used = 0;
+      try {
+        v = std::stol(s, &used, 0);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used == 0 || used != s.size()) Fail(std::string("bad number for ") + what + ": '" + s + "'");
+    }
+    if (v < lo || v > hi) {
+      Fail(std::string(what) + " " + std::to_string(v) + " is outside " + std::to_string(lo) +
+           ".." + std::to_string(hi));
+    }
+    return v;
+  }
+
+  int16_t I16(size_t i, const char* what) const {
+    return static_cast<int16_t>(Number(i, -32768, 32767, what));
+  }
+  uint8_t U8(size_t i, const char* what) const { return static_cast<uint8_t>(Number(i, 0, 255, what)); }
+
+  std::string Quoted(size_t i, size_t maxSize, const char* what) const {
+    const Token& t = Arg(i, what);
+    if (t.kind != Token::String) Fail(std::string(what) + " must be a quoted text");
+    if (t.text.size() > maxSize) {
+      Fail(std::string(what) + " is longer than " + std::to_string(maxSize) + " characters");
+    }
+    return t.text;
+  }
+
+  uint8_t Element(size_t i) const {
+    const Token& t = Arg(i, "element");
+    const int byName = ElementByName(t.text);
+    if (byName >= 0) return static_cast<uint8_t>(byName);
+    return U8(i, "element");
+  }
+
+  static int ColourName(const std::string& name, int count) {
+    for (int c = 0; c < count; ++c) {
+      if (name == kColourNames[c]) return c;
+    }
+    return -1;
+  }
+
+  // A colour byte: a number, an ink name, or ink-on-paper ("white-on-blue").
+  uint8_t Colour(size_t i) const {
+    const Token& t = Arg(i, "colour");
+    const std::string& s = t.text;
+    const size_t on = s.find("-on-");
+    const int ink = ColourName(on == std::string::npos ? s : s.substr(0, on), 16);
+    if (ink >= 0) {
+      if (on == std::string::npos) return static_cast<uint8_t>(ink);
+      const int paper = ColourName(s.substr(on + 4), 8);
+      if (paper < 0) Fail("unknown paper colour in '" + s + "'");
+      return static_cast<uint8_t>(paper * 16 + ink);
+    }
+    return U8(i, "colour");
+  }
+
+  bool ParsePosition(const Token& t, int& x, int& y) const {
+    const size_t comma = t.text.find(',');
+    if (t.kind != Token::Word || comma == std::string::npos) return false;
+    try {
+      size_t ux = 0, uy = 0;
+      const std::string sx = t.text.substr(0, comma), sy = t.text.substr(comma + 1);
+      x = std::stoi(sx, &ux, 10);
+      y = std::stoi(sy, &uy, 10);
+      return ux == sx.size() && uy == sy.size();
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
+  // A cell of the playing area written "x,y".
+  void Cell(size_t i, int& x, int& y) const {
+    if (!ParsePosition(Arg(i, "position x,y"), x, y)) Fail("expected a position x,y");
+    if (!InPlayArea(x, y)) Fail("position " + tokens_[i].text + " is outside the 60 x 25 board");
+  }
+
+  template <size_t N>
+  std::array<uint8_t, N> Hex(size_t i, const char* what) const {
+    const std::string& s = Arg(i, what).text;
+    if (s.size() != 2 * N) Fail(std::string(what) + " needs " + std::to_string(2 * N) + " hex digits");
+    std::array<uint8_t, N> bytes{};
+    for (size_t k = 0; k < N; ++k) {
+      const int hi = HexDigit(s[2 * k]), lo = HexDigit(s[2 * k + 1]);
+      if (hi < 0 || lo < 0) Fail(std::string("bad hex digits in ") + what);
+      bytes[k] = static_cast<uint8_t>(hi * 16 + lo);
+    }
+    return bytes;
+  }
+
+  // --- world settings ---
+
+  void WorldSetting(const std::string& word) {
+    if (word == "ammo") {
+      world_.Ammo = I16(1, "ammo");
+    } else if (word == "gems") {
+      world_.Gems = I16(1, "gems");
+    } else if (word == "health") {
+      world_.Health = I16(1, "health");
+    } else if (word == "startboard") {
+      world_.StartBoard = I16(1, "startboard");
+    } else if (word == "worldtype") {
+      world_.WorldType = I16(1, "worldtype");
+    } else if (word == "lastboard") {
+      world_.LastBoardField = I16(1, "lastboard");
+    } else if (word == "keys") {
+      return Keys();
+    } else if (word == "headerbytes") {
+      return HeaderBytes();
+    } else if (word == "legend") {
+      return Legend(legend_);
+    } else {
+      Fail("unknown world setting '" + word + "'");
+    }
+    NoMoreThan(2);
+  }
+
+  void Keys() {
+    world_.Keys.fill(0);
+    bool raw = tokens_.size() == 8;
+    for (size_t i = 1; raw && i < tokens_.size(); ++i) raw = !tokens_[i].text.empty() && tokens_[i].text[0] >= '0' && tokens_[i].text[0] <= '9';
+    for (size_t i = 1; i < tokens_.size(); ++i) {
+      if (raw) {
+        world_.Keys[i - 1] = U8(i, "key byte");
+        continue;
+      }
+      int k = 0;
+      while (k < 7 && tokens_[i].text != kKeyNames[k]) ++k;
+      if (k == 7) Fail("unknown key colour '" + tokens_[i].text + "'");
+      world_.Keys[k] = 1;
+    }
+  }
+
+  void HeaderBytes() {
+    const long offset = Number(1, kHeaderRestOffset, kHeaderBytes - 1, "header offset");
+    const std::string& s = Arg(2, "hex bytes").text;
+    if (s.size() % 2 != 0 || offset + static_cast<long>(s.size() / 2) > kHeaderBytes) {
+      Fail("header bytes must be pairs of hex digits within the 512-byte header");
+    }
+    for (size_t k = 0; k < s.size() / 2; ++k) {
+      const int hi = HexDigit(s[2 * k]), lo = HexDigit(s[2 * k + 1]);
+      if (hi < 0 || lo < 0) Fail("bad hex digits in header bytes");
+      world_.HeaderRest[offset - kHeaderRestOffset + k] = static_cast<uint8_t>(hi * 16 + lo);
+    }
+    NoMoreThan(3);
+  }
+
+  void Legend(std::map<uint8_t, Tile>& legend) {
+    const Token& c = Arg(1, "legend character");
+    if (!c.IsCharacter()) Fail("a legend entry starts with one character");
+    legend[c.Character()] = Tile{Element(2), tokens_.size() > 3 ? Colour(3) : uint8_t{0}};
+    NoMoreThan(4);
+  }
+
+  // --- boards ---
+
+  void StartBoard() {
+    FinishBoard();
+    const long n = Number(1, 0, 255, "board number");
+    if (n != static_cast<long>(world_.Boards.size())) {
+      Fail("board " + std::to_string(n) + " where board " + std::to_string(world_.Boards.size()) +
+           " comes next");
+    }
+    board_.emplace();
+    board_->legend = legend_;
+    if (tokens_.size() > 2) board_->board.Title = Quoted(2, kTitleSize, "board title");
+    NoMoreThan(3);
+  }
+
+  void BoardSetting(const std::string& word, size_t indent) {
+    BoardRecord& b = board_->board;
+    if (word == "exits") return Exits();
+    if (word == "legend") return Legend(board_->legend);
+    if (word == "text") return Text();
+    if (word == "tile") return TileOverlay();
+    if (word == "stat") return Stat();
+    if (word == "program") return Program(indent);
+    if (word == "message") {
+      b.Message = Quoted(1, kMessageSize, "message");
+    } else if (word == "shots") {
+      b.ShotLimit = U8(1, "shots");
+    } else if (word == "dark") {
+      b.Dark = U8(1, "dark");
+    } else if (word == "reenter") {
+      b.Reenter = U8(1, "reenter");
+    } else if (word == "timelimit") {
+      b.TimeLimit = I16(1, "timelimit");
+    } else if (word == "size") {
+      b.SizeField = I16(1, "size");
+    } else if (word == "reserved") {
+      b.Reserved = Hex<16>(1, "board reserved bytes");
+    } else if (word == "playerstart") {
+      b.StartX = U8(1, "player start column");
+      b.StartY = U8(2, "player start row");
+      board_->startGiven = true;
+      return NoMoreThan(3);
+    } else {
+      Fail("unknown board setting '" + word + "'");
+    }
+    NoMoreThan(2);
+  }
+
+  void Exits() {
+    for (size_t i = 1; i < tokens_.size(); i += 2) {
+      const std::string& side = tokens_[i].text;
+      const uint8_t v = U8(i + 1, "exit board");
+      BoardRecord& b = board_->board;
+      if (side == "north") b.ExitNorth = v;
+      else if (side == "south") b.ExitSouth = v;
+      else if (side == "west") b.ExitWest = v;
+      else if (side == "east") b.ExitEast = v;
+      else Fail("unknown exit side '" + side + "'");
+    }
+  }
+
+  void PictureRow(std::string row) {
+    if (board_ == std::nullopt) Fail("a picture row outside a board");
+    if (!row.empty() && row.back() == '|') row.pop_back();  // the closing bar
+    if (row.size() > kBoardWidth) Fail("a picture row is wider than 60 characters");
+    if (board_->rows.size() == kBoardHeight) Fail("a picture has more than 25 rows");
+    board_->rows.push_back(row);
+    board_->rowLines.push_back(number_);
+  }
+
+  void Text() {
+    int x, y;
+    Cell(1, x, y);
+    const std::string& colour = Arg(2, "text colour").text;
+    int element = ElementByName(colour);
+    if (element < TextBlue || element > TextWhite) element = ElementByName("text" + colour);
+    if (element < TextBlue || element > TextWhite) Fail("unknown text colour '" + colour + "'");
+    const std::string s = Quoted(3, kBoardWidth, "text");
+    if (x - 1 + static_cast<int>(s.size()) > kBoardWidth) Fail("the text runs past column 60");
+    for (size_t k = 0; k < s.size(); ++k) {
+      board_->overlays.push_back(Overlay{x + static_cast<int>(k), y,
+                                         Tile{static_cast<uint8_t>(element), static_cast<uint8_t>(s[k])}});
+    }
+    NoMoreThan(4);
+  }
+
+  void TileOverlay() {
+    int x, y;
+    Cell(1, x, y);
+    board_->overlays.push_back(Overlay{x, y, Tile{Element(2), tokens_.size() > 3 ? Colour(3) : uint8_t{0}}});
+    NoMoreThan(4);
+  }
+
+  void Stat() {
+    if (board_->stats.size() >= 4096) Fail("too many stats");
+    StatSpec spec;
+    spec.line = number_;
+    const Token& where = Arg(1, "stat position");
+    int x, y;
+    if (ParsePosition(where, x, y)) {
+      if (x < 0 || x > 255 || y < 0 || y > 255) Fail("stat position outside 0..255");
+      spec.stat.X = static_cast<uint8_t>(x);
+      spec.stat.Y = static_cast<uint8_t>(y);
+    } else if (where.IsCharacter()) {
+      spec.at = where.Character();
+    } else {
+      Fail("a stat stands at x,y or at a picture character");
+    }
+    StatRecord& s = spec.stat;
+    for (size_t i = 2; i < tokens_.size();) {
+      const std::string& f = tokens_[i].text;
+      if (f == "step") {
+        s.StepX = I16(i + 1, "step x");
+        s.StepY = I16(i + 2, "step y");
+        i += 3;
+        continue;
+      }
+      if (f == "under") {
+        s.UnderElement = Element(i + 1);
+        s.UnderColour = Colour(i + 2);
+        i += 3;
+        continue;
+      }
+      if (f == "links") {
+        s.LinkA = I16(i + 1, "link");
+        s.LinkB = I16(i + 2, "link");
+        i += 3;
+        continue;
+      }
+      if (f == "cycle") s.Cycle = I16(i + 1, "cycle");
+      else if (f == "p1") s.P1 = U8(i + 1, "p1");
+      else if (f == "p2") s.P2 = U8(i + 1, "p2");
+      else if (f == "p3") s.P3 = U8(i + 1, "p3");
+      else if (f == "textref") s.TextRef = static_cast<int32_t>(Number(i + 1, INT32_MIN, INT32_MAX, "textref"));
+      else if (f == "textpos") s.TextPos = I16(i + 1, "textpos");
+      else if (f == "reserved") s.Reserved = Hex<8>(i + 1, "stat reserved bytes");
+      else if (f == "length") {
+        s.Length = I16(i + 1, "length");
+        spec.lengthGiven = true;
+      } else {
+        Fail("unknown stat field '" + f + "'");
+      }
+      i += 2;
+    }
+    board_->stats.push_back(std::move(spec));
+  }
+
+  // A program block: the lines up to the terminator ("end" unless "until WORD" names
+  // another), each closed by a CR (the last one not, with "nocr"), or hex bytes with
+  // "hex". The indentation of the "program" line is taken off every block line.
+  void Program(size_t indent) {
+    if (board_->stats.empty() || board_->stats.back().hasProgram) {
+      Fail("a program block belongs right after its stat");
+    }
+    std::string terminator = "end";
+    bool hex = false, closeLast = true;
+    for (size_t i = 1; i < tokens_.size(); ++i) {
+      const std::string& w = tokens_[i].text;
+      if (w == "hex") hex = true;
+      else if (w == "nocr") closeLast = false;
+      else if (w == "until") terminator = Arg(++i, "terminator").text;
+      else Fail("unknown program option '" + w + "'");
+    }
+    const int start = number_;
+    const std::string prefix = line_.substr(0, indent);
+    std::string text;
+    bool closed = false;
+    while (NextLine()) {
+      const size_t lead = Indent(line_);
+      if (line_.substr(lead) == terminator) {
+        closed = true;
+        break;
+      }
+      const std::string body = line_.compare(0, prefix.size(), prefix) == 0 ? line_.substr(prefix.size()) : line_.substr(lead);
+      if (hex) {
+        for (size_t k = 0; k < body.size(); ++k) {
+          if (IsBlank(body[k])) continue;
+          const int hi = HexDigit(body[k]), lo = k + 1 < body.size() ? HexDigit(body[k + 1]) : -1;
+          if (hi < 0 || lo < 0) Fail("bad hex digits in a program");
+          text.push_back(static_cast<char>(hi * 16 + lo));
+          ++k;
+        }
+      } else {
+        text += body;
+        text.push_back('\r');
+      }
+      if (text.size() > 32767) Fail("a program is longer than 32767 characters");
+    }
+    if (!closed) throw SourceError(start, "the program block has no '" + terminator + "' line");
+    if (!hex && !closeLast && !text.empty()) text.pop_back();
+    StatSpec& spec = board_->stats.back();
+    spec.stat.Program = std::move(text);
+    spec.hasProgram = true;
+  }
+
+  void FinishBoard() {
+    if (!board_) return;
+    BoardDraft& d = *board_;
+    std::array<bool, kCells> covered{};
+    for (const Overlay& o : d.overlays) covered[(o.y - 1) * kBoardWidth + (o.x - 1)] = true;
+    for (int y = 1; y <= kBoardHeight; ++y) {
+      const bool hasRow = y <= static_cast<int>(d.rows.size());
+      for (int x = 1; x <= kBoardWidth; ++x) {
+        if (covered[(y - 1) * kBoardWidth + (x - 1)]) continue;
+        const uint8_t c = hasRow && x <= static_cast<int>(d.rows[y - 1].size())
+                              ? static_cast<uint8_t>(d.rows[y - 1][x - 1])
+                              : uint8_t{' '};
+        const auto it = d.legend.find(c);
+        if (it == d.legend.end()) {
+          throw SourceError(hasRow ? d.rowLines[y - 1] : number_,
+                            std::string("picture character '") + static_cast<char>(c) +
+                                "' has no legend entry");
+        }
+        d.board.At(x, y) = it->second;
+      }
+    }
+    for (const Overlay& o : d.overlays) d.board.At(o.x, o.y) = o.tile;
+    for (StatSpec& spec : d.stats) {
+      if (!spec.lengthGiven) spec.stat.Length = static_cast<int16_t>(spec.stat.Program.size());
+      if (!spec.at) {
+        d.board.Stats.push_back(spec.stat);
+        continue;
+      }
+      bool found = false;
+      for (size_t y = 0; y < d.rows.size(); ++y) {
+        for (size_t x = 0; x < d.rows[y].size(); ++x) {
+          if (static_cast<uint8_t>(d.rows[y][x]) != *spec.at) continue;
+          StatRecord s = spec.stat;
+          s.X = static_cast<uint8_t>(x + 1);
+          s.Y = static_cast<uint8_t>(y + 1);
+          d.board.Stats.push_back(std::move(s));
+          found = true;
+        }
+      }
+      if (!found) {
+        throw SourceError(spec.line, std::string("no '") + static_cast<char>(*spec.at) +
+                                         "' in the picture for this stat");
+      }
+    }
+    if (!d.startGiven && !d.board.Stats.empty()) {
+      d.board.StartX = d.board.Stats[0].X;
+      d.board.StartY = d.board.Stats[0].Y;
+    }
+    world_.Boards.push_back(std::move(d.board));
+    board_.reset();
+  }
+
+  const std::string& text_;
+  size_t pos_ = 0;
+  int number_ = 0;
+  std::string line_;
+  std::vector<Token> tokens_;
+  WorldRecord world_;
+  std::map<uint8_t, Tile> legend_;
+  std::optional<BoardDraft> board_;
+};
+
+}  // namespace
+
+WorldRecord ParseWorldSource(const std::string& text) { return Compiler(text).Run(); }
+
+std::vector<uint8_t> CompileWorldSource(const std::string& text) {
+  const WorldRecord world = ParseWorldSource(text);
+  try {
+    return WriteWorldFile(world);
+  } catch (const std::runtime_error& e) {
+    throw SourceError(0, e.what());
+  }
+}
+
+}  // namespace kelmo::worldtools

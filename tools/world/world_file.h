@@ -1,0 +1,94 @@
+// A world file as its bytes lay it out, every field included (also those the player
+// never reads), with a writer and a reader. The text source format compiles to and
+// dumps from this record.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "world/world.h"
+
+namespace kelmo::worldtools {
+
+inline constexpr int kHeaderBytes = 512;
+inline constexpr int kHeaderRestOffset = 19;  // header bytes 19..511 carry no field of their own
+inline constexpr int kTitleSize = 50;
+inline constexpr int kMessageSize = 58;
+inline constexpr int kStatRecordBytes = 33;
+
+struct StatRecord {
+  uint8_t X = 0;
+  uint8_t Y = 0;
+  int16_t StepX = 0;
+  int16_t StepY = 0;
+  int16_t Cycle = 0;
+  uint8_t P1 = 0;
+  uint8_t P2 = 0;
+  uint8_t P3 = 0;
+  // Bytes 11..22 of the record: two links to other stats, the tile under the stat, the
+  // text's reference and position.
+  int16_t LinkA = 0;
+  int16_t LinkB = 0;
+  uint8_t UnderElement = 0;
+  uint8_t UnderColour = 0;
+  int32_t TextRef = 0;
+  int16_t TextPos = 0;
+  int16_t Length = 0;    // the text length field as written
+  std::string Program;   // the text bytes written after the record
+  std::array<uint8_t, 8> Reserved{};
+};
+
+struct BoardRecord {
+  std::string Title;  // at most 50 characters
+  // The 60 x 25 playing area, row by row: cell (x, y) is Cells[(y - 1) * 60 + (x - 1)].
+  std::array<Tile, kBoardWidth * kBoardHeight> Cells{};
+  uint8_t ShotLimit = 0;
+  uint8_t Dark = 0;
+  // Exits in file numbering: 0 = none, otherwise the 0-based number of the board beyond.
+  uint8_t ExitNorth = 0;
+  uint8_t ExitSouth = 0;
+  uint8_t ExitWest = 0;
+  uint8_t ExitEast = 0;
+  uint8_t Reenter = 0;
+  std::string Message;  // at most 58 characters
+  uint8_t StartX = 0;
+  uint8_t StartY = 0;
+  int16_t TimeLimit = 0;
+  std::array<uint8_t, 16> Reserved{};
+  std::vector<StatRecord> Stats;
+  // The board size field as written; when empty the writer computes the true size.
+  std::optional<int16_t> SizeField;
+
+  Tile& At(int x, int y) { return Cells[(y - 1) * kBoardWidth + (x - 1)]; }
+  const Tile& At(int x, int y) const { return Cells[(y - 1) * kBoardWidth + (x - 1)]; }
+};
+
+struct WorldRecord {
+  int16_t WorldType = -1;
+  // The board-count field (number of boards minus 1) as written; when empty the writer
+  // takes it from Boards.
+  std::optional<int16_t> LastBoardField;
+  int16_t Ammo = 0;
+  int16_t Gems = 0;
+  std::array<uint8_t, 7> Keys{};  // keys 1..7, each byte 0 or 1 in a sound file
+  int16_t Health = 0;
+  int16_t StartBoard = 0;
+  std::array<uint8_t, kHeaderBytes - kHeaderRestOffset> HeaderRest{};
+  std::vector<BoardRecord> Boards;
+};
+
+// The bytes of the world file for world. Tile runs are the shortest run-length encoding
+// of the cells (at most 255 cells a run).
+std::vector<uint8_t> WriteWorldFile(const WorldRecord& world);
+
+// Takes a world file apart; false with a reason in error when the bytes are not a world
+// file this reader can follow to its end.
+bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::string& error);
+
+// Whole-file helpers; both throw std::runtime_error when the file cannot be used.
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace kelmo::worldtools

@@ -1,0 +1,39 @@
+// The text source format of worlds (described in docs/world-format.md): compiling a
+// source into a world record or file, and dumping a record back as source.
+#pragma once
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/world/world_file.h"
+
+namespace kelmo::worldtools {
+
+// A mistake in a source text, with the 1-based number of the line it was found on.
+class SourceError : public std::runtime_error {
+ public:
+  SourceError(int line, const std::string& what)
+      : std::runtime_error("line " + std::to_string(line) + ": " + what), line_(line) {}
+  int line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// Both throw SourceError on a mistake in the text.
+WorldRecord ParseWorldSource(const std::string& text);
+std::vector<uint8_t> CompileWorldSource(const std::string& text);
+
+// The source text for a world record; compiling it gives the record back.
+std::string DumpWorldSource(const WorldRecord& world);
+// The source text for a world file's bytes; throws std::runtime_error when the bytes
+// are not a world file that can be followed to its end.
+std::string DumpWorldFile(const std::vector<uint8_t>& bytes);
+
+// Element names of the source format ("solid", "lion", "textred", ...).
+std::string ElementName(uint8_t element);
+// The code of an element name, or -1.
+int ElementByName(const std::string& name);
+
+}  // namespace kelmo::worldtools

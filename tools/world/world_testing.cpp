@@ -1,0 +1,47 @@
+#include "tools/world/world_testing.h"
+
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+
+#include "world/loader.h"
+
+namespace kelmo::worldtools {
+
+int16_t LoadWorldSource(const std::string& text) {
+  const std::vector<uint8_t> bytes = CompileWorldSource(text);
+  return LoadWorldBytes(bytes.data(), bytes.size());
+}
+
+ScratchFolder::ScratchFolder() {
+  namespace fs = std::filesystem;
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate =
+        fs::temp_directory_path() / ("kelmo-test-" + std::to_string(random() % 1000000000000ULL));
+    std::error_code error;
+    if (fs::create_directory(candidate, error)) {
+      path_ = candidate.string();
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a scratch folder");
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code error;
+  std::filesystem::remove_all(path_, error);
+}
+
+std::string ScratchFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+  const std::string file = (std::filesystem::path(path_) / name).string();
+  WriteFileBytes(file, bytes);
+  return file;
+}
+
+std::string ScratchFolder::Write(const std::string& name, const std::string& text) const {
+  return Write(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+}  // namespace kelmo::worldtools

@@ -1,0 +1,34 @@
+// Helpers for tests that need a loaded world or world files on disk.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/world/world_file.h"
+#include "tools/world/world_source.h"
+
+namespace kelmo::worldtools {
+
+// Compiles a world source and loads it into gWorld as the player would load its file;
+// returns the loader's result code. Throws SourceError on a mistake in the text.
+int16_t LoadWorldSource(const std::string& text);
+
+// A fresh, empty folder under the system's temporary folder, removed with everything
+// in it when the object goes.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Writes a file of the folder and returns its full path.
+  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+  std::string Write(const std::string& name, const std::string& text) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace kelmo::worldtools
