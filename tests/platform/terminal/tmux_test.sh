@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Runs `kelmo --terminal` in a tmux pane: reads the picture with capture-pane, types
+# with send-keys, and checks that the terminal is restored however the player ends.
+# Usage: tmux_test.sh PATH-TO-KELMO
+set -euo pipefail
+kelmo=$1
+if ! command -v tmux >/dev/null; then
+  echo "SKIP: tmux is not installed"
+  exit 77
+fi
+if ! "$kelmo" --help 2>&1 | grep -q -- --terminal; then
+  echo "SKIP: the player has no --terminal option"
+  exit 77
+fi
+
+work=$(mktemp -d)
+socket="kelmo-test-$$"
+tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+trap 'tmx kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- pane ---"
+  tmx capture-pane -p -t kelmo 2>/dev/null || true
+  exit 1
+}
+
+# start COLUMNS ROWS [ENV...]: a pane that records the terminal settings around one run.
+start() {
+  local columns=$1 rows=$2
+  shift 2
+  rm -f "$work/status" "$work/before" "$work/after" "$work/pid"
+  cat >"$work/run.sh" <<RUN
+stty -g >"$work/before"
+env $* sh -c 'echo \$\$ >"$work/pid"; exec "$kelmo" --terminal' 2>"$work/stderr"
+echo \$? >"$work/status"
+stty -g >"$work/after"
+exec sleep 60
+RUN
+  tmx kill-server 2>/dev/null || true
+  tmx new-session -d -s kelmo -x "$columns" -y "$rows" "sh $work/run.sh"
+}
+
+# The pane's text now.
+pane() { tmx capture-pane -p -t kelmo; }
+
+# wait_for TEXT: polls the pane until TEXT shows, for up to 10 seconds.
+wait_for() {
+  for _ in $(seq 200); do
+    pane | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "\"$1\" did not show"
+}
+
+# wait_exit: waits for the player to end and checks the terminal is as it was.
+wait_exit() {
+  local expected=$1
+  for _ in $(seq 200); do
+    [ -s "$work/after" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/after" ] || fail "the player did not end"
+  [ "$(cat "$work/status")" = "$expected" ] || fail "exit status $(cat "$work/status"), expected $expected"
+  cmp -s "$work/before" "$work/after" || fail "terminal settings not restored"
+  [ "$(tmx display -p -t kelmo '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
+  [ "$(tmx display -p -t kelmo '#{cursor_flag}')" = 1 ] || fail "cursor still hidden"
+}
+
+key() { tmx send-keys -t kelmo "$@"; }
+
+# 1. A session: the title screen, the selector, the demo world, a few steps, then quit.
+start 100 30 COLORTERM=truecolor
+wait_for "Pick a command:"
+key w
+wait_for "World Files"
+key Enter
+wait_for "Pick a command:"
+key p
+for _ in 1 2 3; do
+  key Right
+  sleep 0.2
+done
+key q
+wait_for "Exit game: y/n"
+key y
+wait_for "Pick a command:"
+key q
+wait_for "Quit y/n:"
+key y
+wait_exit 0
+
+# 2. Ctrl+C ends the player like the window's close button.
+start 80 25
+wait_for "Pick a command:"
+key C-c
+wait_exit 0
+
+# 3. A signal ends it, and the terminal is restored on the way.
+start 80 25
+wait_for "Pick a command:"
+kill -TERM "$(cat "$work/pid")" || fail "no player to signal"
+wait_exit 143
+
+# 4. A terminal smaller than 80 x 25 is refused with a message.
+start 79 25
+wait_exit 1
+grep -q "at least 80 x 25" "$work/stderr" || fail "no message for a small terminal: $(cat "$work/stderr")"
+
+echo "PASS"
