@@ -30,8 +30,8 @@ bool TerminalBigEnough(const TerminalSize& size) {
 }
 
 std::string TooSmallText(const TerminalSize& size) {
-  return "the terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
-         " characters; Kelmo needs at least 80 x 25";
+  return "Kelmo needs a terminal of at least 80 x 25 characters (this one is " +
+         std::to_string(size.columns) + " x " + std::to_string(size.rows) + ")";
 }
 
 ColourDepth DepthFromEnvironment() {

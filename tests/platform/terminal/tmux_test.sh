@@ -14,8 +14,10 @@ if ! "$kelmo" --help 2>&1 | grep -q -- --terminal; then
 fi
 
 work=$(mktemp -d)
-socket="kelmo-test-$$"
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+# Each run gets a tmux server of its own (a server being shut down takes a moment).
+runs=0
+socket() { echo "kelmo-test-$$-$runs"; }
+tmx() { tmux -L "$(socket)" -f /dev/null "$@"; }
 trap 'tmx kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() {
@@ -25,7 +27,8 @@ fail() {
   exit 1
 }
 
-# start COLUMNS ROWS [ENV...]: a pane that records the terminal settings around one run.
+# start COLUMNS ROWS [ENV-ARGS...]: a pane that records the terminal settings around one
+# run; ENV-ARGS go to env(1) (NAME=VALUE, -u NAME).
 start() {
   local columns=$1 rows=$2
   shift 2
@@ -38,11 +41,12 @@ stty -g >"$work/after"
 exec sleep 60
 RUN
   tmx kill-server 2>/dev/null || true
+  runs=$((runs + 1))
   tmx new-session -d -s kelmo -x "$columns" -y "$rows" "sh $work/run.sh"
 }
 
-# The pane's text now.
-pane() { tmx capture-pane -p -t kelmo; }
+# The pane's text now (with -e: and its colours as escape sequences).
+pane() { tmx capture-pane -p -t kelmo "$@"; }
 
 # wait_for TEXT: polls the pane until TEXT shows, for up to 10 seconds.
 wait_for() {
@@ -72,6 +76,7 @@ key() { tmx send-keys -t kelmo "$@"; }
 # 1. A session: the title screen, the selector, the demo world, a few steps, then quit.
 start 100 30 COLORTERM=truecolor
 wait_for "Pick a command:"
+pane -e | grep -qF $'\e[38;2;255;255;255m\e[48;2;0;0;128m' || fail "no 24-bit white on blue"
 key w
 wait_for "World Files"
 key Enter
@@ -90,9 +95,11 @@ wait_for "Quit y/n:"
 key y
 wait_exit 0
 
-# 2. Ctrl+C ends the player like the window's close button.
-start 80 25
+# 2. Without 24-bit colour the 16 ANSI colours; Ctrl+C ends the player like the
+#    window's close button.
+start 80 25 -u COLORTERM
 wait_for "Pick a command:"
+pane -e | grep -qF $'\e[97m\e[44m' || fail "no ANSI bright white on blue"
 key C-c
 wait_exit 0
 
