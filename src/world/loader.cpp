@@ -189,8 +189,9 @@ int16_t LoadWorldBytes(const uint8_t* data, size_t size) {
 }
 
 int16_t LoadWorld(const std::string& path) {
+  // Only ordinary files: a folder cannot be read, and a device or pipe might never end.
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return kLoadCannotOpen;
+  if (!std::filesystem::is_regular_file(path, error)) return kLoadCannotOpen;
   std::ifstream in(path, std::ios::binary);
   if (!in) return kLoadCannotOpen;
   in.seekg(0, std::ios::end);

@@ -65,6 +65,7 @@ TEST(LoadWorld, OpensFilesByPath) {
   ScratchFolder folder;
   EXPECT_EQ(LoadWorld(folder.path() + "/missing.zzt"), -2);
   EXPECT_EQ(LoadWorld(folder.path()), -2);
+  EXPECT_EQ(LoadWorld("/dev/zero"), -2);
   const std::string path = folder.Write("World.ZZT", CompileWorldSource("gems 3\nboard 0\n"));
   EXPECT_EQ(LoadWorld(path), 0);
   EXPECT_EQ(gWorld.Gems, 3);
