@@ -59,7 +59,7 @@ void SetBorder(Board& board) {
 bool ReadTileRuns(const Bytes& file, int64_t& pos, Board& board) {
   int x = 1, y = 1, placed = 0;
   while (placed < kCellsPerBoard) {
-    uint8_t count, element, colour;
+    uint8_t count = 0, element = 0, colour = 0;
     if (!file.U8(pos, count) || !file.U8(pos + 1, element) || !file.U8(pos + 2, colour)) {
       return false;
     }
@@ -85,7 +85,7 @@ int16_t ReadBoard(const Bytes& file, size_t fileSize, int64_t start, Board& boar
   if (!ReadTileRuns(file, pos, board)) return kLoadReadFailed;
   const int64_t r = pos;
 
-  uint8_t north, south, west, east;
+  uint8_t north = 0, south = 0, west = 0, east = 0;
   if (!file.U8(r + 2, north) || !file.U8(r + 3, south) || !file.U8(r + 4, west) ||
       !file.U8(r + 5, east)) {
     return kLoadReadFailed;
@@ -97,13 +97,13 @@ int16_t ReadBoard(const Bytes& file, size_t fileSize, int64_t start, Board& boar
   board.Info.MessageText.fill(' ');
   board.Info.MessageLength = 0;
 
-  int16_t lastStat;
+  int16_t lastStat = 0;
   if (!file.I16(r + 86, lastStat)) return kLoadReadFailed;
   int64_t p = r + 88;
   for (int j = 0; j <= lastStat; ++j) {
     if (j >= kStatSlots) return kLoadReadFailed;
-    uint8_t x, y, p1, p2, p3;
-    int16_t stepX, stepY, cycle, length;
+    uint8_t x = 0, y = 0, p1 = 0, p2 = 0, p3 = 0;
+    int16_t stepX = 0, stepY = 0, cycle = 0, length = 0;
     if (!file.U8(p, x) || !file.U8(p + 1, y) || !file.I16(p + 2, stepX) ||
         !file.I16(p + 4, stepY) || !file.I16(p + 6, cycle) || !file.U8(p + 8, p1) ||
         !file.U8(p + 9, p2) || !file.U8(p + 10, p3) || !file.I16(p + 23, length)) {
@@ -147,7 +147,7 @@ int16_t LoadWorldBytes(const uint8_t* data, size_t size) {
   const Bytes file(data, size);
   if (size < static_cast<size_t>(kHeaderSize)) return kLoadBadHeader;
   if (data[0] != 0xFF || data[1] != 0xFF) return kLoadNotWorld;
-  int16_t lastBoard;
+  int16_t lastBoard = 0;
   file.I16(2, lastBoard);
   if (lastBoard < 0 || lastBoard > 255) return kLoadBadHeader;
 
@@ -175,7 +175,7 @@ int16_t LoadWorldBytes(const uint8_t* data, size_t size) {
   int64_t start = kHeaderSize;
   size_t textBytes = 0;
   for (int k = 0; k <= lastBoard; ++k) {
-    int16_t boardSize;
+    int16_t boardSize = 0;
     if (!file.I16(start, boardSize)) return kLoadReadFailed;
     *scratch = Board{};
     const int16_t result = ReadBoard(file, size, start, *scratch, textBytes);
