@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 namespace kelmo {
 namespace {
@@ -121,6 +122,25 @@ TEST(KeyDecoder, BrokenAndOverlongSequencesAreDropped) {
   EXPECT_TRUE(Decode(decoder, "\x1b[" + std::string(40, '1')).empty());
   EXPECT_TRUE(decoder.pending.empty());
   EXPECT_EQ(Decode(decoder, "q"), One(16));
+}
+
+// Arbitrary bytes in arbitrary pieces: every key decoded is a real key code and an
+// unfinished sequence never grows without bound.
+TEST(KeyDecoder, ArbitraryInputStaysBounded) {
+  std::mt19937 random(7);
+  const char alphabet[] = "\x1b\x1b\x1b[[[O;;:0123456789~ABCDuZq\x03\r\x7f\xff?";
+  KeyDecoder decoder;
+  int32_t now = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string chunk(random() % 8, '\0');
+    for (char& c : chunk) c = alphabet[random() % (sizeof alphabet - 1)];
+    now += static_cast<int32_t>(random() % 30);
+    std::vector<KeyPress> out;
+    DecodeKeys(decoder, chunk, now, out);
+    ExpireEscape(decoder, now, out);
+    for (const KeyPress& k : out) ASSERT_NE(k.code, 0);
+    ASSERT_LE(decoder.pending.size(), 40u);
+  }
 }
 
 }  // namespace
