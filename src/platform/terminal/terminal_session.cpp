@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 namespace kelmo {
 namespace {
@@ -32,6 +33,7 @@ struct TerminalSession {
 };
 
 TerminalSession gSession;
+std::terminate_handler gPreviousTerminate = nullptr;
 
 void WriteAll(const char* bytes, size_t length) {
   while (length > 0) {
@@ -62,6 +64,13 @@ void OnFault(int signal) {
 }
 
 void OnResize(int) { gSession.resized = 1; }
+
+// An exception nobody catches: restore first, so that its report is seen.
+void OnTerminate() {
+  RestoreTerminal();
+  if (gPreviousTerminate) gPreviousTerminate();
+  std::abort();
+}
 
 void Install(int signal, void (*handler)(int)) {
   struct sigaction action{};
@@ -97,6 +106,7 @@ bool OpenTerminalSession(std::string& error) {
   for (int s : kFaultSignals) Install(s, OnFault);
   Install(SIGWINCH, OnResize);
   std::atexit(RestoreTerminal);
+  gPreviousTerminate = std::set_terminate(OnTerminate);
   gSession.open = true;
   return true;
 }

@@ -1,6 +1,6 @@
 // The controlling terminal: its size, raw keyboard mode, the alternate screen with
 // a hidden cursor, and putting both back on every way out (a normal end, exit(), an
-// abort, or a signal that ends the program).
+// abort, an uncaught exception, or a signal that ends the program).
 #pragma once
 #include <string>
 #include <string_view>
