@@ -310,6 +310,27 @@ TEST(LoadWorld, OverlappingBoardsCannotMultiplyTheirTexts) {
   EXPECT_LE(gWorld.ProgramTexts.size(), 2u);
 }
 
+TEST(LoadWorld, AtMost32767ProgramTexts) {
+  // 256 boards of 128 objects each: one text more than a 16-bit program index can name.
+  worldtools::WorldRecord world;
+  world.Boards.resize(256);
+  for (auto& board : world.Boards) {
+    board.Stats.resize(128);
+    for (auto& stat : board.Stats) {
+      stat.Program = "x";
+      stat.Length = 1;
+    }
+  }
+  const Bytes tooMany = worldtools::WriteWorldFile(world);
+  EXPECT_EQ(Load(tooMany), -1);
+  EXPECT_EQ(gWorld.ProgramTexts.size(), 32768u);
+
+  world.Boards.back().Stats.pop_back();
+  const Bytes most = worldtools::WriteWorldFile(world);
+  ASSERT_EQ(Load(most), 0);
+  EXPECT_EQ(gWorld.Boards[256].Stats[126].ProgramIndex, 32767);
+}
+
 TEST(LoadWorld, TheDemoWorldLoads) {
   ASSERT_EQ(LoadWorld(std::string(KELMO_BUILD_DIR) + "/demo.zzt"), 0);
   EXPECT_GE(gWorld.BoardCount, 3);

@@ -13,7 +13,7 @@ using namespace worldtools;
 TEST(WorldSource, PictureLegendOverlaysAndStats) {
   const WorldRecord w = ParseWorldSource(R"(
     ; world settings
-    ammo 5
+    ammo 010
     legend # solid yellow
     legend ' ' empty 0x4E
     board 0 "Two \"lions\""
@@ -29,6 +29,7 @@ TEST(WorldSource, PictureLegendOverlaysAndStats) {
     stat 9,9
     playerstart 4 4
   )");
+  EXPECT_EQ(w.Ammo, 10);  // decimal, not octal
   ASSERT_EQ(w.Boards.size(), 1u);
   const BoardRecord& b = w.Boards[0];
   EXPECT_EQ(b.Title, "Two \"lions\"");
@@ -88,6 +89,7 @@ TEST(WorldSource, MistakesNameTheirLine) {
       {"board 1\n", 1},                            // boards are numbered in order
       {"ammo x\n", 1},
       {"ammo 40000\n", 1},
+      {"ammo 0x-1\n", 1},
       {"board 0\nstat Q\n", 2},                    // no Q in the picture
       {"board 0\nstat 1,1\nprogram\n#end\n", 3},   // no end line
       {"board 0\nprogram\nend\n", 2},              // no stat before it

@@ -181,7 +181,14 @@ class Compiler {
       const std::string& s = t.text;
       size_t used = 0;
       try {
-        v = std::stol(s, &used, 0);
+        // Decimal, or hexadecimal after 0x (a leading 0 does not mean octal).
+        const bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+        if (!hex) {
+          v = std::stol(s, &used, 10);
+        } else if (HexDigit(s[2]) >= 0) {
+          v = std::stol(s.substr(2), &used, 16);
+          used += 2;
+        }
       } catch (const std::exception&) {
         used = 0;
       }
