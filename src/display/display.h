@@ -12,12 +12,14 @@ struct DisplayState {
   int16_t TopOffset = 0;
   Surface* GlyphSheet = nullptr;
   int16_t RootUses = 0;
+  bool rootExists = false;
   bool ready = false;
 };
 
 extern DisplayState gDisplay;
 
-// Shared root of display and input: take or give back one use.
+// Shared root of display and input: take or give back one use. Taking creates the
+// root when it does not exist; giving back the last use releases it.
 bool TakeRootUse();
 void GiveRootUse();
 

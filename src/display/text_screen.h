@@ -25,6 +25,9 @@ struct TextScreenState {
   int16_t BlinkPhase = 0;
   std::array<PendingCell, kPendingCapacity> PendingCells{};
   int16_t PendingCount = 0;
+  // More cells were drawn this frame than the list holds: the next PresentFrame copies
+  // the shown picture into the new back buffer instead of replaying.
+  bool PendingOverflow = false;
 };
 
 extern TextScreenState gTextScreen;

@@ -1,11 +1,64 @@
 #include "input/input.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "display/display.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
+
 namespace kelmo {
+
 InputState gInput;
-int16_t InitInput() { return 0; }
-bool InitKeyboard() { return true; }
-bool InitMouse() { return true; }
-void PollKeyboard() {}
-void WaitKeyRelease(uint8_t) {}
-void ShutdownInput() {}
+
+int16_t InitInput() {
+  if (!TakeRootUse()) return -1;
+  // Without an input object the root use stays taken: the application ends anyway.
+  if (!ThePlatform().CreateInput()) return -1;
+  gInput.haveInput = true;
+  InitKeyboard();
+  InitMouse();
+  return 0;
+}
+
+bool InitKeyboard() {
+  gInput.keyboard = ThePlatform().OpenKeyboard();
+  if (!gInput.keyboard) return false;
+  PollKeyboard();
+  return true;
+}
+
+bool InitMouse() {
+  gInput.mouse = ThePlatform().OpenMouse();
+  return gInput.mouse;
+}
+
+void PollKeyboard() {
+  // Without a keyboard device every poll reads no key held.
+  if (gInput.keyboard)
+    ThePlatform().ReadKeyboard(gInput.KeyState);
+  else
+    std::fill(std::begin(gInput.KeyState), std::end(gInput.KeyState), 0);
+}
+
+void WaitKeyRelease(uint8_t key) {
+  while (gInput.KeyState[key] != 0) {
+    PollKeyboard();
+    YieldToSystem();
+  }
+}
+
+void ShutdownInput() {
+  Platform& platform = ThePlatform();
+  if (gInput.keyboard) {
+    platform.CloseKeyboard();
+    gInput.keyboard = false;
+  }
+  if (gInput.mouse) {
+    platform.CloseMouse();
+    gInput.mouse = false;
+  }
+  GiveRootUse();
+}
+
 }  // namespace kelmo
