@@ -1,0 +1,113 @@
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include "display/text_screen.h"
+#include "platform/headless/headless_platform.h"
+#include "support/headless_fixture.h"
+
+namespace kelmo {
+namespace {
+
+// The step clock on a fixed clock: each call is one pass of a screen loop.
+class StepClockTest : public ::testing::Test {
+ protected:
+  void Use(int32_t startTick) {
+    ResetModuleStates();
+    HeadlessConfig config = HeadlessOptions::DefaultTestConfig();
+    config.startTick = startTick;
+    platform_ = std::make_unique<HeadlessPlatform>(config);
+    SetPlatform(platform_.get());
+  }
+  void TearDown() override { SetPlatform(nullptr); }
+  int Passes(int count) {
+    int steps = 0;
+    for (int i = 0; i < count; ++i) steps += StepDue();
+    return steps;
+  }
+  std::unique_ptr<HeadlessPlatform> platform_;
+};
+
+TEST_F(StepClockTest, LagOf900MsGivesSixPassesWithAStep) {
+  for (int32_t start : {100000, INT32_MAX - 300}) {  // also across the signed overflow of the tick count
+    SCOPED_TRACE(start);
+    Use(start);
+    gShell.NextStepTime = static_cast<int32_t>(static_cast<uint32_t>(start) - 900u);
+    for (int pass = 0; pass < 6; ++pass) EXPECT_TRUE(StepDue()) << pass;
+    EXPECT_FALSE(StepDue());
+    EXPECT_EQ(gShell.NextStepTime, start);
+    EXPECT_EQ(gTextScreen.BlinkPhase, 0);  // no resynchronisation frame
+    platform_->AdvanceClock(150);
+    EXPECT_EQ(Passes(5), 1);
+  }
+}
+
+TEST_F(StepClockTest, LongStayResynchronisesWithOneFrameAndNoStep) {
+  Use(50000);
+  gShell.NextStepTime = 40000;  // ten seconds behind
+  EXPECT_FALSE(StepDue());
+  EXPECT_EQ(gTextScreen.BlinkPhase, -1);  // one frame presented
+  EXPECT_EQ(gShell.NextStepTime, 50000);
+  EXPECT_EQ(Passes(10), 0);
+  EXPECT_EQ(gTextScreen.BlinkPhase, -1);
+  platform_->AdvanceClock(150);
+  EXPECT_EQ(Passes(10), 1);
+
+  Use(50000);
+  gShell.NextStepTime = 49000;  // exactly the threshold: catch-up, not resynchronisation
+  EXPECT_EQ(Passes(10), 7);
+  EXPECT_EQ(gTextScreen.BlinkPhase, 0);
+}
+
+TEST(StartUp, InputFailureEndsBeforeTheDisplay) {
+  HeadlessOptions options;
+  options.config.failInput = true;
+  const RunResult r = RunHeadless("wait 100\n", options);
+  EXPECT_TRUE(r.ended);
+  EXPECT_EQ(r.stats.setModeCalls, 0);
+  EXPECT_FALSE(r.stats.displayObjectAlive);
+  EXPECT_EQ(r.stats.yields, 0);
+}
+
+TEST(StartUp, DisplayFailureShutsInputDown) {
+  HeadlessOptions options;
+  options.config.modes = {{800, 600, 32}};
+  const RunResult r = RunHeadless("wait 100\n", options);
+  EXPECT_TRUE(r.ended);
+  EXPECT_EQ(r.stats.setModeCalls, 0);
+  EXPECT_FALSE(r.stats.keyboardOpen);
+  EXPECT_FALSE(r.stats.mouseOpen);
+  EXPECT_FALSE(r.stats.rootAlive);
+  EXPECT_EQ(r.stats.flips, 0);
+  EXPECT_FALSE(gShell.InputReady);
+}
+
+TEST(StartUp, ClickInAPromptShutsEverythingDown) {
+  const RunResult r = RunHeadless("wait 50\ntap Q\nwait 50\nclick\nwait 5000\n");
+  EXPECT_TRUE(r.ended);
+  EXPECT_LT(r.endTick, 1000);
+  EXPECT_EQ(r.stats.restoreModeCalls, 1);
+  EXPECT_FALSE(r.stats.flipChainAlive);
+  EXPECT_FALSE(r.stats.keyboardOpen);
+  EXPECT_FALSE(r.stats.rootAlive);
+  EXPECT_EQ(r.stats.offscreensAlive, 0);
+  EXPECT_FALSE(gShell.DisplayReady);
+}
+
+TEST(WorldLoaded, TrimsBlanksAroundZero) {
+  const struct {
+    const char* text;
+    bool loaded;
+  } cases[] = {{"0", true}, {" 0 ", true}, {"", false}, {"-1", false}, {"00", false}, {" 0x", false}};
+  for (const auto& c : cases) {
+    gShell.LoadResultText = c.text;
+    EXPECT_EQ(WorldLoaded(), c.loaded) << '"' << c.text << '"';
+  }
+  gShell = {};
+}
+
+}  // namespace
+}  // namespace kelmo
