@@ -96,7 +96,12 @@ int32_t StartDisplay() {
   made.flipChain = true;
   Surface* front = platform.FrontBuffer();
   if (front == nullptr || platform.BackBuffer() == nullptr) return Fail(made);
-  YieldToSystem();
+  try {
+    YieldToSystem();
+  } catch (const ApplicationEnded&) {
+    Fail(made);  // a click or a close request during start-up: give the screen back first
+    throw;
+  }
 
   gDisplay.GlyphSheet = platform.CreateOffscreen(2048, 14);
   if (gDisplay.GlyphSheet == nullptr) return Fail(made);

@@ -97,6 +97,16 @@ TEST(StartUp, ClickInAPromptShutsEverythingDown) {
   EXPECT_FALSE(gShell.DisplayReady);
 }
 
+TEST(StartUp, ClickDuringDisplaySetUpRestoresTheMode) {
+  const RunResult r = RunHeadless("click\n");  // runs at the first yield, inside the display set-up
+  EXPECT_TRUE(r.ended);
+  EXPECT_EQ(r.stats.setModeCalls, 1);
+  EXPECT_EQ(r.stats.restoreModeCalls, 1);
+  EXPECT_FALSE(r.stats.flipChainAlive);
+  EXPECT_FALSE(r.stats.displayObjectAlive);
+  EXPECT_EQ(r.stats.showFrontCalls, 0);
+}
+
 TEST(WorldLoaded, TrimsBlanksAroundZero) {
   const struct {
     const char* text;
