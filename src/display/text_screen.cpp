@@ -103,6 +103,10 @@ void ResyncBackFromFront(Surface& back, const Surface& front, const Surface& she
   }
 }
 
+// The back buffer to draw into; none before the display is started (or after it is
+// stopped), when drawing is only recorded.
+Surface* DrawingTarget() { return gDisplay.ready ? ThePlatform().BackBuffer() : nullptr; }
+
 }  // namespace
 
 void BuildColourTables() {
@@ -115,11 +119,11 @@ void BuildColourTables() {
 
 void DrawCell(int32_t column, int32_t row, uint8_t character, uint8_t attribute) {
   if (!InGrid(column, row)) return;
-  DrawRecordedCell(ThePlatform().BackBuffer(), gDisplay.GlyphSheet, column, row, character, attribute);
+  DrawRecordedCell(DrawingTarget(), gDisplay.GlyphSheet, column, row, character, attribute);
 }
 
 void DrawString(int32_t column, int32_t row, std::string_view text, uint8_t attribute) {
-  Surface* back = ThePlatform().BackBuffer();
+  Surface* back = DrawingTarget();
   for (size_t k = 0; k < text.size(); ++k) {
     const int64_t c = static_cast<int64_t>(column) + static_cast<int64_t>(k);
     if (c > kGridColumns || !InGrid(static_cast<int32_t>(c), row)) return;
@@ -129,11 +133,13 @@ void DrawString(int32_t column, int32_t row, std::string_view text, uint8_t attr
 }
 
 void ClearScreen() {
-  Platform& platform = ThePlatform();
-  for (Surface* s : {platform.BackBuffer(), platform.FrontBuffer()}) {
-    if (s == nullptr) continue;
-    FillRect(*s, 0, 0, kGridColumns * kCellWidth, gDisplay.ScreenHeight, 0);
-    s->ClearCells();
+  if (gDisplay.ready) {
+    Platform& platform = ThePlatform();
+    for (Surface* s : {platform.BackBuffer(), platform.FrontBuffer()}) {
+      if (s == nullptr) continue;
+      FillRect(*s, 0, 0, kGridColumns * kCellWidth, gDisplay.ScreenHeight, 0);
+      s->ClearCells();
+    }
   }
   gTextScreen.BlinkPhase = 0;
   gTextScreen.PendingCount = 0;
@@ -141,19 +147,21 @@ void ClearScreen() {
 }
 
 void PresentFrame() {
-  Platform& platform = ThePlatform();
-  platform.Flip();  // a failed flip is ignored; the replay still brings the back buffer up to date
-  Surface* back = platform.BackBuffer();
-  const Surface* sheet = gDisplay.GlyphSheet;
-  if (CanDrawInto(back, sheet)) {
+  if (gDisplay.ready) {
+    Platform& platform = ThePlatform();
+    platform.Flip();  // a failed flip is ignored; the replay still brings the back buffer up to date
+    Surface* back = platform.BackBuffer();
     const Surface* front = platform.FrontBuffer();
-    if (gTextScreen.PendingOverflow && front != nullptr && front->pixels.size() == back->pixels.size()) {
-      ResyncBackFromFront(*back, *front, *sheet);
-    } else {
-      for (int k = 0; k < gTextScreen.PendingCount; ++k) {
-        const PendingCell& e = gTextScreen.PendingCells[k];
-        DrawGlyph(*back, *sheet, e.column, e.row, e.character, e.ink, e.paper);
-        back->SetCell(e.column, e.row, e.character, e.attribute);
+    const Surface* sheet = gDisplay.GlyphSheet;
+    if (CanDrawInto(back, sheet)) {
+      if (gTextScreen.PendingOverflow && front != nullptr && front->pixels.size() == back->pixels.size()) {
+        ResyncBackFromFront(*back, *front, *sheet);
+      } else {
+        for (int k = 0; k < gTextScreen.PendingCount; ++k) {
+          const PendingCell& e = gTextScreen.PendingCells[k];
+          DrawGlyph(*back, *sheet, e.column, e.row, e.character, e.ink, e.paper);
+          back->SetCell(e.column, e.row, e.character, e.attribute);
+        }
       }
     }
   }

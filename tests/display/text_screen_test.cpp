@@ -84,6 +84,19 @@ TEST(ColourTables, PaletteLevelsAndAttributeSplit) {
   }
 }
 
+TEST(TextScreenWithoutDisplay, DrawingIsOnlyRecorded) {
+  ResetModuleStates();
+  SetPlatform(nullptr);  // nothing may reach the platform
+  DrawCell(1, 1, 'A', 0x1F);
+  DrawString(1, 2, "AB", 0x1F);
+  EXPECT_EQ(gTextScreen.PendingCount, 3);
+  PresentFrame();
+  EXPECT_EQ(gTextScreen.PendingCount, 0);
+  EXPECT_EQ(gTextScreen.BlinkPhase, -1);
+  ClearScreen();
+  EXPECT_EQ(gTextScreen.BlinkPhase, 0);
+}
+
 TEST_F(TextScreenTest, CellLandsAtTopOffsetAndShowsAfterPresent) {
   ASSERT_EQ(gDisplay.TopOffset, 25);
   DrawCell(1, 1, 'A', 0x1F);
