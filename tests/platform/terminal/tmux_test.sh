@@ -73,6 +73,9 @@ wait_exit() {
 
 key() { tmx send-keys -t kelmo "$@"; }
 
+# Where the player (☻) is: its row and the length of the text before it.
+player() { pane | grep -n -o -m 1 '^.*☻' | awk -F: '{ print $1 ":" length($2) }'; }
+
 # 1. A session: the title screen, the selector, the demo world, a few steps, then quit.
 start 100 30 COLORTERM=truecolor
 wait_for "Pick a command:"
@@ -82,10 +85,14 @@ wait_for "World Files"
 key Enter
 wait_for "Pick a command:"
 key p
+wait_for "Health:"
+start_at=$(player)
+[ -n "$start_at" ] || fail "no player on the board"
 for _ in 1 2 3; do
   key Right
   sleep 0.2
 done
+[ "$(player)" != "$start_at" ] || fail "the player did not move"
 key q
 wait_for "Exit game: y/n"
 key y
