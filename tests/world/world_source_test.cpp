@@ -110,6 +110,23 @@ TEST(WorldSource, MistakesNameTheirLine) {
   }
 }
 
+TEST(WorldSource, BoardPictureShowsALoadedBoardInTheFixturesCharacters) {
+  const std::string fixture = R"(
+    legend # solid yellow
+    legend @ player white-on-blue
+    board 0
+    legend B boulder grey
+    legend b boulder grey
+    |######
+    |# @B #
+    text 3,3 red "Hi"
+  )";
+  ASSERT_EQ(LoadWorldSource(fixture), 0);
+  gWorld.Boards[1].Tiles[2][6] = Tile{Gem, 1};
+  EXPECT_EQ(BoardPicture(1, fixture, 3, 7),
+            (std::vector<std::string>{"###### ", "# @B ? ", "  Hi   "}));
+}
+
 // A source touching every field the format can carry.
 std::string EveryField() {
   std::string source = R"(

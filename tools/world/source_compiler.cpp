@@ -129,6 +129,17 @@ class Compiler {
     return world_;
   }
 
+  // Every legend line of the text, world and board entries alike, in order.
+  std::map<uint8_t, Tile> Legends() {
+    while (NextLine()) {
+      const size_t indent = Indent(line_);
+      if (line_.compare(indent, 7, "legend ") != 0) continue;
+      tokens_ = LineReader(line_, number_).Tokens();
+      Legend(legend_);
+    }
+    return legend_;
+  }
+
  private:
   bool NextLine() {
     if (pos_ > text_.size()) return false;
@@ -601,6 +612,8 @@ class Compiler {
 }  // namespace
 
 WorldRecord ParseWorldSource(const std::string& text) { return Compiler(text).Run(); }
+
+std::map<uint8_t, Tile> ParseLegend(const std::string& text) { return Compiler(text).Legends(); }
 
 std::vector<uint8_t> CompileWorldSource(const std::string& text) {
   const WorldRecord world = ParseWorldSource(text);

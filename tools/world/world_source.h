@@ -2,6 +2,7 @@
 // source into a world record or file, and dumping a record back as source.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ class SourceError : public std::runtime_error {
 // Both throw SourceError on a mistake in the text.
 WorldRecord ParseWorldSource(const std::string& text);
 std::vector<uint8_t> CompileWorldSource(const std::string& text);
+
+// The picture characters of every legend line in text (lines of other kinds are
+// skipped), with the blank predefined as empty colour 0. Throws SourceError.
+std::map<uint8_t, Tile> ParseLegend(const std::string& text);
 
 // The source text for a world record; compiling it gives the record back.
 std::string DumpWorldSource(const WorldRecord& world);

@@ -1,6 +1,8 @@
 #include "tools/world/world_testing.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <stdexcept>
 
@@ -11,6 +13,31 @@ namespace kelmo::worldtools {
 int16_t LoadWorldSource(const std::string& text) {
   const std::vector<uint8_t> bytes = CompileWorldSource(text);
   return LoadWorldBytes(bytes.data(), bytes.size());
+}
+
+std::vector<std::string> BoardPicture(int16_t board, const std::string& source, int rows,
+                                      int columns) {
+  std::map<std::pair<uint8_t, uint8_t>, char> characters;
+  for (const auto& [c, tile] : ParseLegend(source)) {
+    characters.emplace(std::make_pair(tile.Element, tile.Colour), static_cast<char>(c));
+  }
+  std::vector<std::string> picture;
+  if (!IsBoardIndex(board)) return picture;
+  const Board& b = gWorld.Boards[board];
+  for (int y = 1; y <= std::min(rows, kBoardHeight); ++y) {
+    std::string row;
+    for (int x = 1; x <= std::min(columns, kBoardWidth); ++x) {
+      const Tile& t = b.Tiles[y][x];
+      if (t.Element >= TextBlue && t.Element <= TextWhite) {
+        row += static_cast<char>(t.Colour);
+        continue;
+      }
+      const auto it = characters.find({t.Element, t.Colour});
+      row += it == characters.end() ? '?' : it->second;
+    }
+    picture.push_back(row);
+  }
+  return picture;
 }
 
 ScratchFolder::ScratchFolder() {
