@@ -9,6 +9,8 @@ constexpr uint8_t kEscape = 1;
 constexpr uint8_t kBackspace = 14;
 constexpr uint8_t kTab = 15;
 constexpr uint8_t kEnter = 28;
+constexpr uint8_t kLeftShift = 42;
+constexpr uint8_t kRightShift = 54;
 constexpr uint8_t kSpace = 57;
 constexpr uint8_t kF1 = 59;  // F1 to F10 are 59 to 68
 constexpr uint8_t kF11 = 87;
@@ -78,21 +80,31 @@ void DecodeChar(KeyDecoder& decoder, uint8_t byte, std::vector<KeyPress>& out) {
   if (byte < kCharKeys.size() && kCharKeys[byte].code != 0) out.push_back(kCharKeys[byte]);
 }
 
-// The numeric fields of a CSI parameter string ("1;2" gives 1 and 2; an empty field is 0).
-std::vector<int> Fields(std::string_view params) {
-  std::vector<int> fields(1, 0);
-  bool inSubField = false;
+// The parameters of a CSI sequence: "1;2:3" has the fields 1 and 2, and 3 as the
+// sub-field of the second (an empty field is 0).
+struct CsiFields {
+  int number[2] = {0, 0};
+  int event = 1;  // sub-field of the modifier field: 1 press, 2 repeat, 3 release
+};
+
+CsiFields ParseFields(std::string_view params) {
+  CsiFields f;
+  int field = 0;
+  int subField = 0;
   for (char c : params) {
     if (c == ';') {
-      fields.push_back(0);
-      inSubField = false;
+      ++field;
+      subField = 0;
     } else if (c == ':') {
-      inSubField = true;
-    } else if (c >= '0' && c <= '9' && !inSubField && fields.back() < 100000) {
-      fields.back() = fields.back() * 10 + (c - '0');
+      if (++subField == 1 && field == 1) f.event = 0;
+    } else if (c >= '0' && c <= '9') {
+      int* value = subField == 0 && field < 2 ? &f.number[field]
+                   : subField == 1 && field == 1 ? &f.event
+                                                 : nullptr;
+      if (value != nullptr && *value < 100000) *value = *value * 10 + (c - '0');
     }
   }
-  return fields;
+  return f;
 }
 
 uint8_t TildeKey(int number) {
@@ -125,19 +137,47 @@ uint8_t FinalKey(char final) {
   }
 }
 
-void DecodeCsi(std::string_view params, char final, std::vector<KeyPress>& out) {
-  // Private parameter prefixes mark reports and replies, not keys.
-  if (!params.empty() && params[0] >= '<' && params[0] <= '?') return;
-  const std::vector<int> fields = Fields(params);
-  // The modifier field is 1 + a bit set whose bit 0 is Shift.
-  const int modifiers = fields.size() >= 2 ? fields[1] : 1;
-  const bool shift = modifiers >= 2 && ((modifiers - 1) & 1) != 0;
-  if (final == 'Z') {  // back tab
-    out.push_back({kTab, true});
+// The key of a key event report, by the code point it carries; 0 for none.
+uint8_t CodePointKey(int codePoint, bool& shift) {
+  switch (codePoint) {
+    case 27: return kEscape;
+    case 57441: return kLeftShift;
+    case 57447: return kRightShift;
+    case 57414: return kEnter;  // keypad Enter
+    default: break;
+  }
+  if (codePoint < 0 || codePoint >= static_cast<int>(kCharKeys.size())) return 0;
+  shift = shift || kCharKeys[codePoint].shift;
+  return kCharKeys[codePoint].code;
+}
+
+void DecodeCsi(KeyDecoder& decoder, std::string_view params, char final,
+               std::vector<KeyPress>& out) {
+  // Private parameter prefixes mark reports and replies, not keys; one is the answer
+  // to the question whether key events can be reported.
+  if (!params.empty() && params[0] >= '<' && params[0] <= '?') {
+    if (params[0] == '?' && final == 'u') decoder.keyEventsOffered = true;
     return;
   }
-  const uint8_t code = final == '~' ? TildeKey(fields[0]) : FinalKey(final);
-  if (code != 0) out.push_back({code, shift});
+  const CsiFields f = ParseFields(params);
+  // The modifier field is 1 + a bit set: Shift 1, Alt 2, Ctrl 4, ...
+  const int modifiers = f.number[1] > 1 ? f.number[1] - 1 : 0;
+  bool shift = (modifiers & 1) != 0;
+  const bool release = f.event == 3;
+  uint8_t code = 0;
+  if (final == 'u') {
+    if (f.number[0] == 'c' && (modifiers & 4) != 0) {  // Ctrl+C
+      if (!release) decoder.interrupt = true;
+      return;
+    }
+    code = CodePointKey(f.number[0], shift);
+  } else if (final == 'Z') {  // back tab
+    code = kTab;
+    shift = true;
+  } else {
+    code = final == '~' ? TildeKey(f.number[0]) : FinalKey(final);
+  }
+  if (code != 0) out.push_back({code, shift, release});
 }
 
 // Decodes the escape sequence at the start of `s` (s[0] is ESC). Returns the number of
@@ -169,7 +209,7 @@ size_t DecodeEscape(KeyDecoder& decoder, std::string_view s, std::vector<KeyPres
   while (j < s.size() && s[j] >= 0x20 && s[j] <= 0x3F) ++j;
   if (j == s.size()) return s.size() > kMaxSequence ? s.size() : 0;
   if (s[j] < 0x40 || s[j] > 0x7E) return j;  // broken off: drop what came before
-  DecodeCsi(s.substr(2, j - 2), s[j], out);
+  DecodeCsi(decoder, s.substr(2, j - 2), s[j], out);
   return j + 1;
 }
 

@@ -1,6 +1,7 @@
 // Turns the bytes a terminal sends for keys into DirectInput key codes: plain
 // characters, control characters and the escape sequences of cursor, editing and
-// function keys (with their modifier forms, so Shift + arrow is told apart).
+// function keys (with their modifier forms, so Shift + arrow is told apart), and the
+// key event reports of terminals that tell presses, repeats and releases apart.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@ namespace kelmo {
 struct KeyPress {
   uint8_t code = 0;    // DirectInput key code
   bool shift = false;  // Shift was held with it
+  bool release = false;  // the key was let go (only from terminals that report it)
   bool operator==(const KeyPress&) const = default;
 };
 
@@ -23,6 +25,7 @@ struct KeyDecoder {
   std::string pending;       // the start of an escape sequence not yet complete
   int32_t pendingSince = 0;  // when its ESC arrived
   bool interrupt = false;    // Ctrl+C was typed; the reader clears it
+  bool keyEventsOffered = false;  // the terminal answered that it can report key events
 };
 
 // Decodes bytes received at `now`, appending the key presses they complete.

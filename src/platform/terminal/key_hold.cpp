@@ -23,6 +23,13 @@ void PressKey(KeyHold& hold, uint8_t code, int32_t now) {
   hold.until[code] = Later(now, kPressHold);
 }
 
+void HoldKey(KeyHold& hold, uint8_t code, int32_t now) {
+  hold.held[code] = true;
+  hold.until[code] = Later(now, kLostReleaseHold);
+}
+
+void ReleaseKey(KeyHold& hold, uint8_t code) { hold.held[code] = false; }
+
 void ReadHeldKeys(KeyHold& hold, int32_t now, uint8_t (&state)[256]) {
   for (int k = 0; k < 256; ++k) {
     if (hold.held[k] && Until(hold.until[k], now) <= 0) hold.held[k] = false;

@@ -10,6 +10,10 @@
 // 660 ms) the key counts as released: bridging that gap would turn every tap into
 // three or four steps, and a tap that moves exactly one cell matters more on a grid
 // than an unbroken start of a long walk.
+//
+// Terminals that report releases as well give the exact held state: a key is held
+// from its press to its release. Should a release be lost (the terminal losing the
+// focus, say), the key is let go once kLostReleaseHold passes without a repeat.
 #pragma once
 #include <cstdint>
 
@@ -17,14 +21,18 @@ namespace kelmo {
 
 inline constexpr int32_t kPressHold = 150;
 inline constexpr int32_t kRepeatHold = 100;
+inline constexpr int32_t kLostReleaseHold = 1000;
 
 struct KeyHold {
   bool held[256]{};
   int32_t until[256]{};  // tick count at which a held key counts as released
 };
 
-// Records a press (or repeat) of `code` at `now`.
+// Records a press (or repeat) of `code` at `now` from a terminal that reports no releases.
 void PressKey(KeyHold& hold, uint8_t code, int32_t now);
+// From a terminal that reports releases: a press or repeat, and a release.
+void HoldKey(KeyHold& hold, uint8_t code, int32_t now);
+void ReleaseKey(KeyHold& hold, uint8_t code);
 // Fills `state` (128 held, 0 not) as of `now`, forgetting keys whose time is up.
 void ReadHeldKeys(KeyHold& hold, int32_t now, uint8_t (&state)[256]);
 

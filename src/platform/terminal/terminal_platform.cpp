@@ -58,12 +58,14 @@ class TerminalPlatform final : public Platform {
     if (width != kModeWidth || height != kModeHeight || bitsPerPixel != 32) return false;
     EnterAltScreen();
     altScreen_ = true;
+    QueryKeyEvents();
     Layout();
     return true;
   }
   void RestoreMode() override {
     LeaveAltScreen();
     altScreen_ = false;
+    exactKeys_ = false;
   }
 
   bool CreateFlipChain() override {
@@ -160,9 +162,19 @@ class TerminalPlatform final : public Platform {
     const int32_t now = TickCount();
     DecodeKeys(decoder_, bytes, now, presses_);
     ExpireEscape(decoder_, now, presses_);
+    if (decoder_.keyEventsOffered && altScreen_ && !exactKeys_) {
+      EnableKeyEvents();
+      exactKeys_ = true;
+    }
     for (const KeyPress& press : presses_) {
-      PressKey(hold_, press.code, now);
-      if (press.shift) PressKey(hold_, kLeftShift, now);
+      if (exactKeys_) {
+        // Shift comes with presses and releases of its own.
+        if (press.release) ReleaseKey(hold_, press.code);
+        else HoldKey(hold_, press.code, now);
+      } else if (!press.release) {
+        PressKey(hold_, press.code, now);
+        if (press.shift) PressKey(hold_, kLeftShift, now);
+      }
     }
     presses_.clear();
   }
@@ -197,6 +209,7 @@ class TerminalPlatform final : public Platform {
   std::list<Surface> offscreens_;
   bool keyboard_ = false;
   bool hangup_ = false;
+  bool exactKeys_ = false;  // the terminal reports releases
   int32_t lastFlip_ = 0;
   KeyDecoder decoder_;
   KeyHold hold_;

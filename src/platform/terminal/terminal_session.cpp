@@ -16,6 +16,11 @@ namespace {
 
 constexpr char kEnterAlt[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
 constexpr char kLeaveAlt[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Key event reports: ask; turn on for all keys with presses, repeats and releases
+// (flags 1, 2 and 8 pushed on the alternate screen's own stack); turn off.
+constexpr char kQueryKeyEvents[] = "\x1b[?u";
+constexpr char kEnableKeyEvents[] = "\x1b[>11u";
+constexpr char kDisableKeyEvents[] = "\x1b[<u";
 
 // Signals that end the program: the terminal is restored, then the signal takes its
 // previous course. The faults go on to the previous handler (a sanitizer's report, a
@@ -27,6 +32,7 @@ struct TerminalSession {
   termios saved{};
   volatile sig_atomic_t rawActive = 0;
   volatile sig_atomic_t altActive = 0;
+  volatile sig_atomic_t keyEventsActive = 0;
   volatile sig_atomic_t resized = 0;
   bool open = false;
   struct sigaction previous[NSIG]{};
@@ -134,8 +140,20 @@ void EnterAltScreen() {
   WriteAll(kEnterAlt, sizeof kEnterAlt - 1);
 }
 
+void QueryKeyEvents() {
+  if (gSession.altActive) WriteAll(kQueryKeyEvents, sizeof kQueryKeyEvents - 1);
+}
+
+void EnableKeyEvents() {
+  if (!gSession.altActive || gSession.keyEventsActive) return;
+  gSession.keyEventsActive = 1;
+  WriteAll(kEnableKeyEvents, sizeof kEnableKeyEvents - 1);
+}
+
 void LeaveAltScreen() {
   if (!gSession.altActive) return;
+  if (gSession.keyEventsActive) WriteAll(kDisableKeyEvents, sizeof kDisableKeyEvents - 1);
+  gSession.keyEventsActive = 0;
   WriteAll(kLeaveAlt, sizeof kLeaveAlt - 1);
   gSession.altActive = 0;
 }

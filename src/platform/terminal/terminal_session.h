@@ -24,6 +24,11 @@ void LeaveRawMode();
 // The alternate screen, cleared, with the cursor hidden and line wrap off.
 void EnterAltScreen();
 void LeaveAltScreen();
+// Asks whether the terminal can report key presses, repeats and releases; one that
+// can answers with a sequence the key decoder recognises.
+void QueryKeyEvents();
+// Turns those reports on for every key, until the alternate screen is left.
+void EnableKeyEvents();
 // Undoes whatever of the two is active; safe to call from a signal handler.
 void RestoreTerminal();
 

@@ -69,9 +69,34 @@ TEST(KeyDecoder, RepliesUnknownSequencesAndOtherBytesAreSkipped) {
 }
 
 TEST(KeyDecoder, CtrlCRequestsInterruptWithoutAKey) {
+  for (const char* bytes : {"\x03", "\x1b[99;5u"}) {
+    KeyDecoder decoder;
+    EXPECT_TRUE(Decode(decoder, bytes).empty());
+    EXPECT_TRUE(decoder.interrupt);
+  }
+}
+
+// Terminals with key event reports: every key as CSI code point ; modifiers : event u,
+// and the cursor and function keys with an event sub-field.
+TEST(KeyDecoder, KeyEventReports) {
+  const Case cases[] = {
+      {"\x1b[97u", {30}},                 {"\x1b[97;1:3u", {30, false, true}},
+      {"\x1b[113;1:2u", {16}},            {"\x1b[121;2u", {21, true}},
+      {"\x1b[57441;2u", {42, true}},      {"\x1b[57441;1:3u", {42, false, true}},
+      {"\x1b[57447u", {54}},              {"\x1b[27u", {1}},
+      {"\x1b[13u", {28}},                 {"\x1b[32;1:3u", {57, false, true}},
+      {"\x1b[1;1:3C", {205, false, true}}, {"\x1b[1;2:2C", {205, true}},
+      {"\x1b[24;1:3~", {88, false, true}}, {"\x1b[13~", {61}},
+  };
+  for (const Case& c : cases) {
+    const auto keys = Decode(c.bytes);
+    ASSERT_EQ(keys.size(), 1u) << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(keys[0], c.key) << testing::PrintToString(std::string(c.bytes));
+  }
   KeyDecoder decoder;
-  EXPECT_TRUE(Decode(decoder, "\x03").empty());
-  EXPECT_TRUE(decoder.interrupt);
+  EXPECT_TRUE(Decode(decoder, "\x1b[?0u").empty());  // the answer to the query
+  EXPECT_TRUE(decoder.keyEventsOffered);
+  EXPECT_FALSE(decoder.interrupt);
 }
 
 TEST(KeyDecoder, LoneEscapeIsTheEscapeKeyAfterTheTimeout) {

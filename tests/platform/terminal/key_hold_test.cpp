@@ -67,6 +67,18 @@ TEST(KeyHold, RepeatNeverShortensAPress) {
   EXPECT_FALSE(Held(hold, 500));
 }
 
+TEST(KeyHold, ReportedReleaseEndsTheHoldAndALostOneTimesOut) {
+  KeyHold hold;
+  HoldKey(hold, kRight, 0);
+  EXPECT_TRUE(Held(hold, 900));
+  ReleaseKey(hold, kRight);
+  EXPECT_FALSE(Held(hold, 901));
+  HoldKey(hold, kRight, 1000);
+  HoldKey(hold, kRight, 1500);  // a repeat
+  EXPECT_TRUE(Held(hold, 1500 + kLostReleaseHold - 1));
+  EXPECT_FALSE(Held(hold, 1500 + kLostReleaseHold));
+}
+
 TEST(KeyHold, TimesAcrossTheTickWrap) {
   KeyHold hold;
   PressKey(hold, kRight, INT32_MAX - 10);
