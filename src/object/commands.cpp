@@ -1,5 +1,237 @@
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "board/board_view.h"
+#include "board/simulation.h"
 #include "object/object.h"
 
 namespace kelmo {
-void ExecuteCommand(int16_t& position, int16_t, int16_t) { position = 0; }
+
+namespace {
+
+struct CommandLine {
+  int16_t board;
+  int16_t slot;
+  ProgramView program;
+  std::string_view word;
+  int afterWord;  // just past the word's delimiter
+
+  std::string_view RestOfLine() const { return program.Slice(afterWord, program.LineEnd(afterWord)); }
+  int AfterLine() const { return program.LineEnd(afterWord) + 1; }
+};
+
+void Flash(const CommandLine& line, std::string_view text) { ShowFlashMessage(text, line.board); }
+
+void Halt(int& position) {
+  position = 0;
+  gObject.CommandBudget = 0;
+}
+
+void WriteBack(const CommandLine& line) { *StatOf(line.board, line.slot) = gObject.CurrentObject; }
+void Reload(const CommandLine& line) { gObject.CurrentObject = *StatOf(line.board, line.slot); }
+
+void DrawOwnSquare(const CommandLine& line) {
+  const Stat& self = gObject.CurrentObject;
+  if (InGrid(self.X, self.Y)) DrawTile(line.board, self.X, self.Y, 0);
+}
+
+// The numeric argument as a whole number in 1..255, or -1 when it is out of range.
+// A value from 255.5 to 256 rounds to 256 and counts as out of range.
+int ByteArgument(const CommandLine& line) {
+  const double value = ReadNumber(line.RestOfLine());
+  if (!(value > 0 && value < 256)) return -1;
+  const double rounded = std::nearbyint(value);
+  return rounded > 255 ? -1 : static_cast<int>(rounded);
+}
+
+void Cycle(int& position, const CommandLine& line) {
+  const double value = ReadNumber(line.RestOfLine());
+  if (value > 0 && value < 256) {
+    gObject.CurrentObject.Cycle = static_cast<int16_t>(std::nearbyint(value));
+  } else {
+    Flash(line, "Error: #cycle needs argument");
+  }
+  position = line.AfterLine();
+  gObject.CommandBudget = 0;
+}
+
+void Char(int& position, const CommandLine& line) {
+  const int value = ByteArgument(line);
+  if (value > 0) {
+    gObject.CurrentObject.P1 = static_cast<uint8_t>(value);
+    StatOf(line.board, line.slot)->P1 = static_cast<uint8_t>(value);
+    DrawOwnSquare(line);
+  } else {
+    Flash(line, "Error: #char needs argument");
+  }
+  position = line.AfterLine();
+  gObject.CommandBudget = 0;
+}
+
+// One word of #change: up to the first space after the read position or the line's CR,
+// whichever is nearer; the read position then moves past its delimiter.
+std::string_view ChangeWord(const ProgramView& program, int& at) {
+  const int cr = program.LineEnd(at);
+  const int space = program.Find(' ', at + 1);
+  const int end = space != 0 && space < cr ? space : cr;
+  const std::string_view word = program.Slice(at, end);
+  at = end + 1;
+  return word;
+}
+
+bool ChangeSpec(const ProgramView& program, int& at, Tile& tile) {
+  std::string_view word = ChangeWord(program, at);
+  tile.Colour = ParseColour(word);
+  if (tile.Colour != 0) word = ChangeWord(program, at);
+  tile.Element = ParseElement(word);
+  return tile.Element != 255;
+}
+
+void Change(int& position, const CommandLine& line) {
+  int at = line.afterWord;
+  Tile from, to;
+  if (!ChangeSpec(line.program, at, from)) {
+    Flash(line, "Bad lefthand params in #change");
+    Halt(position);
+    return;
+  }
+  if (!ChangeSpec(line.program, at, to)) {
+    Flash(line, "Bad righthand params in #change");
+    Halt(position);
+    return;
+  }
+  Board& b = gWorld.Boards[line.board];
+  for (int16_t x = 1; x <= kBoardWidth; ++x) {
+    for (int16_t y = 1; y <= kBoardHeight; ++y) {
+      Tile& tile = b.Tiles[y][x];
+      if (tile.Element != from.Element || (from.Colour != 0 && (tile.Colour & 0x0F) != from.Colour)) continue;
+      tile.Element = to.Element;
+      if (to.Colour != 0) tile.Colour = to.Colour;
+      DrawTile(line.board, x, y, 0);
+    }
+  }
+  position = at;
+  gObject.CommandBudget -= 1;
+}
+
+void Put(int& position, const CommandLine& line) {
+  int at = line.afterWord;
+  int16_t dx = 0, dy = 0;
+  if (!ReadDirectionSpec(line.board, line.slot, at, dx, dy)) {
+    Flash(line, "Error in #PUT command: Bad direction");
+    Halt(position);
+    return;
+  }
+  at += 1;
+  Tile tile;
+  if (!ReadTileSpec(line.board, line.slot, at, tile)) {
+    Flash(line, "Error in #PUT command: Bad tile");
+    Halt(position);
+    return;
+  }
+  PutTile(line.board, gObject.CurrentObject.X, gObject.CurrentObject.Y, tile, dx, dy);
+  position = at + 1;
+  gObject.CommandBudget -= 1;
+}
+
+void Die(int& position, const CommandLine& line) {
+  Stat& self = gObject.CurrentObject;
+  self.Active = 0;
+  self.ProgramIndex = 0;
+  Halt(position);
+  if (InGrid(self.X, self.Y)) {
+    gWorld.Boards[line.board].Tiles[self.Y][self.X] = Tile{Empty, 15};
+    DrawTile(line.board, self.X, self.Y, 0);
+  }
+}
+
+void Send(int& position, const CommandLine& line) {
+  const std::string label(line.RestOfLine());
+  // Past the program's end the sender halts, unless it receives the label itself.
+  const int next = line.AfterLine();
+  gObject.CurrentObject.ProgramPos = static_cast<int16_t>(next <= line.program.Length() ? next : 0);
+  WriteBack(line);
+  SendToObjects(line.board, line.word, label, line.slot);
+  Reload(line);
+  position = gObject.CurrentObject.ProgramPos;
+}
+
+void Jump(int& position, const CommandLine& line) {
+  WriteBack(line);
+  const int16_t at = SendLabel(line.board, line.slot, line.word);
+  Reload(line);
+  if (at != 0) {
+    position = gObject.CurrentObject.ProgramPos;
+    return;
+  }
+  Flash(line, std::string("Unrecognised command: #") + std::string(line.word));
+  Halt(position);
+}
+
+}  // namespace
+
+void ExecuteCommand(int& position, int16_t board, int16_t slot) {
+  const Stat* stat = StatOf(board, slot);
+  if (stat == nullptr || position < 1) {
+    Halt(position);
+    return;
+  }
+  const ProgramView program = ProgramOf(*stat);
+  const int s = std::min(position, program.Length() + 1);
+  int n = program.LineEnd(s) - s;
+  for (const uint8_t c : {uint8_t{'/'}, uint8_t{':'}, uint8_t{' '}}) {
+    const int at = program.Find(c, s);
+    const int d = at != 0 ? at - s : -1;
+    if (d > 0 && d < n) n = d;
+  }
+  const CommandLine line{board, slot, program, program.Slice(s, s + n), s + n + 1};
+  const std::string_view w = line.word;
+  auto is = [&](std::string_view command) { return EqualsIgnoreCase(w, command); };
+
+  if (is("end")) {
+    Halt(position);
+  } else if (is("cycle")) {
+    Cycle(position, line);
+  } else if (is("char")) {
+    Char(position, line);
+  } else if (is("play") || is("if")) {
+    position = line.AfterLine();
+    gObject.CommandBudget -= 1;
+  } else if (is("lock") || is("unlock")) {
+    gObject.CurrentObject.P2 = is("lock") ? 1 : 0;
+    position = line.afterWord;
+    gObject.CommandBudget -= 1;
+  } else if (is("change")) {
+    Change(position, line);
+  } else if (is("put")) {
+    Put(position, line);
+  } else if (is("die")) {
+    Die(position, line);
+  } else if (is("restart")) {
+    position = 1;
+  } else if (program.At(s + n) == ':') {
+    Send(position, line);
+  } else {
+    Jump(position, line);
+  }
+}
+
+void PutTile(int16_t board, int16_t x, int16_t y, Tile tile, int16_t dx, int16_t dy) {
+  const int tx = x + dx, ty = y + dy;
+  if (!IsBoardIndex(board) || !InGrid(tx, ty)) return;
+  // The push acts on the target square, so a pushable tile there is shoved on first.
+  // A step of (0, 0) would push the object's own square onto itself, so it never pushes.
+  if ((dx != 0 || dy != 0) && InGrid(x, y) && InPlayArea(tx, ty)) PushAhead(board, x, y, dx, dy);
+  PlaceTile(board, static_cast<int16_t>(tx), static_cast<int16_t>(ty), tile);
+}
+
+void PlaceTile(int16_t board, int16_t x, int16_t y, Tile tile) {
+  if (!IsBoardIndex(board) || !InGrid(x, y)) return;
+  Tile& square = gWorld.Boards[board].Tiles[y][x];
+  if (square.Element >= BoardEdge && square.Element <= Player) return;
+  square = tile.Element == Empty ? Tile{Empty, 0} : tile;
+  DrawTile(board, x, y, 0);
+}
+
 }  // namespace kelmo

@@ -12,6 +12,11 @@ namespace kelmo {
 
 inline constexpr int kProgramBufferSize = 32769;
 inline constexpr int kMessageLineSlots = 256;
+inline constexpr int16_t kTurnBudget = 32;
+// Statements one turn may run, whatever they cost: jumps, sends and #restart cost no
+// budget, so a program looping through them alone still ends its turn here.
+inline constexpr int kTurnStatementLimit = 256;
+inline constexpr uint8_t CR = 13;
 
 struct ObjectState {
   Stat CurrentObject{};
@@ -23,15 +28,58 @@ struct ObjectState {
 
 extern ObjectState gObject;
 
+// A stat's program as the interpreter reads it: positions 1..Length() of its text, where
+// Length() is the stat's ProgramLength cut to the text it names, and a closing CR at
+// Length() + 1. Nothing outside those positions is ever read.
+struct ProgramView {
+  std::string_view text;
+
+  int Length() const { return static_cast<int>(text.size()); }
+  // The character at pos: CR at Length() + 1, 0 anywhere else outside the text.
+  uint8_t At(int pos) const;
+  // First position at or after from (within the text) holding c, or 0 when there is none.
+  int Find(uint8_t c, int from) const;
+  // The CR ending the line at from: the next CR of the text, else the closing CR (or from
+  // itself when from already lies past the text).
+  int LineEnd(int from) const;
+  // The characters from `from` up to (not including) position `to`, cut to the text.
+  std::string_view Slice(int from, int to) const;
+};
+
+ProgramView ProgramOf(const Stat& stat);
+// The record of stat slot on board, or nullptr when either index names none.
+Stat* StatOf(int16_t board, int16_t slot);
+
+// Turns and steps.
 void RunObject(int16_t board, int16_t slot);
 void StepObject(int16_t board, int16_t slot, int16_t dx, int16_t dy);
-void ExecuteCommand(int16_t& position, int16_t board, int16_t slot);
 
+// Commands. Positions are carried as int: one past a program of 32767 characters does
+// not fit 16 bits, and such a position only ever means "halted".
+void ExecuteCommand(int& position, int16_t board, int16_t slot);
+void PutTile(int16_t board, int16_t x, int16_t y, Tile tile, int16_t dx, int16_t dy);
+void PlaceTile(int16_t board, int16_t x, int16_t y, Tile tile);
+// The numeric value at the start of text: blanks, tabs and line feeds are ignored;
+// decimal with sign, point and exponent, or &H hexadecimal / &O octal; 0 when none.
+double ReadNumber(std::string_view text);
+
+// Parameter words.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+uint8_t ParseColour(std::string_view word);   // 9..15, or 0
+uint8_t ParseElement(std::string_view word);  // an ElementCode, or 255
+bool ParseDirection(std::string_view word, int16_t& dx, int16_t& dy);
+bool ParseModifier(std::string_view word, int16_t& dx, int16_t& dy);
+std::string ReadWord(int16_t board, int16_t slot, int& position);
+bool ReadTileSpec(int16_t board, int16_t slot, int& position, Tile& tile);
+bool ReadDirectionSpec(int16_t board, int16_t slot, int& position, int16_t& dx, int16_t& dy);
+
+// Labels and sending.
 int16_t SendLabel(int16_t board, int16_t slot, std::string_view label);
 void SetLabel(int16_t board, int16_t slot, std::string_view label);
 int16_t FindReceiver(std::string_view target, int16_t board, int16_t start, int16_t sender);
 void SendToObjects(int16_t board, std::string_view target, std::string_view label, int16_t sender);
 
+// The message window over the board for the lines gathered in this turn.
 void ShowObjectMessage(int16_t board, int16_t slot);
 
 }  // namespace kelmo
