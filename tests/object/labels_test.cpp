@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "input/input.h"
+#include "object/object.h"
+#include "object/object_board.h"
+
+namespace kelmo {
+namespace {
+
+class LabelsTest : public ObjectBoardTest {
+ protected:
+  // A sender in slot 1 and four receivers that do not run (cycle 0), each with :go.
+  void SetUp() override {
+    ObjectBoardTest::SetUp();
+    AddObject(5, 5, "");  // the sender, programmed by each test
+    receivers_ = {
+        {"door", AddObject(7, 5, "@door\n:go\n", 0)},   {"Door", AddObject(9, 5, "@Door\n:go\n", 0)},
+        {"door2", AddObject(11, 5, "@door2\n:go\n", 0)}, {"spaced", AddObject(13, 5, "@ door\n:go\n", 0)},
+        {"locked", AddObject(15, 5, "@door\n:go\n", 0)},  {"no label", AddObject(17, 5, "@door\n:stop\n", 0)},
+    };
+    StatIn(receivers_["locked"]).P2 = 1;
+    Hold(KeyEscape);  // should a test gather two lines, its window closes at once
+  }
+
+  void Program(std::string_view program) {
+    gWorld.ProgramTexts.push_back(kelmo::Program(program));
+    Stat& sender = StatIn(1);
+    sender.ProgramIndex = static_cast<int16_t>(gWorld.ProgramTexts.size() - 1);
+    sender.ProgramLength = static_cast<int16_t>(program.size());
+    sender.ProgramPos = 1;
+  }
+
+  // The receivers moved to their :go (position 7 or 8 by the length of their name line).
+  std::string Reached() {
+    std::string names;
+    for (const auto& [name, slot] : receivers_) {
+      if (StatIn(slot).ProgramPos != 1) names += name + ",";
+    }
+    return names;
+  }
+
+  std::map<std::string, int16_t> receivers_;
+};
+
+TEST_F(LabelsTest, SendsReachTheObjectsTheTargetNames) {
+  struct Case {
+    const char* program;
+    const char* reached;
+    const char* flash;  // what the sender shows: it receives the label like any other object
+  };
+  const Case cases[] = {
+      {"#all:go\nNot me\n#end\n:go\nMe too\n", "Door,door,door2,spaced,", "Me too"},
+      {"#ALL:go\nNot me\n#end\n:go\nMe too\n", "Door,door,door2,spaced,", "Me too"},
+      {"#All:go\nNot me\n#end\n:go\nMe too\n", "Door,door,door2,spaced,", "Me too"},
+      {"#others:go\nNot me\n#end\n:go\nMe too\n", "Door,door,door2,spaced,", "Not me"},
+      {"#door:go\nNot me\n#end\n:go\n", "Door,door,", "Not me"},
+      {"#DOOR:go\n", "Door,door,", ""},
+      {"#nobody:go\nNot me\n", "", "Not me"},
+      {"@door\n#door:go\nNot me\n#end\n:go\nMe too\n", "Door,door,", "Me too"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    TearDown();
+    SetUp();
+    Program(c.program);
+    Tick();
+    EXPECT_EQ(Reached(), c.reached);
+    EXPECT_EQ(Flash(), c.flash);
+  }
+}
+
+TEST_F(LabelsTest, SendLabelFindsTheFirstLineEndingInTheLabel) {
+  Program("#others:touch\nHello\n#end\n:touch\nLater\n");
+  EXPECT_EQ(SendLabel(kBoard, 1, "TOUCH"), 8);  // the :touch of the message line
+  EXPECT_EQ(StatIn(1).ProgramPos, 8);
+  Tick();
+  EXPECT_EQ(Flash(), "Hello");
+
+  Program(":go \n:stop\n");
+  EXPECT_EQ(SendLabel(kBoard, 1, "go"), 0);  // a trailing blank is part of the label line
+  EXPECT_EQ(StatIn(1).ProgramPos, 1);
+}
+
+TEST_F(LabelsTest, AHaltedObjectRunsAgainFromTheLabel) {
+  Program("#end\n:wake\nAwake\n");
+  Tick();
+  EXPECT_EQ(StatIn(1).ProgramPos, 0);
+  SendToObjects(kBoard, "all", "wake", 2);
+  EXPECT_EQ(StatIn(1).ProgramPos, 6);
+  Tick();
+  EXPECT_EQ(Flash(), "Awake");
+}
+
+TEST_F(LabelsTest, LockedObjectsStillJumpToTheirOwnLabels) {
+  Program("#lock\n#go\nNo\n:go\nYes\n");
+  Tick();
+  EXPECT_EQ(Flash(), "Yes");
+  EXPECT_EQ(FindReceiver("all", kBoard, 1, 0), receivers_["door"]);  // the sender is locked now
+}
+
+TEST_F(LabelsTest, DeadOrReplacedObjectsReceiveNothing) {
+  StatIn(receivers_["door"]).Active = 0;
+  TileAt(9, 5) = Tile{Gem, 0};  // where "Door" stood
+  SendToObjects(kBoard, "door", "go", 1);
+  EXPECT_EQ(Reached(), "");
+  EXPECT_EQ(FindReceiver("door", kBoard, 0, 1), receivers_["no label"]);
+}
+
+}  // namespace
+}  // namespace kelmo
