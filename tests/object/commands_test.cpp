@@ -262,14 +262,18 @@ TEST_F(CommandsTest, PutErrorsHaltTheObject) {
 }
 
 TEST_F(CommandsTest, DieEmptiesTheSquareAndStopsTheStat) {
-  const int16_t slot = AddObject(10, 10, "Farewell\n#die\nNever\n");
-  StatIn(slot).UnderElement = Fake;
+  const int16_t slot = AddObject(10, 10, "#die\nNever\n");
+  StatIn(slot).UnderElement = Fake;  // not put back
   Tick();
   EXPECT_EQ(TileAt(10, 10), (Tile{Empty, 15}));
   EXPECT_EQ(StatIn(slot).Active, 0);
   EXPECT_EQ(StatIn(slot).ProgramIndex, 0);
   EXPECT_EQ(StatIn(slot).ProgramPos, 0);
+
+  Fresh();
+  RunOnce("Farewell\n#die\nNever\n");  // the text of the last turn is still shown
   EXPECT_EQ(Flash(), "Farewell");
+  EXPECT_EQ(FindStatAt(kBoard, 10, 10), -1);
 }
 
 TEST_F(CommandsTest, RestartRunsTheProgramFromItsStart) {

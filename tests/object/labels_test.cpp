@@ -46,19 +46,24 @@ class LabelsTest : public ObjectBoardTest {
 
 TEST_F(LabelsTest, SendsReachTheObjectsTheTargetNames) {
   struct Case {
-    const char* program;
+    std::string program;
     const char* reached;
     const char* flash;  // what the sender shows: it receives the label like any other object
   };
+  // The sender's own :go comes before its send line: the line "#target:go" ends in ":go"
+  // as well, and the first such line is where a label lands.
+  auto sender = [](const char* target) {
+    return "#send\n:go\nMe too\n#end\n:send\n#" + std::string(target) + ":go\nNot me\n";
+  };
   const Case cases[] = {
-      {"#all:go\nNot me\n#end\n:go\nMe too\n", "Door,door,door2,spaced,", "Me too"},
-      {"#ALL:go\nNot me\n#end\n:go\nMe too\n", "Door,door,door2,spaced,", "Me too"},
-      {"#All:go\nNot me\n#end\n:go\nMe too\n", "Door,door,door2,spaced,", "Me too"},
-      {"#others:go\nNot me\n#end\n:go\nMe too\n", "Door,door,door2,spaced,", "Not me"},
-      {"#door:go\nNot me\n#end\n:go\n", "Door,door,", "Not me"},
-      {"#DOOR:go\n", "Door,door,", ""},
-      {"#nobody:go\nNot me\n", "", "Not me"},
-      {"@door\n#door:go\nNot me\n#end\n:go\nMe too\n", "Door,door,", "Me too"},
+      {sender("all"), "Door,door,door2,spaced,", "Me too"},
+      {sender("ALL"), "Door,door,door2,spaced,", "Me too"},
+      {sender("All"), "Door,door,door2,spaced,", "Me too"},
+      {sender("others"), "Door,door,door2,spaced,", "Not me"},
+      {sender("door"), "Door,door,", "Not me"},
+      {sender("DOOR"), "Door,door,", "Not me"},
+      {sender("nobody"), "", "Not me"},
+      {"@door\n" + sender("door"), "Door,door,", "Me too"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
