@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/board_view.h"
 #include "input/input.h"
 #include "object/object.h"
 #include "object/object_board.h"
@@ -33,6 +34,7 @@ class MessageWindowTest : public ObjectBoardTest {
 };
 
 TEST_F(MessageWindowTest, TwoPlainLinesUnderAnObjectMessageTitle) {
+  TileAt(54, 21) = Tile{Gem, 0x0B};
   const Surface s = Show("First\nSecond\n", "wait 400\nscreen w\ndown Escape");
   EXPECT_EQ(RowText(s, 4, 6, 49), "\xC6\xD1" + std::string(45, '\xCD') + "\xD1\xB5");
   EXPECT_EQ(RowText(s, 5, 6, 49), " \xB3           Object Message                    \xB3 ");
@@ -46,14 +48,16 @@ TEST_F(MessageWindowTest, TwoPlainLinesUnderAnObjectMessageTitle) {
   EXPECT_EQ(RowText(s, 14, 8, 45), "  Second" + std::string(37, ' '));
   EXPECT_EQ(RowText(s, 15, 8, 45), Bullets());
   for (const int row : {7, 11, 16, 20}) EXPECT_EQ(RowText(s, row, 8, 45), std::string(45, ' ')) << row;
-  EXPECT_EQ(RowText(s, 13, 7, 47), "\xB3\xAF  First" + std::string(36, ' ') + "\xAE\xB3");
+  EXPECT_EQ(RowText(s, 13, 7, 47), "\xB3\xAF First" + std::string(37, ' ') + "\xAE\xB3");
   EXPECT_EQ(CellAttr(s, 8, 13), 28);
   EXPECT_EQ(CellAttr(s, 52, 13), 28);
   EXPECT_EQ(CellAttr(s, 12, 14), 30);
 
   // Closed: the board under the window is drawn again.
-  EXPECT_EQ(CellChar(Drawn(), 20, 13), ' ');
-  EXPECT_EQ(CellAttr(Drawn(), 20, 13), CellAttr(Drawn(), 59, 13));
+  const Appearance empty = TileAppearance(kBoard, 20, 13, 0);
+  EXPECT_EQ(CellChar(Drawn(), 20, 13), empty.character);
+  EXPECT_EQ(CellAttr(Drawn(), 20, 13), empty.attribute);
+  EXPECT_EQ(CellChar(Drawn(), 54, 21), TileAppearance(kBoard, 54, 21, 0).character);  // a gem
 }
 
 TEST_F(MessageWindowTest, TitleIsTheObjectsNameCutToTheRow) {
@@ -120,18 +124,18 @@ TEST_F(MessageWindowTest, EnterAlreadyDownClosesAtOnce) {
 TEST_F(MessageWindowTest, EachKeyPressMovesTheSelectionOneLine) {
   const std::string lines = "L1\nL2\nL3\nL4\nL5\n";
   const Surface held = Show(lines, "wait 200\ndown Down\nwait 1000\nup Down\nwait 300\nscreen w\ndown Escape");
-  EXPECT_EQ(RowText(held, 13, 9, 4), "  L2");
+  EXPECT_EQ(RowText(held, 13, 10, 2), "L2");
   TearDown();
   SetUp();
   const Surface taps =
       Show(lines, "wait 200\ntap Down\ntap Down\ntap Down\ntap Down\ntap Down\ntap Up\nwait 300\nscreen w\ndown Escape");
-  EXPECT_EQ(RowText(taps, 13, 9, 4), "  L4");  // the fifth press stops at the last line
-  EXPECT_EQ(RowText(taps, 14, 9, 4), "  L5");
+  EXPECT_EQ(RowText(taps, 13, 10, 2), "L4");  // the fifth press stops at the last line
+  EXPECT_EQ(RowText(taps, 14, 10, 2), "L5");
   EXPECT_EQ(RowText(taps, 15, 8, 45), Bullets());
   TearDown();
   SetUp();
   const Surface top = Show(lines, "wait 200\ntap Up\nwait 300\nscreen w\ndown Escape");
-  EXPECT_EQ(RowText(top, 13, 9, 4), "  L1");
+  EXPECT_EQ(RowText(top, 13, 10, 2), "L1");
 }
 
 }  // namespace
