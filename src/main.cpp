@@ -1,7 +1,173 @@
 // The kelmo program: parses the command line, picks a backend and runs the application.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
 
-int main() {
-  std::puts("kelmo");
-  return 0;
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/script.h"
+#include "platform/host.h"
+#include "platform/terminal/terminal_platform.h"
+#include "shell/shell.h"
+#ifdef KELMO_WITH_SDL
+#include "platform/sdl/sdl_platform.h"
+#endif
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kHelp =
+    "Usage: kelmo [options]\n"
+    "Plays the world files (.zzt, .sav, .brd) of a folder on an 80 x 25 colour text screen.\n"
+    "\n"
+    "Options:\n"
+    "  --windowed       open a resizable window instead of filling the screen\n"
+    "                   (Alt+Enter switches between the two while playing)\n"
+    "  --terminal       draw in this terminal instead of a window (needs 80 x 25);\n"
+    "                   also the default when no display is available\n"
+    "  --dir FOLDER     look for world files in FOLDER (default: the program's folder;\n"
+    "                   the font MODE437.cpi is always read from the program's folder)\n"
+    "  --seed N         seed the random generator with N instead of the time of day\n"
+    "  --headless       run without a display, driven by a script (needs --script)\n"
+    "  --script FILE    the script for --headless, one command a line ('#' starts a comment):\n"
+    "                     wait MS       let the application run MS virtual milliseconds\n"
+    "                     down KEY      hold KEY;  up KEY: release it\n"
+    "                     tap KEY       down KEY, wait 30, up KEY, wait 30\n"
+    "                     click         a mouse button press on the window (ends the run)\n"
+    "                     screen PATH   write the picture as text: 25 rows of 80 characters\n"
+    "                                   (UTF-8), an empty line, 25 rows of 80 attribute\n"
+    "                                   bytes in hex\n"
+    "                     png PATH      write the picture as a PNG image\n"
+    "                   KEY: Escape, Enter, Space, LShift, RShift, Up, Down, Left, Right,\n"
+    "                   F1..F12, A..Z, 0..9, or a DirectInput key code of two or more digits\n"
+    "                   (01 is Escape). The run ends with status 0 when the script ends.\n"
+    "  --help           show this text\n"
+    "\n"
+    "Exit status: 0 when the application ends normally, 1 when it cannot start or a script\n"
+    "output cannot be written, 2 for a wrong command line or a malformed script.\n";
+
+struct Options {
+  bool headless = false;
+  bool windowed = false;
+  bool terminal = false;
+  bool haveSeed = false;
+  double seed = 0;
+  std::string folder;
+  std::string scriptPath;
+};
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "kelmo: %s\nTry 'kelmo --help'.\n", message.c_str());
+  return kExitUsage;
+}
+
+// Parses the command line; returns -1 to go on, otherwise the exit status.
+int ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kHelp, stdout);
+      return kExitOk;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--windowed") {
+      o.windowed = true;
+    } else if (arg == "--terminal") {
+      o.terminal = true;
+    } else if (arg == "--seed") {
+      if (!value(v)) return UsageError("--seed needs a number");
+      char* end = nullptr;
+      errno = 0;
+      o.seed = std::strtod(v.c_str(), &end);
+      if (v.empty() || *end != '\0' || errno == ERANGE) return UsageError("--seed needs a number, not '" + v + "'");
+      o.haveSeed = true;
+    } else if (arg == "--dir") {
+      if (!value(o.folder) || o.folder.empty()) return UsageError("--dir needs a folder");
+    } else if (arg == "--script") {
+      if (!value(o.scriptPath) || o.scriptPath.empty()) return UsageError("--script needs a file");
+    } else {
+      return UsageError("unknown option '" + std::string(arg) + "'");
+    }
+  }
+  if (o.headless && o.scriptPath.empty()) return UsageError("--headless needs --script FILE");
+  if (!o.headless && !o.scriptPath.empty()) return UsageError("--script works with --headless only");
+  if (o.headless && o.terminal) return UsageError("--headless and --terminal exclude each other");
+  return -1;
+}
+
+// Runs the application on `platform` until it ends.
+void Run(kelmo::Platform& platform, const Options& o) {
+  kelmo::gShell.WorldSearchFolder = o.folder.empty() ? platform.AppFolder() : o.folder;
+  kelmo::gShell.haveSeed = o.haveSeed;
+  kelmo::gShell.seed = o.seed;
+  kelmo::SetPlatform(&platform);
+  try {
+    kelmo::Form_Load();
+  } catch (const kelmo::ApplicationEnded&) {
+  }
+  kelmo::SetPlatform(nullptr);
+}
+
+int RunHeadless(const Options& o) {
+  std::ifstream in(o.scriptPath, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "kelmo: cannot read script %s\n", o.scriptPath.c_str());
+    return kExitUsage;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  kelmo::ParsedScript script = kelmo::ParseScript(text.str());
+  if (!script.ok()) {
+    std::fprintf(stderr, "kelmo: %s: %s\n", o.scriptPath.c_str(), script.error.c_str());
+    return kExitUsage;
+  }
+  kelmo::HeadlessConfig config;
+  config.secondsSinceMidnight = kelmo::LocalSecondsSinceMidnight();
+  kelmo::HeadlessPlatform platform(config);
+  platform.SetScript(std::move(script.commands));
+  Run(platform, o);
+  for (const std::string& error : platform.WriteErrors()) std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+  return platform.WriteErrors().empty() ? kExitOk : kExitFailure;
+}
+
+int RunInteractive(const Options& o) {
+  std::unique_ptr<kelmo::Platform> platform;
+  std::string error;
+#ifdef KELMO_WITH_SDL
+  if (!o.terminal) {
+    platform = kelmo::MakeSdlPlatform(o.windowed, error);
+    if (!platform) error += "; ";
+  }
+#endif
+  if (!platform) {
+    std::string terminalError;
+    platform = kelmo::MakeTerminalPlatform(terminalError);
+    if (!platform) {
+      std::fprintf(stderr, "kelmo: %s%s\n", error.c_str(), terminalError.c_str());
+      return kExitFailure;
+    }
+  }
+  Run(*platform, o);
+  return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const int status = ParseOptions(argc, argv, options); status >= 0) return status;
+  return options.headless ? RunHeadless(options) : RunInteractive(options);
 }

@@ -1,25 +1,14 @@
 #include "platform/headless/headless_platform.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <fstream>
 #include <utility>
 
 #include "platform/headless/screen_text.h"
+#include "platform/host.h"
 #include "platform/png_writer.h"
 
 namespace kelmo {
-
-std::string ExecutableFolder() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  const std::string exe(path, static_cast<size_t>(n));
-  const size_t slash = exe.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : exe.substr(0, slash);
-}
 
 HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(config)) {}
 

@@ -117,7 +117,4 @@ class HeadlessPlatform : public Platform {
   std::vector<std::string> writeErrors_;
 };
 
-// The folder of the running executable, without a trailing separator.
-std::string ExecutableFolder();
-
 }  // namespace kelmo

@@ -1,0 +1,37 @@
+#include "platform/hid_keys.h"
+
+namespace kelmo {
+namespace {
+
+// DirectInput codes of HID usages 4 (A) to 99 (keypad period).
+constexpr uint8_t kMain[] = {
+    30,  48,  46,  32,  18,  33,  34,  35,  23,  36,  37,  38,  50,  49,  24,  25,   // A..P
+    16,  19,  31,  20,  22,  47,  17,  45,  21,  44,                                 // Q..Z
+    2,   3,   4,   5,   6,   7,   8,   9,   10,  11,                                 // 1..9, 0
+    28,  1,   14,  15,  57,                             // Enter, Escape, Backspace, Tab, Space
+    12,  13,  26,  27,  43,  43,  39,  40,  41,  51,  52,  53,  // - = [ ] \ # ; ' ` , . /
+    58,                                                 // Caps Lock
+    59,  60,  61,  62,  63,  64,  65,  66,  67,  68,  87,  88,   // F1..F12
+    183, 70,  197,                                      // Print Screen, Scroll Lock, Pause
+    210, 199, 201, 211, 207, 209,                       // Insert, Home, Page Up, Delete, End, Page Down
+    205, 203, 208, 200,                                 // Right, Left, Down, Up
+    69,  181, 55,  74,  78,  156,                       // Num Lock, keypad / * - + Enter
+    79,  80,  81,  75,  76,  77,  71,  72,  73,  82,  83,  // keypad 1..9, 0, period
+};
+
+// HID usages 224..231: the modifier keys.
+constexpr uint8_t kModifiers[] = {29, 42, 56, 219, 157, 54, 184, 220};
+
+}  // namespace
+
+uint8_t DirectInputCodeFromHidUsage(int usage) {
+  constexpr int kFirst = 4;
+  constexpr int kCount = static_cast<int>(sizeof kMain);
+  static_assert(kFirst + kCount == 100, "the table ends at the keypad period");
+  if (usage >= kFirst && usage < kFirst + kCount) return kMain[usage - kFirst];
+  if (usage == 100) return 86;  // the extra key beside Left Shift on ISO keyboards
+  if (usage >= 224 && usage <= 231) return kModifiers[usage - 224];
+  return 0;
+}
+
+}  // namespace kelmo

@@ -1,0 +1,236 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <list>
+#include <utility>
+
+#include "platform/hid_keys.h"
+#include "platform/host.h"
+
+namespace kelmo {
+namespace {
+
+class SdlPlatform : public Platform {
+ public:
+  explicit SdlPlatform(bool windowed) : fullScreen_(!windowed) {}
+  ~SdlPlatform() override {
+    DestroyWindow();
+    SDL_Quit();
+  }
+
+  bool CreateRoot() override { return true; }
+  void ReleaseRoot() override {}
+
+  bool CreateDisplayObject() override {
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow("Kelmo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, flags);
+    if (!window_) return false;
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+      DestroyWindow();
+      return false;
+    }
+    return true;
+  }
+  void ReleaseDisplayObject() override { DestroyWindow(); }
+
+  bool SetExclusive() override { return window_ != nullptr; }
+
+  // The picture is scaled to the window anyway, so every height the engine knows is offered.
+  std::vector<DisplayMode> ListModes() override { return {{640, 350, 32}, {640, 400, 32}, {640, 480, 32}}; }
+
+  bool SetMode(int width, int height, int bitsPerPixel) override {
+    if (!renderer_ || bitsPerPixel != 32) return false;
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_) return false;
+    width_ = width;
+    height_ = height;
+    ApplyFullScreen();
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    return true;
+  }
+  void RestoreMode() override {
+    if (window_) {
+      SDL_SetWindowFullscreen(window_, 0);
+      SDL_HideWindow(window_);
+    }
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+  }
+
+  bool CreateFlipChain() override {
+    if (!texture_) return false;
+    front_.Allocate(width_, height_);
+    back_.Allocate(width_, height_);
+    chain_ = true;
+    return true;
+  }
+  void ReleaseFlipChain() override { chain_ = false; }
+  Surface* FrontBuffer() override { return chain_ ? &front_ : nullptr; }
+  Surface* BackBuffer() override { return chain_ ? &back_ : nullptr; }
+
+  bool Flip() override {
+    if (!chain_) return false;
+    std::swap(front_.pixels, back_.pixels);
+    std::swap(front_.cellChar, back_.cellChar);
+    std::swap(front_.cellAttr, back_.cellAttr);
+    Present();
+    return true;
+  }
+  void ShowFront() override {
+    if (chain_) Present();
+  }
+
+  Surface* CreateOffscreen(int width, int height) override {
+    if (width <= 0 || height <= 0) return nullptr;
+    Surface& s = offscreens_.emplace_back();
+    s.Allocate(width, height);
+    return &s;
+  }
+  void ReleaseOffscreen(Surface* surface) override {
+    offscreens_.remove_if([surface](const Surface& s) { return &s == surface; });
+  }
+
+  bool CreateInput() override { return true; }
+  bool OpenKeyboard() override { return true; }
+  bool OpenMouse() override { return true; }
+  void CloseKeyboard() override {}
+  void CloseMouse() override {}
+  void ReadKeyboard(uint8_t (&state)[256]) override { std::memcpy(state, keys_, sizeof keys_); }
+
+  WindowEvent Yield() override {
+    WindowEvent result = WindowEvent::None;
+    SDL_Event event;
+    bool any = false;
+    while (result == WindowEvent::None && SDL_PollEvent(&event)) {
+      any = true;
+      result = Handle(event);
+    }
+    // A screen that presented nothing since the last yield is only waiting: sleep up to
+    // a millisecond (or until an event comes) instead of spinning.
+    if (result == WindowEvent::None && !any && !presentedSinceYield_ && SDL_WaitEventTimeout(&event, 1))
+      result = Handle(event);
+    presentedSinceYield_ = false;
+    if (repaint_ && chain_) Present();
+    return result;
+  }
+
+  int32_t TickCount() override { return static_cast<int32_t>(SDL_GetTicks()); }
+
+  std::string AppFolder() override {
+    std::string folder;
+    if (char* base = SDL_GetBasePath()) {
+      folder = base;
+      SDL_free(base);
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder.empty() ? ExecutableFolder() : folder;
+  }
+
+  double SecondsSinceMidnight() override { return LocalSecondsSinceMidnight(); }
+
+ private:
+  WindowEvent Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT: return WindowEvent::Close;
+      case SDL_MOUSEBUTTONDOWN: return WindowEvent::MousePress;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return WindowEvent::Close;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) std::memset(keys_, 0, sizeof keys_);
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          repaint_ = true;
+        return WindowEvent::None;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const SDL_Scancode code = event.key.keysym.scancode;
+        if (event.type == SDL_KEYDOWN && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+            (event.key.keysym.mod & KMOD_ALT)) {
+          if (!event.key.repeat) {
+            fullScreen_ = !fullScreen_;
+            ApplyFullScreen();
+          }
+          return WindowEvent::None;
+        }
+        if (const uint8_t dik = DirectInputCodeFromHidUsage(code))
+          keys_[dik] = event.type == SDL_KEYDOWN ? 128 : 0;
+        return WindowEvent::None;
+      }
+      default: return WindowEvent::None;
+    }
+  }
+
+  void ApplyFullScreen() {
+    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_ShowCursor(fullScreen_ ? SDL_DISABLE : SDL_ENABLE);
+    repaint_ = true;
+  }
+
+  // Shows the front buffer in the largest 4:3 rectangle that fits the window, black elsewhere.
+  void Present() {
+    SDL_UpdateTexture(texture_, nullptr, front_.pixels.data(), width_ * 4);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Rect target;
+    target.w = std::min(w, h * 4 / 3);
+    target.h = target.w * 3 / 4;
+    target.x = (w - target.w) / 2;
+    target.y = (h - target.h) / 2;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+    presentedSinceYield_ = true;
+    repaint_ = false;
+  }
+
+  void DestroyWindow() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  bool fullScreen_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  bool chain_ = false;
+  Surface front_;
+  Surface back_;
+  std::list<Surface> offscreens_;
+  uint8_t keys_[256]{};
+  bool presentedSinceYield_ = false;
+  bool repaint_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> MakeSdlPlatform(bool windowed, std::string& error) {
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  // Without a display SDL falls back to drivers that show nothing; those count as no
+  // display unless the user asked for one by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(requested && driver == requested)) {
+    SDL_Quit();
+    error = "no display";
+    return nullptr;
+  }
+  return std::make_unique<SdlPlatform>(windowed);
+}
+
+}  // namespace kelmo

@@ -1,0 +1,78 @@
+// The kelmo program's command line: options, exit statuses, script errors.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace kelmo {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // standard output and standard error together
+};
+
+Outcome RunKelmo(const std::string& arguments) {
+  const std::string command = std::string(KELMO_BUILD_DIR) + "/kelmo " + arguments + " 2>&1 </dev/null";
+  Outcome o;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return o;
+  std::array<char, 4096> buffer;
+  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) o.output.append(buffer.data(), n);
+  const int raw = pclose(pipe);
+  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return o;
+}
+
+std::string WriteScript(const std::string& name, const std::string& text) {
+  const std::string path = testing::TempDir() + std::to_string(getpid()) + "_" + name;
+  std::ofstream(path) << text;
+  return path;
+}
+
+TEST(Cli, HelpDocumentsEveryOption) {
+  const Outcome o = RunKelmo("--help");
+  EXPECT_EQ(o.status, 0);
+  for (const char* option : {"--headless", "--seed", "--dir", "--script", "--windowed", "--terminal", "--help"})
+    EXPECT_NE(o.output.find(option), std::string::npos) << option;
+}
+
+TEST(Cli, UsageErrorsExitTwo) {
+  const std::string bad = WriteScript("kelmo_bad.txt", "wait 10\n# fine\ntap NoSuchKey\nwait 10\n");
+  const struct {
+    std::string arguments;
+    std::string message;
+  } cases[] = {
+      {"--headless --script " + bad, "line 3: unknown key \"NoSuchKey\""},
+      {"--headless --script /nonexistent/script.txt", "cannot read script"},
+      {"--headless", "--headless needs --script"},
+      {"--seed x --headless --script " + bad, "--seed needs a number"},
+      {"--dir", "--dir needs a folder"},
+      {"--fullscreen", "unknown option '--fullscreen'"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunKelmo(c.arguments);
+    EXPECT_EQ(o.status, 2) << c.arguments;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << c.arguments << ": " << o.output;
+  }
+}
+
+TEST(Cli, HeadlessRunEndsWithTheScript) {
+  const std::string screen = testing::TempDir() + std::to_string(getpid()) + "_kelmo_cli_screen.txt";
+  const std::string script = WriteScript("kelmo_ok.txt", "wait 300\nscreen " + screen + "\nwait 10\n");
+  const Outcome o = RunKelmo("--headless --seed 7 --dir " + testing::TempDir() + " --script " + script);
+  EXPECT_EQ(o.status, 0) << o.output;
+  std::ifstream in(screen);
+  std::string line;
+  int lines = 0;
+  while (std::getline(in, line)) ++lines;
+  EXPECT_EQ(lines, 51);
+}
+
+}  // namespace
+}  // namespace kelmo

@@ -1,0 +1,24 @@
+#include "platform/hid_keys.h"
+
+#include <gtest/gtest.h>
+
+namespace kelmo {
+namespace {
+
+TEST(HidKeys, EveryKeyTheApplicationReadsAndTheOrdinaryOnes) {
+  const struct {
+    int usage;
+    int code;
+  } cases[] = {
+      {41, 1},    {20, 16},  {26, 17},  {23, 20},  {28, 21},  {19, 25},  {40, 28},  {225, 42},
+      {17, 49},   {229, 54}, {44, 57},  {69, 88},  {82, 200}, {80, 203}, {79, 205}, {81, 208},
+      {4, 30},    {29, 44},  {30, 2},   {38, 10},  {39, 11},  {58, 59},  {67, 68},  {68, 87},
+      {42, 14},   {43, 15},  {45, 12},  {56, 53},  {224, 29}, {228, 157}, {226, 56}, {230, 184},
+      {88, 156},  {96, 72},  {98, 82},  {99, 83},  {100, 86}, {76, 211}, {74, 199}, {78, 209},
+      {0, 0},     {3, 0},    {101, 0},  {223, 0},  {232, 0},  {-1, 0},   {512, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DirectInputCodeFromHidUsage(c.usage), c.code) << c.usage;
+}
+
+}  // namespace
+}  // namespace kelmo
