@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless/script.h"
+#include "platform/host.h"
 #include "platform/platform.h"
 
 namespace kelmo {
