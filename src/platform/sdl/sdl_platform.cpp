@@ -108,14 +108,17 @@ class SdlPlatform : public Platform {
     WindowEvent result = WindowEvent::None;
     SDL_Event event;
     bool any = false;
-    while (result == WindowEvent::None && SDL_PollEvent(&event)) {
+    // At most one key changes state per yield, so that a press and its release that
+    // arrive together are still seen by one poll of the keyboard.
+    bool keyChanged = false;
+    while (result == WindowEvent::None && !keyChanged && SDL_PollEvent(&event)) {
       any = true;
-      result = Handle(event);
+      result = Handle(event, keyChanged);
     }
     // A screen that presented nothing since the last yield is only waiting: sleep up to
     // a millisecond (or until an event comes) instead of spinning.
     if (result == WindowEvent::None && !any && !presentedSinceYield_ && SDL_WaitEventTimeout(&event, 1))
-      result = Handle(event);
+      result = Handle(event, keyChanged);
     presentedSinceYield_ = false;
     if (repaint_ && chain_) Present();
     return result;
@@ -136,7 +139,7 @@ class SdlPlatform : public Platform {
   double SecondsSinceMidnight() override { return LocalSecondsSinceMidnight(); }
 
  private:
-  WindowEvent Handle(const SDL_Event& event) {
+  WindowEvent Handle(const SDL_Event& event, bool& keyChanged) {
     switch (event.type) {
       case SDL_QUIT: return WindowEvent::Close;
       case SDL_MOUSEBUTTONDOWN: return WindowEvent::MousePress;
@@ -157,8 +160,11 @@ class SdlPlatform : public Platform {
           }
           return WindowEvent::None;
         }
-        if (const uint8_t dik = DirectInputCodeFromHidUsage(code))
-          keys_[dik] = event.type == SDL_KEYDOWN ? 128 : 0;
+        if (const uint8_t dik = DirectInputCodeFromHidUsage(code)) {
+          const uint8_t held = event.type == SDL_KEYDOWN ? 128 : 0;
+          keyChanged = keys_[dik] != held;
+          keys_[dik] = held;
+        }
         return WindowEvent::None;
       }
       default: return WindowEvent::None;
