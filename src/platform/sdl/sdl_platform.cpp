@@ -178,7 +178,10 @@ class SdlPlatform : public Platform {
   }
 
   // Shows the front buffer in the largest 4:3 rectangle that fits the window, black elsewhere.
+  // A picture equal to the one on show is not sent again, so a still screen costs little.
   void Present() {
+    if (!repaint_ && front_.pixels == shown_) return;
+    shown_ = front_.pixels;
     SDL_UpdateTexture(texture_, nullptr, front_.pixels.data(), width_ * 4);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -213,6 +216,7 @@ class SdlPlatform : public Platform {
   bool chain_ = false;
   Surface front_;
   Surface back_;
+  std::vector<uint32_t> shown_;
   std::list<Surface> offscreens_;
   uint8_t keys_[256]{};
   bool presentedSinceYield_ = false;
