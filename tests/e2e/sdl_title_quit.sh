@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# End-to-end test of the window build: under Xvfb the player opens its window, shows the
+# title screen's banner, and Q then Y end it with exit status 0.
+# Usage: sdl_title_quit.sh KELMO_EXECUTABLE [--inside WORKDIR]   (exit 77: skipped)
+set -u
+kelmo=$1
+
+if [ "${2:-}" != "--inside" ]; then
+  for tool in xvfb-run Xvfb xdotool python3; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is not installed (tools/install-deps.sh installs it)"
+      exit 77
+    fi
+  done
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  # -fbdir keeps the screen in a file (XWD format), so no screenshot tool is needed.
+  xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $work" bash "$0" "$kelmo" --inside "$work"
+  exit $?
+fi
+
+work=$3
+fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+
+"$kelmo" --windowed --seed 1 --dir "$work" >"$work/out.txt" 2>&1 &
+pid=$!
+
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kelmo$' | head -n 1)
+[ -n "$wid" ] || fail "no window named Kelmo appeared"
+eval "$(xdotool getwindowgeometry --shell "$wid")"   # X Y WIDTH HEIGHT
+
+# Reads the screen file and checks the banner of the title screen: cell (61, 2) is blue,
+# cell (64, 2) grey paper, and the "K" at cell (68, 2) has black ink on grey.
+check_banner() {
+  python3 - "$work/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'PY'
+import struct, sys
+path, wx, wy, ww, wh = sys.argv[1], *map(int, sys.argv[2:])
+data = open(path, 'rb').read()
+h = struct.unpack('>25I', data[:100])
+header_size, byte_order, bpp, line, ncolors = h[0], h[7], h[11], h[12], h[19]
+masks = h[14:17]
+start = header_size + ncolors * 12
+order = '<I' if byte_order == 0 else '>I'
+def channel(v, m):
+    shift = (m & -m).bit_length() - 1
+    return (v & m) >> shift
+def pixel(x, y):
+    v = struct.unpack_from(order, data, start + y * line + x * (bpp // 8))[0]
+    return tuple(channel(v, m) for m in masks)
+# The 640 x 350 picture fills the largest 4:3 rectangle of the window.
+tw = min(ww, wh * 4 // 3); th = tw * 3 // 4
+tx = wx + (ww - tw) // 2; ty = wy + (wh - th) // 2
+def screen(px, py):
+    return tx + px * tw // 640, ty + py * th // 350
+def cell_pixels(c, r):
+    x0, y0 = screen((c - 1) * 8, (r - 1) * 14)
+    x1, y1 = screen(c * 8, r * 14)
+    return [pixel(x, y) for y in range(y0 + 1, y1 - 1) for x in range(x0 + 1, x1 - 1)]
+def near(p, q):
+    return all(abs(a - b) <= 3 for a, b in zip(p, q))
+blue, grey, black = (0, 0, 128), (128, 128, 128), (0, 0, 0)
+ok = (all(near(p, blue) for p in cell_pixels(61, 2)) and
+      all(near(p, grey) for p in cell_pixels(64, 2)) and
+      any(near(p, black) for p in cell_pixels(68, 2)) and
+      any(near(p, grey) for p in cell_pixels(68, 2)))
+sys.exit(0 if ok else 1)
+PY
+}
+
+shown=no
+for _ in $(seq 50); do
+  if check_banner; then shown=yes; break; fi
+  kill -0 "$pid" 2>/dev/null || fail "the player ended early: $(cat "$work/out.txt")"
+  sleep 0.2
+done
+[ "$shown" = yes ] || fail "the title banner did not appear"
+
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.3; }
+press q
+press y
+
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the player is still running after Q, Y"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
+echo "PASS: title banner shown, Q then Y ended the player with status 0"
