@@ -22,6 +22,9 @@ fi
 work=$3
 fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 
+# In a sanitizer build, leaks are not checked here: the desktop libraries the window
+# loads (D-Bus, the GL driver) keep allocations until the process ends.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$kelmo" --windowed --seed 1 --dir "$work" >"$work/out.txt" 2>&1 &
 pid=$!
 
