@@ -2,12 +2,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <list>
 #include <string_view>
 #include <utility>
 
-#include "platform/headless/headless_platform.h"
+#include "platform/host.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_hold.h"
 #include "platform/terminal/terminal_screen.h"
@@ -134,15 +133,7 @@ class TerminalPlatform final : public Platform {
     return static_cast<int32_t>(static_cast<uint32_t>(ms));
   }
   std::string AppFolder() override { return ExecutableFolder(); }
-  double SecondsSinceMidnight() override {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const double fraction =
-        std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
-    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-  }
+  double SecondsSinceMidnight() override { return LocalSecondsSinceMidnight(); }
 
  private:
   int32_t Elapsed(int32_t since) {
