@@ -150,5 +150,34 @@ TEST_F(DisplayTest, MissingOrDamagedFontStillStartsWithCPMinus1) {
   std::filesystem::remove_all(folder);
 }
 
+// Only a decoded byte of exactly 1 is ink; bytes no token wrote stay paper.
+TEST_F(DisplayTest, LoadFontFillsTheSheetFromDecodedBytes) {
+  const auto folder = std::filesystem::temp_directory_path() / "kelmo-loadfont-test";
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream out(folder / "MODE437.cpi", std::ios::binary);
+    const char run[] = {'\x80', 4, 1, 2, '\xFF', 1, 0};  // positions 1..4: pixels (0..3, 0)
+    out.write(run, sizeof run);
+    const char copy[] = {0, 1, 0, 1};  // position 5 = position 1
+    out.write(copy, sizeof copy);
+  }
+  HeadlessConfig config = Config();
+  config.appFolder = folder.string();
+  Use(config);
+  ASSERT_EQ(StartDisplay(), 0);
+  const Surface& sheet = *gDisplay.GlyphSheet;
+  EXPECT_EQ(sheet.Pixel(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(sheet.Pixel(1, 0), 0u);
+  EXPECT_EQ(sheet.Pixel(2, 0), 0u);
+  EXPECT_EQ(sheet.Pixel(3, 0), 0xFFFFFFu);
+  EXPECT_EQ(sheet.Pixel(4, 0), 0xFFFFFFu);
+  int ink = 0;
+  for (uint32_t pixel : sheet.pixels) ink += pixel != 0;
+  EXPECT_EQ(ink, 3);
+  EXPECT_EQ(platform_->FrontBuffer()->pixels, LoadingScreen(350, "1").pixels);
+  StopDisplay();
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace kelmo
