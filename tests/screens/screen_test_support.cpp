@@ -1,0 +1,73 @@
+#include "screens/screen_test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+
+#include "support/headless_fixture.h"
+
+namespace kelmo::screens_test {
+
+TempFolder::TempFolder() {
+  static std::atomic<int> serial{0};
+  const auto base = std::filesystem::temp_directory_path();
+  path_ = (base / ("kelmo_screens_" + std::to_string(getpid()) + "_" + std::to_string(serial++))).string();
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempFolder::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(path_ + "/" + name, std::ios::binary);
+  out << bytes;
+}
+
+std::string AttrClasses(const Surface& s, int row, int column, int length) {
+  std::string out;
+  for (int c = column; c < column + length; ++c) {
+    switch (CellAttr(s, c, row)) {
+      case 0x00: out += '.'; break;
+      case 0x0F: out += 'w'; break;
+      case 0x1F: out += 'b'; break;
+      case 0x1B: out += 'c'; break;
+      case 0x1E: out += 'y'; break;
+      case 0x1C: out += 'r'; break;
+      case 0x30: out += 'k'; break;
+      case 0x70: out += 'g'; break;
+      default: out += '?'; break;
+    }
+  }
+  return out;
+}
+
+std::vector<SidebarRow> BannerRows() {
+  return {
+      {"     - - - - -      ", "bbbbbbbbbbbbbbbbbbbb"},
+      {"       Kelmo        ", "bbggggggggggggggggbb"},
+      {"     - - - - -      ", "bbbbbbbbbbbbbbbbbbbb"},
+  };
+}
+
+void ExpectSidebar(const Surface& s, const std::vector<SidebarRow>& rows) {
+  ASSERT_EQ(rows.size(), 25u);
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(RowText(s, row, 61, 20), rows[row - 1].text) << "row " << row;
+    EXPECT_EQ(AttrClasses(s, row, 61, 20), rows[row - 1].attrs) << "row " << row;
+  }
+}
+
+bool LeftAreaRowBlank(const Surface& s, int row) {
+  for (int c = 1; c <= 60; ++c) {
+    const uint8_t ch = CellChar(s, c, row);
+    if ((ch != 0 && ch != 32) || (CellAttr(s, c, row) & 0x70) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace kelmo::screens_test

@@ -1,0 +1,48 @@
+// Helpers for the screen tests: a temporary world folder and compact views of screen rows.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/surface.h"
+
+namespace kelmo::screens_test {
+
+// A fresh folder under the system's temporary folder, removed again with the object.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  void Write(const std::string& name, const std::string& bytes = {}) const;
+
+ private:
+  std::string path_;
+};
+
+// One letter per attribute the screens use ('?' for any other), so that a row's colours read
+// as a short string: '.' 0x00, 'w' 0x0F, 'b' 0x1F, 'c' 0x1B, 'y' 0x1E, 'r' 0x1C, 'k' 0x30, 'g' 0x70.
+std::string AttrClasses(const Surface& s, int row, int column = 1, int length = 80);
+
+// An expected sidebar row: the 20 characters of columns 61 to 80 and their attribute letters.
+struct SidebarRow {
+  std::string text;
+  std::string attrs;
+};
+
+inline const SidebarRow kBlankRow{std::string(20, ' '), std::string(20, 'b')};
+
+// The three banner rows every sidebar starts with.
+std::vector<SidebarRow> BannerRows();
+
+// Compares rows 1 to 25 of the sidebar with the expected rows; one failure per differing row.
+void ExpectSidebar(const Surface& s, const std::vector<SidebarRow>& rows);
+
+// True when columns 1..60 of a row hold nothing but cleared or blank black cells.
+bool LeftAreaRowBlank(const Surface& s, int row);
+
+}  // namespace kelmo::screens_test
