@@ -7,6 +7,7 @@
 #include "screens/screen_test_support.h"
 #include "shell/shell.h"
 #include "support/headless_fixture.h"
+#include "tools/world/world_testing.h"
 
 namespace kelmo {
 namespace {
@@ -16,11 +17,11 @@ using screens_test::BannerRows;
 using screens_test::ExpectSidebar;
 using screens_test::kBlankRow;
 using screens_test::SidebarRow;
-using screens_test::TempFolder;
+using worldtools::ScratchFolder;
 
 const std::string kMarker = "    \x07    \x07    \x07    \x07    \x07    \x07    \x07    \x07    \x07";
 
-RunResult RunSelector(const TempFolder& folder, const std::string& keys) {
+RunResult RunSelector(const ScratchFolder& folder, const std::string& keys) {
   HeadlessOptions options;
   options.worldFolder = folder.path();
   return RunHeadless("wait 20\ntap W\nwait 20\n" + keys + "wait 20\nscreen shot\n", options);
@@ -58,7 +59,7 @@ std::string Taps(const char* key, int n) {
 }
 
 TEST(FileSelector, DrawsSidebarAndFrame) {
-  TempFolder folder;
+  ScratchFolder folder;
   const RunResult r = RunSelector(folder, "");
   const Surface& s = r.surfaces.at("shot");
 
@@ -91,8 +92,8 @@ TEST(FileSelector, DrawsSidebarAndFrame) {
 }
 
 TEST(FileSelector, ThreeFilesScrollUnderTheSelectionRow) {
-  TempFolder folder;
-  for (const char* name : {"Tower.ZZT", "save1.sav", "CAVE.BRD", "readme.txt"}) folder.Write(name);
+  ScratchFolder folder;
+  for (const char* name : {"Tower.ZZT", "save1.sav", "CAVE.BRD", "readme.txt"}) folder.Write(name, std::string());
   const std::vector<std::string> first = {"", "", "", "", "", "*", "cave.brd", "save1.sav", "tower.zzt", "*",
                                           "", "", "", ""};
   ExpectList(RunSelector(folder, "").surfaces.at("shot"), first);
@@ -104,11 +105,11 @@ TEST(FileSelector, ThreeFilesScrollUnderTheSelectionRow) {
 }
 
 TEST(FileSelector, TwentyFilesScroll) {
-  TempFolder folder;
+  ScratchFolder folder;
   std::vector<std::string> names;
   for (int i = 1; i <= 20; ++i) {
     names.push_back("w" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".zzt");
-    folder.Write(names.back());
+    folder.Write(names.back(), std::string());
   }
   auto window = [&](int selected) {
     std::vector<std::string> rows;
@@ -126,8 +127,8 @@ TEST(FileSelector, TwentyFilesScroll) {
 }
 
 TEST(FileSelector, HoldingDownMovesOneEntry) {
-  TempFolder folder;
-  for (const char* name : {"a.zzt", "b.zzt", "c.zzt"}) folder.Write(name);
+  ScratchFolder folder;
+  for (const char* name : {"a.zzt", "b.zzt", "c.zzt"}) folder.Write(name, std::string());
   const RunResult r = RunSelector(folder, "down Down\nwait 600\nscreen held\nup Down\n");
   // While held nothing moves yet: the list is redrawn after the release.
   EXPECT_EQ(RowText(r.surfaces.at("held"), 13, 10, 5), "a.zzt");
@@ -136,17 +137,17 @@ TEST(FileSelector, HoldingDownMovesOneEntry) {
 }
 
 TEST(FileSelector, LongNamesAreCutToTheWindow) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string longName = std::string(50, 'x') + ".zzt";
-  folder.Write(longName);
+  folder.Write(longName, std::string());
   const Surface& s = RunSelector(folder, "").surfaces.at("shot");
   EXPECT_EQ(RowText(s, 13, 8, 45), "\xAF " + std::string(42, 'x') + "\xAE");
   EXPECT_EQ(RowText(s, 13, 53, 2), "\xB3 ");  // the frame is untouched
 }
 
 TEST(FileSelector, EnterWithoutFilesStaysAndEscapeReturns) {
-  TempFolder folder;
-  folder.Write("notes.txt");
+  ScratchFolder folder;
+  folder.Write("notes.txt", std::string());
   const RunResult r = RunSelector(folder, "tap Enter\nwait 20\nscreen after_enter\ntap Escape\n");
   const Surface& stay = r.surfaces.at("after_enter");
   EXPECT_EQ(RowText(stay, 5, 8, 45).substr(18, 11), "World Files");

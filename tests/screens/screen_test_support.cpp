@@ -1,32 +1,10 @@
 #include "screens/screen_test_support.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <fstream>
 
 #include "support/headless_fixture.h"
 
 namespace kelmo::screens_test {
-
-TempFolder::TempFolder() {
-  static std::atomic<int> serial{0};
-  const auto base = std::filesystem::temp_directory_path();
-  path_ = (base / ("kelmo_screens_" + std::to_string(getpid()) + "_" + std::to_string(serial++))).string();
-  std::filesystem::remove_all(path_);
-  std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-void TempFolder::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(path_ + "/" + name, std::ios::binary);
-  out << bytes;
-}
 
 std::string AttrClasses(const Surface& s, int row, int column, int length) {
   std::string out;

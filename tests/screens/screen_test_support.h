@@ -1,28 +1,12 @@
-// Helpers for the screen tests: a temporary world folder and compact views of screen rows.
+// Helpers for the screen tests: compact views of screen rows and the runs that need a world.
 #pragma once
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/surface.h"
 
 namespace kelmo::screens_test {
-
-// A fresh folder under the system's temporary folder, removed again with the object.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  void Write(const std::string& name, const std::string& bytes = {}) const;
-
- private:
-  std::string path_;
-};
 
 // One letter per attribute the screens use ('?' for any other), so that a row's colours read
 // as a short string: '.' 0x00, 'w' 0x0F, 'b' 0x1F, 'c' 0x1B, 'y' 0x1E, 'r' 0x1C, 'k' 0x30, 'g' 0x70.

@@ -7,6 +7,7 @@
 #include "screens/screen_test_support.h"
 #include "shell/shell.h"
 #include "support/headless_fixture.h"
+#include "tools/world/world_testing.h"
 
 namespace kelmo {
 namespace {
@@ -17,7 +18,7 @@ using screens_test::ExpectSidebar;
 using screens_test::kBlankRow;
 using screens_test::LeftAreaRowBlank;
 using screens_test::SidebarRow;
-using screens_test::TempFolder;
+using worldtools::ScratchFolder;
 
 std::vector<SidebarRow> TitleSidebar() {
   std::vector<SidebarRow> rows = BannerRows();
@@ -60,7 +61,7 @@ TEST(TitleScreen, MenuLabelsAndArrowsChangeNothingWithoutAWorld) {
 }
 
 TEST(TitleScreen, FailedLoadShowsTheCodeInTheCorner) {
-  TempFolder folder;
+  ScratchFolder folder;
   folder.Write("zeros.zzt", std::string(512, '\0'));
   HeadlessOptions options;
   options.worldFolder = folder.path();
