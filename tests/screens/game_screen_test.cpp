@@ -39,7 +39,9 @@ constexpr const char* kWorld = R"(
   |#@  #
   |#####
   text 10,10 white "ZERO"
+  tile 20,15 pusher yellow
   stat @ cycle 1
+  stat 20,15 cycle 1 step 1 0
   board 1 "Start"
   exits east 2
   tile 60,12 player white-on-blue
@@ -140,10 +142,11 @@ TEST(GameScreen, EscapeLeavesOnReleaseAndPStartsAgainOnTheStartBoard) {
   EXPECT_EQ(RowText(run.at("held"), 7, 61, 12), "     Health:");
   EXPECT_EQ(RowText(run.at("title"), 13, 61, 20), "   P  Play          ");
   EXPECT_EQ(RowText(run.at("title"), 10, 10, 4), "ZERO");
-  // Board 1 kept its state: its player walked off, so column 60 holds what it left behind.
+  // Play starts again on the start board, whose player stayed at the edge it left by.
   const Surface& again = run.at("again");
   EXPECT_EQ(RowText(again, 10, 10, 3), "ONE");
-  EXPECT_NE(CellChar(again, 60, 12), 2);
+  EXPECT_EQ(CellChar(again, 60, 12), 2);
+  EXPECT_EQ(gWorld.CurrentBoard, 2);
 }
 
 TEST(GameScreen, WithoutAWorldPReturnsToTheTitleAtOnce) {
@@ -169,6 +172,25 @@ TEST(TitleScreen, ShowsBoardOneHidingThePlayerAndBrowsesWithTheArrows) {
   EXPECT_EQ(CellChar(run.at("up"), 60, 12), 2);
   EXPECT_EQ(RowText(run.at("top"), 10, 10, 4), "TWO ");
   EXPECT_EQ(RowText(run.at("bottom"), 10, 10, 4), "ZERO");
+}
+
+// Column of the pusher on row 15, or 0.
+int PusherColumn(const Surface& s) {
+  for (int x = 1; x <= 60; ++x)
+    if (CellChar(s, x, 15) == 16) return x;
+  return 0;
+}
+
+TEST(TitleScreen, BoardIsSteppedAndStandsStillUnderThePrompt) {
+  WorldRun run;
+  RunWorld(run, "screen a\nwait 600\nscreen b\ntap Q\nwait 20\nscreen c\nwait 600\nscreen d\n");
+  const int a = PusherColumn(run.at("a")), b = PusherColumn(run.at("b"));
+  ASSERT_GE(a, 20);
+  EXPECT_GE(b - a, 3);  // one cell a step, a step every 150 ms
+  EXPECT_LE(b - a, 5);
+  const int c = PusherColumn(run.at("c"));
+  EXPECT_EQ(PusherColumn(run.at("d")), c);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowText(run.at("c"), row, 1, 60), RowText(run.at("d"), row, 1, 60));
 }
 
 TEST(TitleScreen, BackFromTheQuitPromptKeepsTheBoardShown) {
