@@ -140,7 +140,8 @@ TEST(FileSelector, LongNamesAreCutToTheWindow) {
   ScratchFolder folder;
   const std::string longName = std::string(50, 'x') + ".zzt";
   folder.Write(longName, std::string());
-  const Surface& s = RunSelector(folder, "").surfaces.at("shot");
+  const RunResult r = RunSelector(folder, "");
+  const Surface& s = r.surfaces.at("shot");
   EXPECT_EQ(RowText(s, 13, 8, 45), "\xAF " + std::string(42, 'x') + "\xAE");
   EXPECT_EQ(RowText(s, 13, 53, 2), "\xB3 ");  // the frame is untouched
 }
