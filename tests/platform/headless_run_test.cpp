@@ -8,12 +8,25 @@
 namespace kelmo {
 namespace {
 
-TEST(HeadlessRun, RunsTheStateLoopAndShutsDownThroughUnload) {
-  const RunResult r = RunHeadless("wait 50\nscreen shown\n");
+TEST(HeadlessRun, RunsTheStateLoopUntilTheQuitPrompt) {
+  const RunResult r = RunHeadless("wait 200\nscreen title\ntap Q\ntap Y\nwait 5000\n");
   ASSERT_TRUE(r.scriptError.empty());
   EXPECT_TRUE(r.ended);
+  EXPECT_FALSE(r.scriptFinished) << "Y on the quit prompt ends the run before the script";
+  EXPECT_LT(r.endTick, 1000);
+  ASSERT_EQ(r.screens.count("title"), 1u);
+  EXPECT_NE(DumpRow(r.screens.at("title"), 2).find("Kelmo"), std::string::npos);
+  EXPECT_EQ(RowText(r.surfaces.at("title"), 2, 63, 16), "     Kelmo      ");
+  EXPECT_EQ(r.stats.mode.height, 0) << "the display mode was given back";
+  EXPECT_FALSE(r.stats.keyboardOpen);
   EXPECT_FALSE(gShell.DisplayReady);
-  EXPECT_FALSE(gShell.InputReady);
+}
+
+TEST(HeadlessRun, TheEndOfTheScriptClosesTheWindow) {
+  const RunResult r = RunHeadless("wait 300\n");
+  EXPECT_TRUE(r.ended);
+  EXPECT_TRUE(r.scriptFinished);
+  EXPECT_GE(r.endTick, 300);
 }
 
 TEST(HeadlessRun, MalformedScriptRunsNothing) {

@@ -57,6 +57,7 @@ RunResult RunHeadless(const std::string& script, const HeadlessOptions& options)
     result.surfaces[name] = surface;
     result.screens[name] = ScreenText(surface);
   }
+  result.scriptFinished = platform.ScriptFinished();
   result.stats = platform.Stats();
   result.endTick = platform.TickCount();
   return result;

@@ -26,6 +26,9 @@ struct HeadlessOptions {
 struct RunResult {
   // True when the application ended through its unload path.
   bool ended = false;
+  // True when the script ran to its end (the end of the script closes the window); false
+  // when the application ended first, for example through the quit prompt.
+  bool scriptFinished = false;
   // Non-empty when the script did not parse ("line N: ...").
   std::string scriptError;
   // Dumps written by `screen NAME` (the text format of the automation mode), by NAME.
