@@ -72,7 +72,9 @@ void DrawList(int16_t count, int16_t selected) {
 }
 
 std::string ResultText(int16_t code) {
-  return (code >= 0 ? " " : "") + std::to_string(code);
+  std::string text = code >= 0 ? " " : "";
+  text += std::to_string(code);
+  return text;
 }
 
 }  // namespace

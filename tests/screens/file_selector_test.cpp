@@ -108,7 +108,9 @@ TEST(FileSelector, TwentyFilesScroll) {
   ScratchFolder folder;
   std::vector<std::string> names;
   for (int i = 1; i <= 20; ++i) {
-    names.push_back("w" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".zzt");
+    std::string name = i < 10 ? "w0" : "w";
+    name += std::to_string(i);
+    names.push_back(name + ".zzt");
     folder.Write(names.back(), std::string());
   }
   auto window = [&](int selected) {
