@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <list>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "platform/host.h"
@@ -146,7 +147,10 @@ class TerminalPlatform final : public Platform {
       Layout();
       Show();
     }
-    if (!keyboard_) return;
+    if (!keyboard_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+      return;
+    }
     const int32_t escapeWait = EscapeWait(decoder_, TickCount());
     if (escapeWait >= 0 && escapeWait < waitMs) waitMs = escapeWait;
     const std::string bytes = ReadTerminal(waitMs, hangup_);
