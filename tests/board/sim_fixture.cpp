@@ -1,6 +1,7 @@
 #include "sim_fixture.h"
 
 #include "board/random.h"
+#include "display/text_screen.h"
 #include "input/input.h"
 
 namespace kelmo::test {
@@ -22,6 +23,7 @@ void MakeTestWorld(int boards) {
   gSimulation = SimulationState{};
   Hold({});
   SeedRandom(1);
+  ForgetDrawing();
 }
 
 Board& BoardAt(int16_t board) { return gWorld.Boards.at(board); }
@@ -58,6 +60,28 @@ void Hold(std::initializer_list<uint8_t> keys) {
 
 void Ticks(int count, int32_t titleMode) {
   for (int i = 0; i < count; ++i) GameTick(titleMode);
+}
+
+DrawnCell Drawn(int column, int row) {
+  for (int i = gTextScreen.PendingCount - 1; i >= 0; --i) {
+    const PendingCell& c = gTextScreen.PendingCells[i];
+    if (c.column == column && c.row == row) return {true, c.character, c.attribute};
+  }
+  return {};
+}
+
+std::string DrawnText(int column, int row, int length) {
+  std::string text;
+  for (int i = 0; i < length; ++i) {
+    const DrawnCell c = Drawn(column + i, row);
+    text += c.drawn ? static_cast<char>(c.character) : '?';
+  }
+  return text;
+}
+
+void ForgetDrawing() {
+  gTextScreen.PendingCount = 0;
+  gTextScreen.PendingOverflow = false;
 }
 
 }  // namespace kelmo::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 #include "board/simulation.h"
 #include "world/world.h"
@@ -28,6 +29,18 @@ void PlacePlayer(int16_t board, int x, int y);
 // Holds exactly the given keys (DirectInput codes) for the following ticks.
 void Hold(std::initializer_list<uint8_t> keys);
 void Ticks(int count, int32_t titleMode = 0);
+
+// What was drawn on the screen since the last ForgetDrawing (the display is not started in
+// these tests, so drawing is only recorded): the last cell drawn at a column and row.
+struct DrawnCell {
+  bool drawn = false;
+  uint8_t character = 0;
+  uint8_t attribute = 0;
+};
+DrawnCell Drawn(int column, int row);
+// The characters last drawn from `column` on, `length` cells; '?' where nothing was drawn.
+std::string DrawnText(int column, int row, int length);
+void ForgetDrawing();
 
 class SimTest : public ::testing::Test {
  protected:
