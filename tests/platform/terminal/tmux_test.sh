@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs `kelmo --terminal` in a tmux pane: reads the picture with capture-pane, types
 # with send-keys, and checks that the terminal is restored however the player ends.
-# Usage: tmux_test.sh PATH-TO-KELMO
+# Usage: tmux_test.sh PATH-TO-KELMO PATH-TO-KELMO-WORLD
 set -euo pipefail
 kelmo=$1
+kelmo_world=$2
+here=$(cd "$(dirname "$0")" && pwd)
 if ! command -v tmux >/dev/null; then
   echo "SKIP: tmux is not installed"
   exit 77
@@ -28,14 +30,15 @@ fail() {
 }
 
 # start COLUMNS ROWS [ENV-ARGS...]: a pane that records the terminal settings around one
-# run; ENV-ARGS go to env(1) (NAME=VALUE, -u NAME).
+# run; ENV-ARGS go to env(1) (NAME=VALUE, -u NAME). Extra options for the player in $options.
+options=
 start() {
   local columns=$1 rows=$2
   shift 2
   rm -f "$work/status" "$work/before" "$work/after" "$work/pid"
   cat >"$work/run.sh" <<RUN
 stty -g >"$work/before"
-env $* sh -c 'echo \$\$ >"$work/pid"; exec "$kelmo" --terminal' 2>"$work/stderr"
+env $* sh -c 'echo \$\$ >"$work/pid"; exec "$kelmo" --terminal $options' 2>"$work/stderr"
 echo \$? >"$work/status"
 stty -g >"$work/after"
 exec sleep 60
@@ -102,19 +105,42 @@ wait_for "Quit y/n:"
 key y
 wait_exit 0
 
-# 2. Without 24-bit colour the 16 ANSI colours; Ctrl+C ends the player like the
-#    window's close button.
-start 80 25 -u COLORTERM
-wait_for "Pick a command:"
-pane -e | grep -qF $'\e[97m\e[44m' || fail "no ANSI bright white on blue"
-key C-c
-wait_exit 0
-
-# 3. A signal ends it, and the terminal is restored on the way.
+# 2. A signal ends it, and the terminal is restored on the way.
 start 80 25
 wait_for "Pick a command:"
 kill -TERM "$(cat "$work/pid")" || fail "no player to signal"
 wait_exit 143
+
+# 3. Shift + arrow fires, blinking cells blink, the 16 ANSI colours serve without 24-bit
+#    colour, and Ctrl+C ends the player like the window's close button. A world of our
+#    own, in a pane of exactly 80 x 25 so that board cells are pane cells.
+mkdir "$work/range"
+"$kelmo_world" compile "$here/range.kwt" "$work/range/range.zzt"
+options="--dir $work/range"
+start 80 25 -u COLORTERM
+wait_for "Pick a command:"
+pane -e | grep -qF $'\e[97m\e[44m' || fail "no ANSI bright white on blue"
+key w
+wait_for "World Files"
+key Enter
+wait_for "Pick a command:"
+# The blinking wall at column 40 of row 8 shows and hides as the frames go by.
+shown=0 hidden=0
+for _ in $(seq 40); do
+  if [ "$(pane | sed -n 8p)" = "$(printf '%39s' '')█" ]; then shown=1; else hidden=1; fi
+  [ "$shown$hidden" = 11 ] && break
+  sleep 0.03
+done
+[ "$shown$hidden" = 11 ] || fail "the wall did not blink (shown $shown, hidden $hidden)"
+key p
+wait_for "Ammo: 5"
+key S-Right
+wait_for "Ammo: 4"
+key Escape
+wait_for "Pick a command:"
+key C-c
+wait_exit 0
+options=
 
 # 4. A terminal smaller than 80 x 25 is refused with a message.
 start 79 25
