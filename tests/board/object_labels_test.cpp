@@ -1,0 +1,46 @@
+#include "input/input.h"
+#include "sim_fixture.h"
+
+namespace kelmo::test {
+namespace {
+
+// An object in `slot` east of (x, y) whose program holds a :touch and a :shot label.
+Stat& ObjectWithLabels(int16_t slot, int x, int y, uint8_t lock) {
+  gWorld.ProgramTexts = {std::string(), "@thing\r#end\r:touch\r#end\r:shot\r#end\r"};
+  Stat& object = PutStat(1, slot, x, y, Object, 0x0F);
+  object.Cycle = 0;  // it never runs: only the labels it received are seen
+  object.P2 = lock;
+  object.ProgramIndex = 1;
+  object.ProgramLength = static_cast<int16_t>(gWorld.ProgramTexts[1].size());
+  return object;
+}
+
+const int16_t kTouchPos = 13;  // the ':' of :touch, 1-based
+const int16_t kShotPos = 25;
+
+TEST(ObjectLabels, PlayerTouchesUnlockedObjects) {
+  for (const uint8_t lock : {0, 1}) {
+    MakeTestWorld(1);
+    Stat& object = ObjectWithLabels(4, kPlayerX + 1, kPlayerY, lock);
+    Hold({KeyRight});
+    GameTick(0);
+    EXPECT_EQ(object.ProgramPos, lock ? 0 : kTouchPos);
+    EXPECT_EQ(BoardAt(1).Stats[0].X, kPlayerX);
+  }
+}
+
+TEST(ObjectLabels, BulletsShootUnlockedObjects) {
+  for (const uint8_t lock : {0, 1}) {
+    MakeTestWorld(1);
+    Stat& object = ObjectWithLabels(4, 11, 8, lock);
+    Stat& bullet = PutStat(1, 5, 10, 8, Bullet, 15);
+    bullet.StepX = 1;
+    bullet.P1 = 1;  // any shooter
+    GameTick(0);
+    EXPECT_EQ(object.ProgramPos, lock ? 0 : kShotPos);
+    EXPECT_EQ(bullet.Active, 0);
+  }
+}
+
+}  // namespace
+}  // namespace kelmo::test
