@@ -66,6 +66,7 @@ TEST(LoadWorld, OpensFilesByPath) {
   EXPECT_EQ(LoadWorld(folder.path() + "/missing.zzt"), -2);
   EXPECT_EQ(LoadWorld(folder.path()), -2);
   EXPECT_EQ(LoadWorld("/dev/zero"), -2);
+  EXPECT_EQ(LoadWorld(folder.Write("empty.zzt", std::string())), -4);
   const std::string path = folder.Write("World.ZZT", CompileWorldSource("gems 3\nboard 0\n"));
   EXPECT_EQ(LoadWorld(path), 0);
   EXPECT_EQ(gWorld.Gems, 3);
