@@ -1,6 +1,7 @@
 // Runs a program made of the fuzz bytes on a small board for a bounded number of ticks,
-// next to a second object it can send labels to. The first byte chooses the key held
-// while message windows are open (Escape or Enter), so windows never block.
+// next to a second object it can send labels to. The first byte chooses the key that
+// closes message windows (Escape or Enter) and whether it is held from the start or the
+// first window is scrolled before it comes; once down it stays down, so no window blocks.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -66,12 +67,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   if (size == 0 || size > 32767) return 0;
 
-  const uint8_t closeKey = (data[0] & 1) != 0 ? KeyEnter : KeyEscape;
-  platform.SetKey(KeyEscape, false);
-  platform.SetKey(KeyEnter, false);
-  platform.SetKey(closeKey, true);
+  const bool enter = (data[0] & 1) != 0;
+  const uint8_t closeKey = enter ? KeyEnter : KeyEscape;
+  for (const uint8_t key : {KeyEscape, KeyEnter, KeyUp, KeyDown}) platform.SetKey(key, false);
+  if ((data[0] & 2) != 0) {
+    platform.SetScript(ParseScript(std::string("wait 20\ntap Down\ntap Down\ntap Up\ndown ") +
+                                   (enter ? "Enter" : "Escape") + "\nwait 1000000000\n")
+                           .commands);
+  } else {
+    platform.SetKey(closeKey, true);
+  }
   PollKeyboard();
-  gInput.KeyState[closeKey] = 128;
 
   SeedRandom(1);
   gSimulation = {};
