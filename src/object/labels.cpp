@@ -10,9 +10,9 @@ uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c 
 int FindLabel(const ProgramView& program, std::string_view label) {
   const std::string_view text = program.text;
   const size_t needed = label.size() + 2;
-  if (text.size() < needed) return 0;
-  for (size_t at = 0; at + needed <= text.size(); ++at) {
-    if (text[at] != ':' || static_cast<uint8_t>(text[at + needed - 1]) != CR) continue;
+  for (size_t at = text.find(':'); at != std::string_view::npos && at + needed <= text.size();
+       at = text.find(':', at + 1)) {
+    if (static_cast<uint8_t>(text[at + needed - 1]) != CR) continue;
     if (EqualsIgnoreCase(text.substr(at + 1, label.size()), label)) return static_cast<int>(at) + 1;
   }
   return 0;

@@ -15,7 +15,7 @@ inline constexpr int kMessageLineSlots = 256;
 inline constexpr int16_t kTurnBudget = 32;
 // Statements one turn may run, whatever they cost: jumps, sends and #restart cost no
 // budget, so a program looping through them alone still ends its turn here.
-inline constexpr int kTurnStatementLimit = 256;
+inline constexpr int kTurnStatementLimit = 128;
 inline constexpr uint8_t CR = 13;
 
 struct ObjectState {
