@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "board/board_view.h"
@@ -36,15 +36,6 @@ void DrawOwnSquare(const CommandLine& line) {
   if (InGrid(self.X, self.Y)) DrawTile(line.board, self.X, self.Y, 0);
 }
 
-// The numeric argument as a whole number in 1..255, or -1 when it is out of range.
-// A value from 255.5 to 256 rounds to 256 and counts as out of range.
-int ByteArgument(const CommandLine& line) {
-  const double value = ReadNumber(line.RestOfLine());
-  if (!(value > 0 && value < 256)) return -1;
-  const double rounded = std::nearbyint(value);
-  return rounded > 255 ? -1 : static_cast<int>(rounded);
-}
-
 void Cycle(int& position, const CommandLine& line) {
   const double value = ReadNumber(line.RestOfLine());
   if (value > 0 && value < 256) {
@@ -57,10 +48,13 @@ void Cycle(int& position, const CommandLine& line) {
 }
 
 void Char(int& position, const CommandLine& line) {
-  const int value = ByteArgument(line);
-  if (value > 0) {
-    gObject.CurrentObject.P1 = static_cast<uint8_t>(value);
-    StatOf(line.board, line.slot)->P1 = static_cast<uint8_t>(value);
+  const double value = ReadNumber(line.RestOfLine());
+  // A value from 255.5 up rounds to 256, which is no character: it counts as out of range.
+  const double rounded = std::nearbyint(value);
+  if (value > 0 && value < 256 && rounded <= 255) {
+    const auto character = static_cast<uint8_t>(rounded);
+    gObject.CurrentObject.P1 = character;
+    StatOf(line.board, line.slot)->P1 = character;
     DrawOwnSquare(line);
   } else {
     Flash(line, "Error: #char needs argument");

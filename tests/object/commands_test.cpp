@@ -54,6 +54,7 @@ TEST_F(CommandsTest, CycleAndCharReadTheirNumber) {
       {"#cycle &HFFFF\n", 1, 2, "Error: #cycle needs argument"},  // -1
       {"#char 65\n", 1, 65, ""},
       {"#char 255.4\n", 1, 255, ""},
+      {"#char 0.3\n", 1, 0, ""},
       {"#char 255.5\n", 1, 2, "Error: #char needs argument"},  // rounds to 256
       {"#char -3\n", 1, 2, "Error: #char needs argument"},
       {"#char", 1, 2, "Error: #char needs argument"},
