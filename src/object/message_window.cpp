@@ -14,6 +14,7 @@ namespace {
 constexpr int kLeft = 6;          // screen column of the frame's left edge
 constexpr int kTextColumn = 8;    // first column inside the frame
 constexpr int kWidth = 45;        // characters inside the frame
+constexpr int kRightSide = 53;    // the frame's right side
 constexpr int kOptionColumn = 12; // where an option's text starts
 constexpr int kOptionWidth = 41;
 constexpr int kTitleRow = 5;
@@ -33,30 +34,20 @@ std::string Fit(std::string_view text, size_t width) {
   return s;
 }
 
-std::string Bar(char left, char joint, char right) {
-  std::string s;
-  s += left;
-  s += joint;
-  s.append(kWidth, static_cast<char>(205));
-  s += joint;
-  s += right;
-  return s;
+// A horizontal rule of the frame: its ends around 45 double lines.
+std::string Rule(std::string_view left, std::string_view right) {
+  return std::string(left) + std::string(kWidth, '\xCD') + std::string(right);
 }
 
 void DrawFrame(int16_t board, int16_t slot) {
-  const std::string side = std::string(" ") + static_cast<char>(179);
-  const std::string otherSide = std::string(1, static_cast<char>(179)) + " ";
-  DrawString(kLeft, 4, Bar(static_cast<char>(198), static_cast<char>(209), static_cast<char>(181)), kFrameColour);
-  DrawString(kLeft, kTitleRow, side, kFrameColour);
-  DrawString(kLeft + 47, kTitleRow, otherSide, kFrameColour);
-  DrawString(kLeft, 6, std::string(" ") + static_cast<char>(198) + std::string(kWidth, static_cast<char>(205)) +
-                           static_cast<char>(181) + " ",
-             kFrameColour);
-  for (int row = kFirstRow; row <= kLastRow; ++row) {
-    DrawString(kLeft, row, side, kFrameColour);
-    DrawString(kLeft + 47, row, otherSide, kFrameColour);
+  DrawString(kLeft, 4, Rule("\xC6\xD1", "\xD1\xB5"), kFrameColour);
+  DrawString(kLeft, 6, Rule(" \xC6", "\xB5 "), kFrameColour);
+  DrawString(kLeft, 21, Rule("\xC6\xCF", "\xCF\xB5"), kFrameColour);
+  for (int row = kTitleRow; row <= kLastRow; ++row) {
+    if (row == 6) continue;
+    DrawString(kLeft, row, " \xB3", kFrameColour);
+    DrawString(kRightSide, row, "\xB3 ", kFrameColour);
   }
-  DrawString(kLeft, 21, Bar(static_cast<char>(198), static_cast<char>(207), static_cast<char>(181)), kFrameColour);
 
   const Stat* stat = StatOf(board, slot);
   const ProgramView program = stat != nullptr ? ProgramOf(*stat) : ProgramView{};
@@ -73,7 +64,7 @@ void DrawMessageRow(int row, int line) {
   const int count = gObject.MessageLineCount;
   if (line == 0 || line == count + 1) {
     std::string bullets;
-    for (int i = 0; i < 9; ++i) bullets += std::string("    ") + static_cast<char>(7);
+    for (int i = 0; i < 9; ++i) bullets += "    \x07";
     DrawString(kTextColumn, row, bullets, kTextColour);
     return;
   }
@@ -85,7 +76,7 @@ void DrawMessageRow(int row, int line) {
   if (!text.empty() && text[0] == '!') {
     const size_t semicolon = text.find(';');
     const std::string shown = semicolon == std::string::npos ? text : text.substr(semicolon + 1) + " ";
-    DrawString(kTextColumn, row, std::string("  ") + static_cast<char>(16) + " ", kPointerColour);
+    DrawString(kTextColumn, row, "  \x10 ", kPointerColour);
     DrawString(kOptionColumn, row, Fit(shown, kOptionWidth), kWhiteColour);
   } else if (!text.empty() && text[0] == '$') {
     DrawString(kTextColumn, row, Fit("  " + text.substr(1), kWidth), kWhiteColour);
@@ -97,7 +88,7 @@ void DrawMessageRow(int row, int line) {
 void DrawMessageRows(int top) {
   for (int row = kFirstRow; row <= kLastRow; ++row) DrawMessageRow(row, row - kSelectionRow + top);
   DrawCell(kTextColumn, kSelectionRow, 175, kPointerColour);
-  DrawCell(kTextColumn + 44, kSelectionRow, 174, kPointerColour);
+  DrawCell(kRightSide - 1, kSelectionRow, 174, kPointerColour);
 }
 
 }  // namespace
