@@ -2,6 +2,8 @@
 // next to a second object it can send labels to. The first byte chooses the key that
 // closes message windows (Escape or Enter) and whether it is held from the start or the
 // first window is scrolled before it comes; once down it stays down, so no window blocks.
+// With bit 2 set, the next four bytes give the program's length and start position as
+// stored in the stat, whether or not they fit the text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -81,7 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   SeedRandom(1);
   gSimulation = {};
-  BuildWorld(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+  size_t start = 1;
+  const bool damaged = (data[0] & 4) != 0 && size >= 5;
+  if (damaged) start = 5;
+  BuildWorld(std::string(reinterpret_cast<const char*>(data) + start, size - start));
+  if (damaged) {
+    Stat& s = gWorld.Boards[kBoardIndex].Stats[1];
+    s.ProgramLength = static_cast<int16_t>(data[1] | data[2] << 8);
+    s.ProgramPos = static_cast<int16_t>(data[3] | data[4] << 8);
+  }
   for (int tick = 0; tick < kTicks; ++tick) GameTick(0);
   return 0;
 }
