@@ -13,7 +13,9 @@ for source in fuzz/*_fuzz.cpp; do
   mkdir -p "$corpus"
   work=$(mktemp -d)
   echo "== $name for ${seconds}s"
+  mkdir -p build/fuzz/artifacts
   build/fuzz/fuzz/"$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix=build/fuzz/artifacts/"$name"- \
       -print_final_stats=1 "$work" "$corpus"
   rm -rf "$work"
 done

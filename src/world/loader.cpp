@@ -20,6 +20,7 @@ constexpr int64_t kTileRunsOffset = 53;
 constexpr int kCellsPerBoard = kBoardWidth * kBoardHeight;
 constexpr int kLastRunRow = kGridHeight - 1;  // an overshooting last run may fill row 26
 constexpr size_t kMaxProgramTexts = 32767;    // the most a 16-bit ProgramIndex can name
+constexpr int64_t kMaxBoardTextBytes = 32767; // a board's 16-bit size bounds its texts
 
 class Bytes {
  public:
@@ -100,6 +101,7 @@ int16_t ReadBoard(const Bytes& file, size_t fileSize, int64_t start, Board& boar
   int16_t lastStat = 0;
   if (!file.I16(r + 86, lastStat)) return kLoadReadFailed;
   int64_t p = r + 88;
+  int64_t boardTextBytes = 0;
   for (int j = 0; j <= lastStat; ++j) {
     if (j >= kStatSlots) return kLoadReadFailed;
     uint8_t x = 0, y = 0, p1 = 0, p2 = 0, p3 = 0;
@@ -125,9 +127,15 @@ int16_t ReadBoard(const Bytes& file, size_t fileSize, int64_t start, Board& boar
       // Texts of a sound file occupy distinct bytes, so together they cannot be longer
       // than the file; more means boards overlap, and the load is refused rather than
       // copying the same bytes over and over.
+      // A board's texts lie inside the board, whose size is a 16-bit count; more means
+      // its stat count lies. The bound also keeps each send's label search short.
       textBytes += static_cast<size_t>(length);
+      boardTextBytes += length;
       auto& texts = gWorld.ProgramTexts;
-      if (textBytes > fileSize || texts.size() > kMaxProgramTexts) return kLoadReadFailed;
+      if (textBytes > fileSize || boardTextBytes > kMaxBoardTextBytes ||
+          texts.size() > kMaxProgramTexts) {
+        return kLoadReadFailed;
+      }
       std::string text;
       if (!file.Text(p + 33, length, text)) return kLoadReadFailed;
       texts.push_back(std::move(text));

@@ -311,6 +311,22 @@ TEST(LoadWorld, OverlappingBoardsCannotMultiplyTheirTexts) {
   EXPECT_LE(gWorld.ProgramTexts.size(), 2u);
 }
 
+TEST(LoadWorld, ABoardsTextsFitItsSixteenBitSize) {
+  // Only a lying board size lets a board carry more text than 32767 bytes.
+  worldtools::WorldRecord world;
+  world.Boards.resize(1);
+  world.Boards[0].SizeField = 32767;
+  world.Boards[0].Stats.resize(2);
+  for (auto& stat : world.Boards[0].Stats) {
+    stat.Program = std::string(16000, 'x');
+    stat.Length = 16000;
+  }
+  ASSERT_EQ(Load(worldtools::WriteWorldFile(world)), 0);
+  world.Boards[0].Stats[1].Program += std::string(800, 'x');
+  world.Boards[0].Stats[1].Length = 16800;
+  EXPECT_EQ(Load(worldtools::WriteWorldFile(world)), -1);
+}
+
 TEST(LoadWorld, AtMost32767ProgramTexts) {
   // 256 boards of 128 objects each: one text more than a 16-bit program index can name.
   worldtools::WorldRecord world;
