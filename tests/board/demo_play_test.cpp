@@ -25,7 +25,7 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(DemoPlay, CollectPushAndCrossIntoTheLionDen) {
+TEST(DemoPlay, CollectPushAndCrossIntoTheWorkshop) {
   worldtools::ScratchFolder folder;
   const std::vector<uint8_t> demo = ReadFile(std::string(KELMO_BUILD_DIR) + "/demo.zzt");
   ASSERT_FALSE(demo.empty());
@@ -43,7 +43,7 @@ TEST(DemoPlay, CollectPushAndCrossIntoTheLionDen) {
   ASSERT_TRUE(r.scriptError.empty()) << r.scriptError;
   EXPECT_TRUE(r.ended);
 
-  // The courtyard is file board 1; the lion den, file board 2, is current now.
+  // The courtyard is file board 1; the workshop, file board 2, is current now.
   EXPECT_EQ(gWorld.Ammo, 10);
   ASSERT_EQ(gWorld.CurrentBoard, 3);
   const Board& courtyard = gWorld.Boards[2];
@@ -51,11 +51,11 @@ TEST(DemoPlay, CollectPushAndCrossIntoTheLionDen) {
   EXPECT_EQ(courtyard.Tiles[15][12].Element, Empty);
   EXPECT_EQ(courtyard.Stats[0].X, 60);  // left standing by the east edge
   EXPECT_EQ(courtyard.Stats[0].Y, 12);
-  const Board& den = gWorld.Boards[3];
-  EXPECT_EQ(den.Stats[0].X, 4);
-  EXPECT_EQ(den.Stats[0].Y, 12);
-  EXPECT_EQ(den.Tiles[12][4].Element, Player);
-  EXPECT_EQ(den.Tiles[12][6].Element, Empty);  // where the den's player stood
+  const Board& workshop = gWorld.Boards[3];
+  EXPECT_EQ(workshop.Stats[0].X, 4);
+  EXPECT_EQ(workshop.Stats[0].Y, 12);
+  EXPECT_EQ(workshop.Tiles[12][4].Element, Player);
+  EXPECT_EQ(workshop.Tiles[11][3].Element, Empty);  // where the workshop's player stood
 
   // What the screen showed along the way.
   const Surface& collected = r.surfaces.at("collected");
@@ -67,7 +67,7 @@ TEST(DemoPlay, CollectPushAndCrossIntoTheLionDen) {
   EXPECT_EQ(RowText(pushed, 15, 9, 4), "\xfe\xfe\xfe\x02");
   const Surface& crossed = r.surfaces.at("crossed");
   EXPECT_EQ(CellChar(crossed, 4, 12), 2);
-  EXPECT_EQ(CellChar(crossed, 20, 5), 178);  // the den's inner wall
+  EXPECT_EQ(CellChar(crossed, 20, 5), 178);  // the workshop's inner wall
   EXPECT_EQ(CellChar(crossed, 9, 15), ' ');  // no courtyard boulders left on screen
   EXPECT_EQ(RowText(crossed, 8, 73, 4), " 10 ");
 }
