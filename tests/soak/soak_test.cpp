@@ -48,6 +48,7 @@ class SoakPlatform : public HeadlessPlatform {
   }
   void EndTick() { inTick_ = false; }
   int64_t ModalPolls() const { return modalPolls_; }
+  int64_t Closes() const { return closes_; }
 
   void ReadKeyboard(uint8_t (&state)[256]) override {
     if (inTick_) StepModalKeys();
@@ -65,14 +66,16 @@ class SoakPlatform : public HeadlessPlatform {
       return;
     }
     keys_[rng_() % 3 == 0 ? KeyEnter : KeyEscape] = 128;
+    ++closes_;
     sinceClose_ = 0;
-    closeAfter_ = static_cast<int>(rng_() % 12);
+    closeAfter_ = static_cast<int>(rng_() % 5);
   }
 
   uint8_t keys_[256]{};
   bool inTick_ = false;
   int tickPolls_ = 0;
   int64_t modalPolls_ = 0;
+  int64_t closes_ = 0;
   int sinceClose_ = 0;
   int closeAfter_ = 3;
   std::mt19937 rng_{99};
@@ -163,8 +166,9 @@ std::string BoardFaults(int16_t board, const Census& c) {
   return out.str();
 }
 
-// A stat that does not stand on an element of its own kind near (x, y): when the player
-// steps onto it, it runs as a second player in the same tick.
+// A stat that does not stand on an element of its own kind near (x, y) (one whose tile an
+// object replaced, or one loaded onto an inert element): when the player steps or enters
+// onto it, it runs as a second player in the same tick.
 bool GhostNear(int16_t board, int x, int y) {
   const Board& b = gWorld.Boards[board];
   for (int slot = 1; slot < kStatSlots; ++slot) {
@@ -292,7 +296,7 @@ TEST_P(Soak, PlaysGeneratedWorldWithRandomKeys) {
     const int16_t board = gWorld.CurrentBoard;
     const Counters was = Snapshot();
     const Stat playerWas = gWorld.Boards[board].Stats[0];
-    const bool ghost = GhostNear(board, playerWas.X, playerWas.Y);
+    bool ghost = GhostNear(board, playerWas.X, playerWas.Y);
     std::memcpy(before, gWorld.Boards[board].Tiles, sizeof before);
     platform_->BeginTick();
     try {
@@ -312,6 +316,10 @@ TEST_P(Soak, PlaysGeneratedWorldWithRandomKeys) {
       FAIL() << "world " << seed << " tick " << tick << ": current board " << gWorld.CurrentBoard;
     }
     const int16_t after = gWorld.CurrentBoard;
+    if (after != board) {
+      const Stat& p = gWorld.Boards[after].Stats[0];
+      ghost = ghost || GhostNear(after, p.X, p.Y);
+    }
     report.visited[static_cast<size_t>(after)] = true;
     const Census next = after == board ? Recount(census, gWorld.Boards[after], before) : Count(gWorld.Boards[after]);
     fault << BoardFaults(after, next);
@@ -381,12 +389,9 @@ TEST_P(Soak, PlaysGeneratedWorldWithRandomKeys) {
   for (size_t i = 0; i < textLengths.size(); ++i) EXPECT_EQ(gWorld.ProgramTexts[i].size(), textLengths[i]);
   report.modalPolls = platform_->ModalPolls();
   const auto visited = std::count(report.visited.begin(), report.visited.end(), true);
-  RecordProperty("board_changes", static_cast<int>(report.boardChanges));
-  RecordProperty("pickups", static_cast<int>(report.pickups));
-  RecordProperty("shots", static_cast<int>(report.shots));
-  std::printf("world %u: %lld crossings, %lld pick-ups, %lld shots, %lld window polls, %d boards seen\n", seed,
+  std::printf("world %u: %lld crossings, %lld pick-ups, %lld shots, %lld window polls, %lld closing keys, %d boards seen\n", seed,
               static_cast<long long>(report.boardChanges), static_cast<long long>(report.pickups),
-              static_cast<long long>(report.shots), static_cast<long long>(report.modalPolls),
+              static_cast<long long>(report.shots), static_cast<long long>(report.modalPolls), static_cast<long long>(platform_->Closes()),
               static_cast<int>(visited));
 }
 

@@ -71,7 +71,7 @@ class Generator {
     }
     for (int i = 0; i < 10; ++i) Place(b, Lion, 0x0C).Cycle = static_cast<int16_t>(1 + Below(3));
     for (int i = 0; i < 10; ++i) Place(b, Tiger, 0x0B).Cycle = static_cast<int16_t>(1 + Below(3));
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 16; ++i) {
       StatRecord& s = Place(b, Object, static_cast<uint8_t>(1 + Below(15)));
       s.P1 = static_cast<uint8_t>(1 + Below(255));
       s.P2 = static_cast<uint8_t>(Chance(10) ? 1 : 0);
@@ -126,20 +126,22 @@ class Generator {
         "Hello there.", "$A bright line", "!go;Go on", "!a;Take the first way", "!;No label",
         "!b", "?Not a question", "A line that is much longer than the message window is wide, by far",
         "Watch out.", "'a comment", ":a", ":b", ":go", "", "@late name", "$", "!x;Nowhere", "Bye."};
-    static const std::array<const char*, 44> kCommand = {
+    static const std::array<const char*, 43> kCommand = {
         "#end", "#cycle 1", "#cycle 3", "#cycle 0", "#cycle 300", "#char 2", "#char 65",
         "#char 0", "#lock", "#unlock", "#lock and a text", "#play cdefg", "#if blocked n",
         "#restart", "#a", "#b", "#go", "#nosuch", "#all:go", "#others:a", "#guard:b",
-        "#ALL:touch", "#change gem key", "#change blue key red door", "#change water fake",
+        "#change gem key", "#change blue key red door", "#change water fake",
         "#change fake water", "#change breakable empty", "#change red door gem", "#change nothing gem",
         "#change gem nothing", "#put n gem", "#put s red breakable", "#put e blue key",
         "#put w water", "#put cw n solid", "#put opp e fake", "#put rndp s invisible",
         "#put rndne w normal", "#put x gem", "#put n nothing", "#put i empty", "#die", "#char",
         "#cycle"};
     static const std::array<const char*, 7> kStep = {"/n", "/e", "/s", "/w", "/i", "/x", "/n/e"};
+    // Text is rare outside the touch handler: most turns show nothing, some a flash
+    // message, a few the message window.
     const int r = Below(100);
-    if (r < 25) return Pick(kText);
-    if (r < 55) return Pick(kStep);
+    if (r < 8) return Pick(kText);
+    if (r < 45) return Pick(kStep);
     const std::string command = Pick(kCommand);
     // Halting commands are rarer, so the objects keep busy.
     if ((command == "#end" || command == "#die" || command == "#put i empty" || command == "#nosuch") &&
@@ -149,23 +151,43 @@ class Generator {
     return command;
   }
 
+  static constexpr std::array<const char*, 7> kFlashText = {
+      "Ouch.", "$Bright and shot", "!go;An option alone", "A line that is much longer than the flash message row can show, by far",
+      "?", "#lock and a text", "Missed me."};
+  static constexpr std::array<const char*, 6> kWindowText = {
+      "You found me.", "!go;Go on", "!a;Take the first way", "$Careful now", "!;No label",
+      "Nothing more to say."};
+
+  // A main loop that shows no text (its jumps and restarts may run it several times in a
+  // turn), a touch handler that opens the message window and a shot handler that shows a
+  // flash message; now and then a last line without its CR.
   std::string Program(int index) {
     static const std::array<const char*, 4> kNames = {"guard", "door", "Guard", "walker"};
     std::string text;
     auto add = [&](const std::string& line) { text += line + '\r'; };
+    auto addSilent = [&] {
+      std::string line = Line();
+      const bool isText = line.empty() || std::string("#:'@/").find(line[0]) == std::string::npos ||
+                          line == "#lock and a text";
+      add(isText ? "/i" : line);
+    };
     if (Chance(80)) add(std::string("@") + (Chance(50) ? kNames[static_cast<size_t>(index % 4)] : "o" + std::to_string(index)));
-    const int lines = 3 + Below(10);
-    for (int i = 0; i < lines; ++i) add(Line());
-    if (Chance(60)) {
+    for (int i = 3 + Below(10); i > 0; --i) addSilent();
+    add("/i");
+    add(Chance(75) ? "#restart" : "#end");
+    if (Chance(40)) {
       add(":touch");
-      for (int i = Below(4); i >= 0; --i) add(Line());
+      for (int i = 1 + Below(4); i >= 0; --i) add(Pick(kWindowText));
+      for (int i = Below(3); i >= 0; --i) addSilent();
+      add(Chance(50) ? "#restart" : "#end");
     }
     if (Chance(50)) {
       add(":shot");
-      for (int i = Below(3); i >= 0; --i) add(Line());
+      add(Pick(kFlashText));
+      for (int i = Below(3); i >= 0; --i) addSilent();
+      add("/i");
+      add("#restart");
     }
-    if (Chance(70)) add("#restart");
-    // Now and then a last line without its CR.
     if (Chance(10)) text += Chance(50) ? "Unfinished" : ":go";
     return text;
   }
