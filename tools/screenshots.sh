@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots of the demo world with the player's automation mode:
+# the title screen, the game screen and an object's message window, as PNG files in
+# docs/screenshots/.
+#   tools/screenshots.sh [PRESET]    (default: debug)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-debug}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target kelmo >/dev/null
+build=build/$preset
+out=$PWD/docs/screenshots
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$build/demo.zzt" "$work/"
+
+# Holds KEY for N game steps of 150 ms.
+hold() { printf 'down %s\nwait %d\nup %s\nwait 40\n' "$1" $((150 * $2)) "$1"; }
+
+{
+  echo "wait 100"
+  echo "tap W"            # the file selector; the demo is the only world listed
+  echo "wait 100"
+  echo "tap Enter"
+  echo "wait 2000"        # let the title board's creatures and dancer move a little
+  echo "png $out/title.png"
+  echo "tap P"
+  echo "wait 100"
+  # collect the ammo, push the boulders, walk into the forest
+  hold Up 1; hold Right 17; hold Up 6; hold Left 9; hold Up 3; hold Right 14; hold Down 9; hold Right 5
+  echo "wait 300"
+  echo "png $out/game.png"
+  hold Left 27; hold Up 2   # walk into the guide
+  echo "wait 300"
+  echo "tap Down"; echo "tap Down"; echo "tap Down"; echo "tap Down"
+  echo "wait 300"
+  echo "png $out/window.png"
+} > "$work/script"
+
+"$build/kelmo" --headless --seed 1 --dir "$work" --script "$work/script"
+echo "wrote $out/title.png, game.png and window.png"
