@@ -140,6 +140,7 @@ void ClearScreen() {
       FillRect(*s, 0, 0, kGridColumns * kCellWidth, gDisplay.ScreenHeight, 0);
       s->ClearCells();
     }
+    platform.ShowFront();  // the visible picture blanks at once, not at the next frame
   }
   gTextScreen.BlinkPhase = 0;
   gTextScreen.PendingCount = 0;

@@ -204,7 +204,9 @@ TEST_F(TextScreenTest, ClearScreenBlanksBothBuffersAndForgetsPending) {
   DrawString(1, 1, "Hello", 0x8F);
   PresentFrame();
   DrawCell(5, 5, 'x', 0x1F);
+  const int shows = platform_->Stats().showFrontCalls;
   ClearScreen();
+  EXPECT_EQ(platform_->Stats().showFrontCalls, shows + 1);  // blank on the screen at once
   EXPECT_EQ(gTextScreen.PendingCount, 0);
   EXPECT_EQ(gTextScreen.BlinkPhase, 0);
   EXPECT_TRUE(AllBlack(Front()));
