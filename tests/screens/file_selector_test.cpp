@@ -12,19 +12,13 @@
 namespace kelmo {
 namespace {
 
-using screens_test::AttrClasses;
-using screens_test::BannerRows;
-using screens_test::ExpectSidebar;
-using screens_test::kBlankRow;
-using screens_test::SidebarRow;
+using namespace screens_test;
 using worldtools::ScratchFolder;
 
 const std::string kMarker = "    \x07    \x07    \x07    \x07    \x07    \x07    \x07    \x07    \x07";
 
 RunResult RunSelector(const ScratchFolder& folder, const std::string& keys) {
-  HeadlessOptions options;
-  options.worldFolder = folder.path();
-  return RunHeadless("wait 20\ntap W\nwait 20\n" + keys + "wait 20\nscreen shot\n", options);
+  return RunWithWorldFolder(folder, kOpenSelector + keys + "wait 20\nscreen shot\n");
 }
 
 // Expected list window, rows 7 to 20: "" a plain blue row, "*" an end marker, else a name.
@@ -50,12 +44,6 @@ void ExpectList(const Surface& s, const std::vector<std::string>& rows) {
     EXPECT_EQ(RowText(s, row, 8, 45), text) << "row " << row;
     EXPECT_EQ(AttrClasses(s, row, 8, 45), attrs) << "row " << row;
   }
-}
-
-std::string Taps(const char* key, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += std::string("tap ") + key + "\n";
-  return s;
 }
 
 TEST(FileSelector, DrawsSidebarAndFrame) {
@@ -160,7 +148,7 @@ TEST(FileSelector, EnterWithoutFilesStaysAndEscapeReturns) {
   // Escape: back on the title screen, nothing loaded.
   const Surface& title = r.surfaces.at("shot");
   EXPECT_EQ(RowText(title, 7, 61, 20), "  Pick a command:   ");
-  EXPECT_TRUE(screens_test::LeftAreaRowBlank(title, 1));
+  EXPECT_TRUE(LeftAreaRowBlank(title, 1));
 }
 
 }  // namespace

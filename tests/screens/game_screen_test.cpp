@@ -16,12 +16,7 @@
 namespace kelmo {
 namespace {
 
-using screens_test::AttrClasses;
-using screens_test::BannerRows;
-using screens_test::ExpectSidebar;
-using screens_test::kBlankRow;
-using screens_test::LeftAreaRowBlank;
-using screens_test::SidebarRow;
+using namespace screens_test;
 using worldtools::ScratchFolder;
 
 // Three boards: the title board 0 (file numbering), the start board 1 with the player at
@@ -54,7 +49,7 @@ constexpr const char* kWorld = R"(
   stat 5,5 cycle 1
 )";
 
-const std::string kOpenWorld = "wait 20\ntap W\nwait 20\ntap Enter\nwait 200\n";
+const std::string kOpenWorld = kOpenSelector + "tap Enter\nwait 200\n";
 
 struct WorldRun {
   ScratchFolder folder;
@@ -64,9 +59,7 @@ struct WorldRun {
 
 void RunWorld(WorldRun& run, const std::string& script, const char* world = kWorld) {
   run.folder.Write("world.zzt", worldtools::CompileWorldSource(world));
-  HeadlessOptions options;
-  options.worldFolder = run.folder.path();
-  run.result = RunHeadless(kOpenWorld + script, options);
+  run.result = RunWithWorldFolder(run.folder, kOpenWorld + script);
 }
 
 std::vector<SidebarRow> GameSidebar() {
@@ -154,13 +147,13 @@ TEST(GameScreen, WithoutAWorldPReturnsToTheTitleAtOnce) {
   const Surface& s = r.surfaces.at("title");
   EXPECT_EQ(RowText(s, 7, 61, 20), "  Pick a command:   ");
   EXPECT_EQ(RowText(s, 13, 61, 20), "   P  Play          ");
-  for (int row = 1; row <= 25; ++row) EXPECT_TRUE(LeftAreaRowBlank(s, row)) << row;
+  ExpectLeftAreaBlank(s);
 }
 
 TEST(TitleScreen, ShowsBoardOneHidingThePlayerAndBrowsesWithTheArrows) {
   WorldRun run;
-  RunWorld(run, "screen loaded\ntap Up\nwait 20\nscreen up\ntap Up\ntap Up\nwait 20\nscreen top\n"
-           "tap Down\ntap Down\ntap Down\ntap Down\nwait 20\nscreen bottom\n");
+  RunWorld(run, "screen loaded\ntap Up\nwait 20\nscreen up\n" + Taps("Up", 2) + "wait 20\nscreen top\n" +
+                    Taps("Down", 4) + "wait 20\nscreen bottom\n");
   const Surface& loaded = run.at("loaded");
   EXPECT_EQ(RowText(loaded, 1, 1, 5), "\xDB\xDB\xDB\xDB\xDB");
   EXPECT_EQ(CellChar(loaded, 2, 2), ' ');  // the player on the title board is a grey blank
@@ -244,10 +237,8 @@ TEST(GameScreen, DrawsEveryElementAsItsAppearance) {
 TEST(GameScreen, DemoWorldOpensFromTheSelectorAndPlays) {
   ScratchFolder folder;
   folder.Write("demo.zzt", worldtools::ReadFileBytes(std::string(KELMO_BUILD_DIR) + "/demo.zzt"));
-  HeadlessOptions options;
-  options.worldFolder = folder.path();
-  const RunResult r = RunHeadless(
-      kOpenWorld + "tap P\nwait 200\nscreen start\ndown Right\nwait 320\nup Right\nwait 200\nscreen moved\n", options);
+  const RunResult r = RunWithWorldFolder(
+      folder, kOpenWorld + "tap P\nwait 200\nscreen start\ndown Right\nwait 320\nup Right\nwait 200\nscreen moved\n");
   EXPECT_EQ(gShell.LoadResultText, " 0");
   const Surface& start = r.surfaces.at("start");
   EXPECT_EQ(RowText(start, 7, 61, 17), "     Health: 100 ");

@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "support/headless_fixture.h"
-
 namespace kelmo::screens_test {
+
+std::string Taps(const char* key, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += std::string("tap ") + key + "\n";
+  return s;
+}
+
+RunResult RunWithWorldFolder(const worldtools::ScratchFolder& folder, const std::string& script) {
+  HeadlessOptions options;
+  options.worldFolder = folder.path();
+  return RunHeadless(script, options);
+}
 
 std::string AttrClasses(const Surface& s, int row, int column, int length) {
   std::string out;
@@ -46,6 +56,10 @@ bool LeftAreaRowBlank(const Surface& s, int row) {
     if ((ch != 0 && ch != 32) || (CellAttr(s, c, row) & 0x70) != 0) return false;
   }
   return true;
+}
+
+void ExpectLeftAreaBlank(const Surface& s, int fromRow) {
+  for (int row = fromRow; row <= 25; ++row) EXPECT_TRUE(LeftAreaRowBlank(s, row)) << "row " << row;
 }
 
 }  // namespace kelmo::screens_test

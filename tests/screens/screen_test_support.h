@@ -5,8 +5,19 @@
 #include <vector>
 
 #include "platform/surface.h"
+#include "support/headless_fixture.h"
+#include "tools/world/world_testing.h"
 
 namespace kelmo::screens_test {
+
+// Script lines that open the world file selector from the title screen.
+inline const std::string kOpenSelector = "wait 20\ntap W\nwait 20\n";
+
+// n script lines "tap KEY".
+std::string Taps(const char* key, int n);
+
+// Runs the application on a script with the given folder as its world folder.
+RunResult RunWithWorldFolder(const worldtools::ScratchFolder& folder, const std::string& script);
 
 // One letter per attribute the screens use ('?' for any other), so that a row's colours read
 // as a short string: '.' 0x00, 'w' 0x0F, 'b' 0x1F, 'c' 0x1B, 'y' 0x1E, 'r' 0x1C, 'k' 0x30, 'g' 0x70.
@@ -28,5 +39,7 @@ void ExpectSidebar(const Surface& s, const std::vector<SidebarRow>& rows);
 
 // True when columns 1..60 of a row hold nothing but cleared or blank black cells.
 bool LeftAreaRowBlank(const Surface& s, int row);
+// Expects that of every row from fromRow to 25; one failure per row that is not.
+void ExpectLeftAreaBlank(const Surface& s, int fromRow = 1);
 
 }  // namespace kelmo::screens_test

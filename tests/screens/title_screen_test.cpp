@@ -12,12 +12,7 @@
 namespace kelmo {
 namespace {
 
-using screens_test::AttrClasses;
-using screens_test::BannerRows;
-using screens_test::ExpectSidebar;
-using screens_test::kBlankRow;
-using screens_test::LeftAreaRowBlank;
-using screens_test::SidebarRow;
+using namespace screens_test;
 using worldtools::ScratchFolder;
 
 std::vector<SidebarRow> TitleSidebar() {
@@ -41,10 +36,6 @@ std::vector<SidebarRow> TitleSidebar() {
   return rows;
 }
 
-void ExpectLeftAreaBlank(const Surface& s, int fromRow = 1) {
-  for (int row = fromRow; row <= 25; ++row) EXPECT_TRUE(LeftAreaRowBlank(s, row)) << "row " << row;
-}
-
 TEST(TitleScreen, FirstStartShowsTheMenuOverABlackArea) {
   const RunResult r = RunHeadless("wait 20\nscreen first\n");
   ExpectSidebar(r.surfaces.at("first"), TitleSidebar());
@@ -63,9 +54,7 @@ TEST(TitleScreen, MenuLabelsAndArrowsChangeNothingWithoutAWorld) {
 TEST(TitleScreen, FailedLoadShowsTheCodeInTheCorner) {
   ScratchFolder folder;
   folder.Write("zeros.zzt", std::string(512, '\0'));
-  HeadlessOptions options;
-  options.worldFolder = folder.path();
-  const RunResult r = RunHeadless("wait 20\ntap W\nwait 20\ntap Enter\nwait 300\nscreen failed\n", options);
+  const RunResult r = RunWithWorldFolder(folder, kOpenSelector + "tap Enter\nwait 300\nscreen failed\n");
   const Surface& s = r.surfaces.at("failed");
   EXPECT_EQ(gShell.LoadResultText, "-3");
   EXPECT_EQ(RowText(s, 1, 1, 3), std::string("-3") + char(CellChar(s, 3, 1)));
