@@ -48,6 +48,7 @@ TEST_F(CommandsTest, CycleAndCharReadTheirNumber) {
       {"#cycle &o17\n", 15, 2, ""},
       {"#cycle 1e2x\n", 100, 2, ""},
       {"#cycle\n5\nSkipped\n", 5, 2, ""},  // a bare command reads the next line
+      {"#cycle 7", 7, 2, ""},              // an unclosed last line is read to the end
       {"#cycle 0\n", 1, 2, "Error: #cycle needs argument"},
       {"#cycle 256\n", 1, 2, "Error: #cycle needs argument"},
       {"#cycle fast\n", 1, 2, "Error: #cycle needs argument"},
@@ -214,6 +215,16 @@ TEST_F(CommandsTest, PutShovesAPushableTileOffTheTarget) {
   RunOnce("#put n gem\n");
   EXPECT_EQ(TileAt(10, 9), (Tile{Gem, 0}));
   EXPECT_EQ(TileAt(10, 8), (Tile{Normal, 0x0E}));
+
+  Fresh();
+  TileAt(60, 25) = Tile{};
+  TileAt(10, 9) = Tile{Player, 0x1F};  // shoved on with its stat, as a pusher would
+  StatIn(0).X = 10;
+  StatIn(0).Y = 9;
+  RunOnce("#put n gem\n");
+  EXPECT_EQ(TileAt(10, 9), (Tile{Gem, 0}));
+  EXPECT_EQ(TileAt(10, 8).Element, Player);
+  EXPECT_EQ(StatIn(0).Y, 8);
 }
 
 TEST_F(CommandsTest, PutNeverReplacesProtectedSquares) {

@@ -111,6 +111,21 @@ TEST_F(LabelsTest, DeadOrReplacedObjectsReceiveNothing) {
   SendToObjects(kBoard, "door", "go", 1);
   EXPECT_EQ(Reached(), "");
   EXPECT_EQ(FindReceiver("door", kBoard, 0, 1), receivers_["no label"]);
+  StatIn(receivers_["no label"]).X = 300;  // a damaged record names no square
+  EXPECT_EQ(FindReceiver("door", kBoard, 0, 1), 0);
+}
+
+TEST_F(LabelsTest, ASendOnAnUnclosedLastLineTakesTheLabelToTheEnd) {
+  Program("#others:go");
+  Tick();
+  EXPECT_EQ(Reached(), "Door,door,door2,spaced,");
+  EXPECT_EQ(StatIn(1).ProgramPos, 0);  // nothing follows the line
+
+  TearDown();
+  SetUp();
+  Program("#send\n:go\nMe too\n#end\n:send\n#all:go");
+  Tick();
+  EXPECT_EQ(Flash(), "Me too");  // the sender received it and went on at its label
 }
 
 }  // namespace

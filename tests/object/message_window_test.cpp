@@ -68,6 +68,10 @@ TEST_F(MessageWindowTest, TitleIsTheObjectsNameCutToTheRow) {
   s = Show("@" + std::string(50, 'N') + "\nA\nB\n", "wait 200\nscreen w\ndown Escape");
   EXPECT_EQ(RowText(s, 5, 8, 45), std::string(45, 'N'));
   EXPECT_EQ(CellChar(s, 53, 5), 0xB3);
+  TearDown();
+  SetUp();
+  s = Show("@\nA\nB\n", "wait 200\nscreen w\ndown Escape");  // a name line without a name
+  EXPECT_EQ(RowText(s, 5, 8, 45), std::string(45, ' '));
 }
 
 TEST_F(MessageWindowTest, OptionsHighlightsAndLongLines) {
