@@ -28,8 +28,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$kelmo" --windowed --seed 1 --dir "$work" >"$work/out.txt" 2>&1 &
 pid=$!
 
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kelmo$' | head -n 1)
-[ -n "$wid" ] || fail "no window named Kelmo appeared"
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+[ -n "$wid" ] || fail "no window named Form1 appeared"
 eval "$(xdotool getwindowgeometry --shell "$wid")"   # X Y WIDTH HEIGHT
 
 # Reads the screen file and checks the banner of the title screen: cell (61, 2) is blue,
