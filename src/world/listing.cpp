@@ -89,9 +89,4 @@ int16_t ListWorldFiles() {
   return count;
 }
 
-std::string WorldFilePath(int entry) {
-  if (entry < 1 || static_cast<size_t>(entry) >= gListing.actual.size()) return std::string();
-  return (fs::path(gListing.folder) / gListing.actual[entry]).string();
-}
-
 }  // namespace kelmo

@@ -21,8 +21,5 @@ std::string WorldFolder();
 // Lists the matching files of the world folder, sorted by lower-cased name: the count
 // (0 when none, or when no folder was ever accepted), or -1 when the folder could not be read.
 int16_t ListWorldFiles();
-// The path that opens entry (1..count) of the last listing: the world folder, the
-// separator and the name as found on disk. Empty when entry names no listed file.
-std::string WorldFilePath(int entry);
 
 }  // namespace kelmo

@@ -31,8 +31,7 @@ TEST(ListWorldFiles, MatchesIgnoringCaseAndOpensByTheRealName) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"cave.brd", "save1.sav", "tower.zzt"}));
   EXPECT_EQ(gListing.actual[1], "CAVE.BRD");
   EXPECT_EQ(gListing.actual[3], "Tower.ZZT");
-  EXPECT_EQ(LoadWorld(WorldFilePath(3)), 0);
-  EXPECT_EQ(WorldFilePath(4), "");
+  EXPECT_EQ(LoadWorld(WorldFolder() + "/" + gListing.actual[3]), 0);
 }
 
 TEST(ListWorldFiles, SortsAllExtensionsTogetherKeepingEqualNamesInOrder) {
