@@ -107,6 +107,34 @@ TEST(StartUp, ClickDuringDisplaySetUpRestoresTheMode) {
   EXPECT_EQ(r.stats.showFrontCalls, 0);
 }
 
+// A backend whose window system, at its 50th yield, leaves the shell in a state no
+// screen owns.
+class UnknownStatePlatform : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  WindowEvent Yield() override {
+    if (++yields_ == 50) gShell.AppState = 6;
+    return HeadlessPlatform::Yield();
+  }
+  int yields_ = 0;
+};
+
+TEST(StateLoop, AnUnknownStateStopsTheLoopThroughUnload) {
+  ResetModuleStates();
+  UnknownStatePlatform platform(HeadlessOptions::DefaultTestConfig());
+  SetPlatform(&platform);
+  EXPECT_THROW(Form_Load(), ApplicationEnded);
+  SetPlatform(nullptr);
+  EXPECT_EQ(gShell.AppState, 0);
+  EXPECT_EQ(gShell.PreviousState, StateTitle);
+  EXPECT_LT(platform.yields_, 60);
+  EXPECT_EQ(platform.Stats().restoreModeCalls, 1);
+  EXPECT_FALSE(platform.Stats().keyboardOpen);
+  EXPECT_FALSE(platform.Stats().rootAlive);
+  EXPECT_FALSE(gShell.DisplayReady);
+  EXPECT_FALSE(gShell.InputReady);
+}
+
 TEST(WorldLoaded, TrimsBlanksAroundZero) {
   const struct {
     const char* text;
