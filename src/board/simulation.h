@@ -10,7 +10,7 @@ inline constexpr int16_t RedrawBoth = -1;
 inline constexpr int16_t kCreatableSlots = 150;
 
 struct SimulationState {
-  int LastKey = 0;
+  int16_t LastKey = 0;
   int16_t ShiftHeld = 0;
 };
 
