@@ -42,5 +42,26 @@ TEST(ObjectLabels, BulletsShootUnlockedObjects) {
   }
 }
 
+TEST(ObjectLabels, AnObjectStatInSlotZeroIsNeitherTouchedNorShot) {
+  // Slot 0 holds an object's stat; the player's tile is stepped by a stat in slot 1.
+  MakeTestWorld(1);
+  Stat& object = ObjectWithLabels(0, kPlayerX + 1, kPlayerY, 0);
+  PutStat(1, 1, kPlayerX, kPlayerY, Player, 31);
+  Hold({KeyRight});
+  GameTick(0);
+  EXPECT_EQ(object.ProgramPos, 0);
+  EXPECT_EQ(TileAt(1, kPlayerX + 1, kPlayerY).Element, Object);
+  EXPECT_EQ(BoardAt(1).Stats[1].X, kPlayerX);
+
+  // A bullet finds slot 0 there and erases the tile as if no stat stood on it.
+  Hold({});
+  Stat& bullet = PutStat(1, 5, kPlayerX + 1, kPlayerY - 1, Bullet, 15);
+  bullet.StepY = 1;
+  GameTick(0);
+  EXPECT_EQ(bullet.Active, 0);
+  EXPECT_EQ(object.ProgramPos, 0);
+  EXPECT_EQ(TileAt(1, kPlayerX + 1, kPlayerY), (Tile{Empty, 15}));
+}
+
 }  // namespace
 }  // namespace kelmo::test

@@ -76,16 +76,46 @@ TEST_F(SimDrawingTest, BulletKillRedrawsScoreAndBombShowsItsCountdown) {
 }
 
 TEST_F(SimDrawingTest, CrossingDrawsTheWholeNewBoard) {
-  MakeTestWorld(2);
-  BoardAt(1).Info.ExitEast = 2;
-  PlacePlayer(1, 60, 12);
-  Put(2, 33, 3, Gem, 0x0B);
+  // The board entered is drawn with its player visible, on the title screen too.
+  for (const int32_t titleMode : {0, -1}) {
+    SCOPED_TRACE(titleMode);
+    MakeTestWorld(2);
+    BoardAt(1).Info.ExitEast = 2;
+    PlacePlayer(1, 60, 12);
+    Put(2, 33, 3, Gem, 0x0B);
+    Hold({KeyRight});
+    GameTick(titleMode);
+    EXPECT_EQ(Drawn(1, 12).character, 2);
+    EXPECT_EQ(Drawn(33, 3).character, 4);
+    EXPECT_TRUE(Drawn(60, 25).drawn);
+    EXPECT_EQ(Drawn(60, 12).character, ' ');  // board 2 has nothing there
+  }
+}
+
+TEST_F(SimDrawingTest, TorchMessageShowsInTheSameTick) {
+  // The timer takes slot 1, after the player's slot 0 in the walk: drawn at once.
+  Put(1, kPlayerX + 1, kPlayerY, Torch, 0x06);
   Hold({KeyRight});
   GameTick(0);
-  EXPECT_EQ(Drawn(1, 12).character, 2);
-  EXPECT_EQ(Drawn(33, 3).character, 4);
-  EXPECT_TRUE(Drawn(60, 25).drawn);
-  EXPECT_EQ(Drawn(60, 12).character, ' ');  // board 2 has nothing there
+  EXPECT_EQ(DrawnText(7, 25, 46), " Torch - Used for lighting in the underground ");
+  EXPECT_EQ(Drawn(7, 25).attribute, 11);
+  EXPECT_EQ(DrawnText(73, 9, 3), " 1 ");
+}
+
+TEST_F(SimDrawingTest, MessageRowClearsPassTheirHidePlayerFlag) {
+  // On the title screen the timer's expiry hides the player in row 25 ...
+  PlacePlayer(1, 10, 25);
+  ShowFlashMessage("a longer message", 1);
+  Ticks(30, -1);
+  ForgetDrawing();
+  GameTick(-1);
+  EXPECT_EQ(BoardAt(1).Stats[1].Active, 0);
+  EXPECT_EQ(Drawn(10, 25).character, ' ');
+  // ... while a shorter message clears the row with the player shown.
+  ShowFlashMessage("a longer message", 1);
+  ForgetDrawing();
+  ShowFlashMessage("short", 1);
+  EXPECT_EQ(Drawn(10, 25).character, 2);
 }
 
 TEST_F(SimDrawingTest, FlashMessagePlacementAndClearing) {
