@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Measures what the release player costs while it sits still: the SDL build runs under a
+# virtual X server with the demo world loaded, SECONDS on the title screen (W, Enter in
+# the file selector) and SECONDS on the game screen (P, no key after that). Prints the
+# CPU share of one core for each, from the process's user + system time.
+#   tools/measure-idle.sh [SECONDS] [kelmo options...]    (default: 10, full screen)
+# Needs Xvfb and xdotool.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+secs=10
+if [[ $# -gt 0 && $1 =~ ^[0-9]+$ ]]; then
+  secs=$1
+  shift
+fi
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "measure-idle: $tool is not installed" >&2; exit 1; }
+done
+cmake --preset release >/dev/null
+cmake --build --preset release --target kelmo >/dev/null
+build=build/release
+work=$(mktemp -d)
+xvfb_pid=
+kelmo_pid=
+finish() {
+  [[ -n $kelmo_pid ]] && kill "$kelmo_pid" 2>/dev/null && wait "$kelmo_pid" 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap finish EXIT
+cp "$build/demo.zzt" "$work/"  # the only world in the folder, first in the selector
+
+# A display number of its own: the server writes the one it took to the file.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || { echo "measure-idle: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display")
+
+"$build/kelmo" --seed 1 --dir "$work" "$@" 2>"$work/kelmo.log" &
+kelmo_pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kelmo$' | head -n 1) ||
+  { echo "measure-idle: the player's window did not appear" >&2; exit 1; }
+xdotool windowfocus --sync "$window"
+sleep 1
+
+# A key held for a tenth of a second, so that the player's polls see it down and up.
+press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.5; }
+
+ticks=$(getconf CLK_TCK)
+# User + system time of the player so far, in clock ticks (fields 14 and 15 of stat,
+# counted after the command name, which ends at the last parenthesis).
+cpu_ticks() { sed 's/.*) //' "/proc/$kelmo_pid/stat" | awk '{ print $12 + $13 }'; }
+# Prints the CPU share of one core over secs seconds.
+measure() {
+  local t0 c0 t1 c1
+  t0=$(date +%s.%N); c0=$(cpu_ticks)
+  sleep "$secs"
+  t1=$(date +%s.%N); c1=$(cpu_ticks)
+  awk -v c="$((c1 - c0))" -v hz="$ticks" -v t0="$t0" -v t1="$t1" -v what="$1" \
+    'BEGIN { printf "%-13s %5.1f %% of one core (%.2f s of CPU in %.1f s)\n", what, 100 * c / hz / (t1 - t0), c / hz, t1 - t0 }'
+}
+
+press w
+press Return
+sleep 1
+measure "title screen"
+press p
+sleep 1
+measure "game screen"
+kill -0 "$kelmo_pid" 2>/dev/null || { echo "measure-idle: the player ended early" >&2; exit 1; }
