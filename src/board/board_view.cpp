@@ -24,7 +24,6 @@ uint8_t FixedCharacter(uint8_t element) {
     case Gem: return 4;
     case Key: return 12;
     case Door: return 10;
-    case Scroll: return 232;
     case Passage: return 45;
     case Duplicator: return 79;
     case Energizer: return 127;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "board/board_view.h"
+#include "display/text_screen.h"
 #include "world/world.h"
 
 namespace kelmo {
@@ -12,6 +15,7 @@ class BoardViewTest : public ::testing::Test {
     gWorld = World{};
     gWorld.BoardCount = 1;
     gWorld.Boards.resize(2);
+    gTextScreen.PendingCount = 0;
   }
   Board& board() { return gWorld.Boards[1]; }
   void Put(int x, int y, uint8_t element, uint8_t colour = 0) { board().Tiles[y][x] = {element, colour}; }
@@ -146,6 +150,33 @@ TEST_F(BoardViewTest, CellsOutsideTheWorldDrawBlank) {
     EXPECT_EQ(a.character, 32);
     EXPECT_EQ(a.attribute, 15);
   }
+}
+
+// Drawing goes only to the playing area: column 61 is the sidebar's, and the other border
+// cells are off the board picture.
+TEST_F(BoardViewTest, DrawingCoversThePlayingAreaColumnByColumnAndNeverTheBorder) {
+  for (auto [x, y] : {std::array<int, 2>{0, 5}, {61, 5}, {61, 26}, {5, 0}, {5, 26}}) {
+    Put(x, y, BoardEdge, 0x40);
+    DrawTile(1, static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
+  }
+  EXPECT_EQ(gTextScreen.PendingCount, 0);
+
+  Put(20, 10, Gem, 9);
+  DrawTile(1, 20, 10, 0);
+  ASSERT_EQ(gTextScreen.PendingCount, 1);
+  const PendingCell& gem = gTextScreen.PendingCells[0];
+  const std::array<int, 4> drawn = {gem.column, gem.row, gem.character, gem.attribute};
+  EXPECT_EQ(drawn, (std::array<int, 4>{20, 10, 4, 9}));
+
+  gTextScreen.PendingCount = 0;
+  DrawBoard(1, 0);
+  ASSERT_EQ(gTextScreen.PendingCount, 1500);
+  int misplaced = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const PendingCell& c = gTextScreen.PendingCells[i];
+    if (c.column != 1 + i / 25 || c.row != 1 + i % 25) ++misplaced;
+  }
+  EXPECT_EQ(misplaced, 0);
 }
 
 }  // namespace

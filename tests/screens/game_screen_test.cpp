@@ -150,6 +150,22 @@ TEST(GameScreen, WithoutAWorldPReturnsToTheTitleAtOnce) {
   ExpectLeftAreaBlank(s);
 }
 
+TEST(GameScreen, AStartBoardBeyondTheWorldShowsAnEmptyAreaAndEscapeStillLeaves) {
+  for (const char* start : {"2", "-1"}) {
+    const std::string world = std::string("startboard ") + start +
+                              "\nboard 0 \"Title\"\ntile 5,5 player white-on-blue\nstat 5,5 cycle 1\n"
+                              "board 1 \"Only\"\ntile 5,5 player white-on-blue\nstat 5,5 cycle 1\n";
+    WorldRun run;
+    RunWorld(run, "tap P\nwait 200\nscreen game\ndown Right\nwait 320\nup Right\ntap Escape\nwait 200\nscreen title\n",
+             world.c_str());
+    const Surface& game = run.at("game");
+    ExpectLeftAreaBlank(game);
+    EXPECT_EQ(RowText(game, 7, 61, 17), "     Health: 0   ") << start;
+    EXPECT_EQ(RowText(run.at("title"), 7, 61, 20), "  Pick a command:   ") << start;
+    EXPECT_EQ(gShell.AppState, StateTitle) << start;
+  }
+}
+
 TEST(TitleScreen, ShowsBoardOneHidingThePlayerAndBrowsesWithTheArrows) {
   WorldRun run;
   RunWorld(run, "screen loaded\ntap Up\nwait 20\nscreen up\n" + Taps("Up", 2) + "wait 20\nscreen top\n" +
