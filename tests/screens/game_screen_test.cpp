@@ -183,6 +183,22 @@ TEST(TitleScreen, ShowsBoardOneHidingThePlayerAndBrowsesWithTheArrows) {
   EXPECT_EQ(RowText(run.at("bottom"), 10, 10, 4), "ZERO");
 }
 
+TEST(TitleScreen, AnArrowThatChangesNoBoardSteersTheHiddenPlayer) {
+  // Down on board 1 browses nowhere; the tick still reads it, and the hidden player takes
+  // the gem below it and writes its counters into the title's sidebar.
+  const char* world = "board 0 \"Title\"\ntile 10,10 player white-on-blue\nstat 10,10 cycle 1\ntile 10,11 gem cyan\n"
+                      "board 1 \"Next\"\n";
+  WorldRun run;
+  RunWorld(run, "screen before\ndown Down\nwait 320\nup Down\nwait 200\nscreen after\n", world);
+  EXPECT_EQ(CellChar(run.at("before"), 10, 11), 4);
+  const Surface& after = run.at("after");
+  EXPECT_EQ(CellChar(after, 10, 11), ' ');
+  EXPECT_EQ(gWorld.Gems, 1);
+  EXPECT_EQ(RowText(after, 10, 73, 3), " 1 ");
+  EXPECT_EQ(RowText(after, 7, 61, 20), "  Pick a com 1 d:   ");  // health, over the menu's row
+  EXPECT_EQ(gWorld.CurrentBoard, 1);
+}
+
 // Column of the pusher on row 15, or 0.
 int PusherColumn(const Surface& s) {
   for (int x = 1; x <= 60; ++x)
