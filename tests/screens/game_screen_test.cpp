@@ -1,4 +1,4 @@
-// The game screen, the exit-game prompt and the title screen with a loaded world, driven
+// The game screen, the exit-game prompt, and the title screen and selector with a loaded world, driven
 // through the real state loop: the world is written to a scratch folder and opened with
 // W and Enter as a user would.
 #include <gtest/gtest.h>
@@ -197,6 +197,13 @@ TEST(TitleScreen, AnArrowThatChangesNoBoardSteersTheHiddenPlayer) {
   EXPECT_EQ(RowText(after, 10, 73, 3), " 1 ");
   EXPECT_EQ(RowText(after, 7, 61, 20), "  Pick a com 1 d:   ");  // health, over the menu's row
   EXPECT_EQ(gWorld.CurrentBoard, 1);
+}
+
+TEST(FileSelector, EscapeKeepsTheWorldLoaded) {
+  WorldRun run;
+  RunWorld(run, kOpenSelector + "tap Escape\nwait 200\nscreen title\n");
+  EXPECT_EQ(gShell.LoadResultText, " 0");
+  EXPECT_EQ(RowText(run.at("title"), 10, 10, 4), "ZERO");
 }
 
 // Column of the pusher on row 15, or 0.
