@@ -90,4 +90,12 @@ void DrawCounter(int32_t row, int16_t value) {
   DrawString(73, row, std::string_view(text, static_cast<size_t>(length)), 30);
 }
 
+void DrawKeyCell(int k, bool held) {
+  if (held) {
+    DrawCell(72 + k, kKeysRow, 12, static_cast<uint8_t>(24 + k));
+  } else {
+    DrawCell(72 + k, kKeysRow, 32, 30);
+  }
+}
+
 }  // namespace kelmo

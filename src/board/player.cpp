@@ -10,7 +10,6 @@ namespace {
 
 constexpr Tile kPlayerTile{Player, 31};
 constexpr Tile kClearedTile{Empty, 15};
-constexpr int32_t kKeysRow = 12;
 
 struct Step {
   int16_t dx = 0;
@@ -45,14 +44,6 @@ void StepPlayer(int16_t board, int tx, int ty, Tile under, int16_t titleMode) {
   b.Tiles[ty][tx] = kPlayerTile;
   DrawIfInPlay(board, oldX, oldY, titleMode);
   DrawIfInPlay(board, tx, ty, titleMode);
-}
-
-void DrawKeyCell(int k, bool held) {
-  if (held) {
-    DrawCell(72 + k, kKeysRow, 12, static_cast<uint8_t>(24 + k));
-  } else {
-    DrawCell(72 + k, kKeysRow, 32, 30);
-  }
 }
 
 // Walking onto the border ring: the player enters the neighbouring board, if there is one

@@ -36,6 +36,8 @@ int16_t FindTimerSlot(int16_t board);
 
 // Sidebar counter value: a blank (or minus), the digits, a blank, at column 73 of the row.
 void DrawCounter(int32_t row, int16_t value);
+// Sidebar key cell of key k (1..7) on the keys row: the key in its colour, or a blank.
+void DrawKeyCell(int k, bool held);
 
 // Sidebar rows of the counters.
 inline constexpr int32_t kHealthRow = 7;
@@ -43,6 +45,7 @@ inline constexpr int32_t kAmmoRow = 8;
 inline constexpr int32_t kTorchesRow = 9;
 inline constexpr int32_t kGemsRow = 10;
 inline constexpr int32_t kScoreRow = 11;
+inline constexpr int32_t kKeysRow = 12;
 
 // counter + amount, held at 32767 instead of wrapping to negative.
 inline int16_t SaturatingAdd(int16_t counter, int amount) {

@@ -11,8 +11,6 @@ namespace kelmo {
 namespace {
 
 constexpr int16_t kPlayMode = 0;
-constexpr int32_t kKeysRow = 12;
-constexpr uint8_t kKeyGlyph = 12;
 
 void DrawGameSidebar() {
   DrawBanner();
@@ -41,7 +39,7 @@ void DrawCounters() {
   DrawCounter(11, gWorld.Score);
   // Keys held on entry, for example from a saved game, drawn as picking them up draws them.
   for (int k = 1; k <= 7; ++k) {
-    if (gWorld.Keys[k] != 0) DrawCell(72 + k, kKeysRow, kKeyGlyph, static_cast<uint8_t>(24 + k));
+    if (gWorld.Keys[k] != 0) DrawKeyCell(k, true);
   }
 }
 
