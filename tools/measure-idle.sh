@@ -22,8 +22,10 @@ work=$(mktemp -d)
 xvfb_pid=
 kelmo_pid=
 finish() {
+  local status=$?
   [[ -n $kelmo_pid ]] && kill "$kelmo_pid" 2>/dev/null && wait "$kelmo_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [[ $status -ne 0 ]]; then cat "$work"/*.log >&2; fi
   rm -rf "$work"
 }
 trap finish EXIT
@@ -38,7 +40,7 @@ export DISPLAY=:$(cat "$work/display")
 
 "$build/kelmo" --seed 1 --dir "$work" "$@" 2>"$work/kelmo.log" &
 kelmo_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Kelmo$' | head -n 1) ||
+window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$kelmo_pid" | head -n 1) ||
   { echo "measure-idle: the player's window did not appear" >&2; exit 1; }
 xdotool windowfocus --sync "$window"
 sleep 1
