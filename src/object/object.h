@@ -73,7 +73,7 @@ std::string ReadWord(int16_t board, int16_t slot, int& position);
 bool ReadTileSpec(int16_t board, int16_t slot, int& position, Tile& tile);
 bool ReadDirectionSpec(int16_t board, int16_t slot, int& position, int16_t& dx, int16_t& dy);
 
-// Labels and sending.
+// Labels and sending. SetLabel is one receiver's part of SendToObjects.
 int16_t SendLabel(int16_t board, int16_t slot, std::string_view label);
 void SetLabel(int16_t board, int16_t slot, std::string_view label);
 int16_t FindReceiver(std::string_view target, int16_t board, int16_t start, int16_t sender);

@@ -88,6 +88,30 @@ TEST_F(LabelsTest, SendLabelFindsTheFirstLineEndingInTheLabel) {
   EXPECT_EQ(StatIn(1).ProgramPos, 1);
 }
 
+TEST_F(LabelsTest, ObjectsBoundToOneTextFindTheLabelWithinTheirOwnLength) {
+  // Three objects share one text; their program lengths end before, just at and after
+  // the first :go line. Twice in a row, so a second send finds the same.
+  const std::string shared = kelmo::Program("@bound\n:stay\n:go\nGone\n");  // :go at 14, its CR at 17
+  gWorld.ProgramTexts.push_back(shared);
+  const auto index = static_cast<int16_t>(gWorld.ProgramTexts.size() - 1);
+  const int16_t lengths[] = {16, 17, 21};
+  int16_t slots[3];
+  for (int i = 0; i < 3; ++i) {
+    slots[i] = AddObject(static_cast<int16_t>(20 + 2 * i), 8, "", 0);
+    StatIn(slots[i]).ProgramIndex = index;
+    StatIn(slots[i]).ProgramLength = lengths[i];
+    StatIn(slots[i]).ProgramPos = 1;
+  }
+  for (int send = 0; send < 2; ++send) {
+    SendToObjects(kBoard, "bound", "go", 1);
+    EXPECT_EQ(StatIn(slots[0]).ProgramPos, 1);
+    EXPECT_EQ(StatIn(slots[1]).ProgramPos, 14);
+    EXPECT_EQ(StatIn(slots[2]).ProgramPos, 14);
+  }
+  SendToObjects(kBoard, "bound", "stay", 1);
+  for (const int16_t slot : slots) EXPECT_EQ(StatIn(slot).ProgramPos, 8);
+}
+
 TEST_F(LabelsTest, AHaltedObjectRunsAgainFromTheLabel) {
   Program("#end\n:wake\nAwake\n");
   Tick();
