@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench_support.h"
 #include "board/simulation.h"
 #include "display/display.h"
 #include "display/text_screen.h"
@@ -26,16 +27,8 @@ std::string WithCr(std::string s) {
 
 // Board 1 with kObjects objects in rows, the first running `first`, the others `rest`.
 void BuildBoard(const std::string& first, const std::string& rest) {
-  gWorld = World{};
-  gWorld.BoardCount = 1;
-  gWorld.Boards.resize(2);
-  gWorld.CurrentBoard = 1;
+  OneBoardWorld(EmptyBoard());
   Board& b = gWorld.Boards[1];
-  for (int y = 0; y < kGridHeight; ++y) {
-    for (int x = 0; x < kGridWidth; ++x) {
-      b.Tiles[y][x] = InPlayArea(x, y) ? Tile{Empty, 0} : Tile{BoardEdge, 0x1F};
-    }
-  }
   gWorld.ProgramTexts.push_back(first);
   gWorld.ProgramTexts.push_back(rest);
   for (int i = 0; i < kObjects; ++i) {
@@ -52,21 +45,6 @@ void BuildBoard(const std::string& first, const std::string& rest) {
                           .Cycle = 1};
     b.Tiles[y][x] = Tile{Object, 0x0E};
   }
-}
-
-bool StartHeadless(HeadlessPlatform& platform, benchmark::State& state) {
-  SetPlatform(&platform);
-  if (StartDisplay() >= 0) return true;
-  state.SkipWithError("display did not start");
-  SetPlatform(nullptr);
-  return false;
-}
-
-HeadlessConfig BenchConfig() {
-  HeadlessConfig config;
-  config.appFolder = ExecutableFolder() + "/..";
-  config.writeFiles = false;
-  return config;
 }
 
 void BM_TickOfOrdinaryObjects(benchmark::State& state) {

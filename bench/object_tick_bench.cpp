@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench_support.h"
 #include "board/board_view.h"
 #include "board/simulation.h"
 #include "display/display.h"
@@ -25,12 +26,7 @@ const char* const kPrograms[] = {
 };
 
 Board BusyObjectBoard(const std::string& program) {
-  Board b;
-  for (int y = 0; y < kGridHeight; ++y) {
-    for (int x = 0; x < kGridWidth; ++x) {
-      b.Tiles[y][x] = InPlayArea(x, y) ? Tile{Empty, 0} : Tile{BoardEdge, 0x1F};
-    }
-  }
+  Board b = EmptyBoard();
   b.Tiles[25][30] = Tile{Player, 0x1F};
   b.Stats[0] = Stat{.Active = -1, .X = 30, .Y = 25, .Cycle = 1};
   for (int i = 0; i < kObjects; ++i) {
@@ -51,24 +47,12 @@ Board BusyObjectBoard(const std::string& program) {
 }
 
 void BM_GameTickBusyObjects(benchmark::State& state) {
-  HeadlessConfig config;
-  config.appFolder = ExecutableFolder() + "/..";  // the build folder, where the font lies
-  config.writeFiles = false;
-  HeadlessPlatform platform(config);
-  SetPlatform(&platform);
-  if (StartDisplay() < 0) {
-    state.SkipWithError("display did not start");
-    SetPlatform(nullptr);
-    return;
-  }
+  HeadlessPlatform platform(BenchConfig());
+  if (!StartHeadless(platform, state)) return;
   const std::string program = kPrograms[state.range(0)];
-  gWorld = World{};
-  gWorld.BoardCount = 1;
-  gWorld.Boards.resize(2);
+  OneBoardWorld(BusyObjectBoard(program));
   gWorld.ProgramTexts.push_back(program);
-  gWorld.CurrentBoard = 1;
   // One turn first, to make sure it spends the whole budget and shows nothing.
-  gWorld.Boards[1] = BusyObjectBoard(program);
   RunObject(1, 1);
   if (gObject.CommandBudget > 0 || gObject.MessageLineCount != 0 || gWorld.Boards[1].Stats[1].ProgramPos <= 0) {
     state.SkipWithError("an object turn did not spend its whole budget");

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "bench_support.h"
 #include "board/simulation.h"
 #include "display/display.h"
 #include "display/text_screen.h"
@@ -51,9 +52,7 @@ bool ShowsTitle(const Surface& front) {
 }
 
 void BM_StartupToFirstTitleFrame(benchmark::State& state) {
-  HeadlessConfig config;
-  config.appFolder = ExecutableFolder() + "/..";  // the build folder, where the font lies
-  config.writeFiles = false;
+  const HeadlessConfig config = BenchConfig();
   if (!std::filesystem::exists(config.appFolder + "/MODE437.cpi")) {
     state.SkipWithError("MODE437.cpi is not in the build folder: build the whole project first");
     return;

@@ -2,6 +2,7 @@
 // tigers and counting bombs), drawn through the real display on the headless backend.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "board/random.h"
 #include "board/simulation.h"
 #include "display/display.h"
@@ -17,12 +18,7 @@ constexpr int kPerKind = 30;  // 1 player + 30 pushers, bullets, lions, tigers +
 
 // Fills board 1 with the busy layout at random free cells; the same layout every call.
 Board BusyBoard() {
-  Board b;
-  for (int y = 0; y < kGridHeight; ++y) {
-    for (int x = 0; x < kGridWidth; ++x) {
-      b.Tiles[y][x] = InPlayArea(x, y) ? Tile{Empty, 0} : Tile{BoardEdge, 0x1F};
-    }
-  }
+  Board b = EmptyBoard();
   SeedRandom(7);
   auto place = [&](int slot, uint8_t element, uint8_t colour) -> Stat& {
     int x = 0;
@@ -61,22 +57,10 @@ Board BusyBoard() {
 }
 
 void BM_GameTickBusyBoard(benchmark::State& state) {
-  HeadlessConfig config;
-  config.appFolder = ExecutableFolder() + "/..";  // the build folder, where the font lies
-  config.writeFiles = false;
-  HeadlessPlatform platform(config);
-  SetPlatform(&platform);
-  if (StartDisplay() < 0) {
-    state.SkipWithError("display did not start");
-    SetPlatform(nullptr);
-    return;
-  }
-  gWorld = World{};
-  gWorld.BoardCount = 1;
-  gWorld.Boards.resize(2);
+  HeadlessPlatform platform(BenchConfig());
+  if (!StartHeadless(platform, state)) return;
   const Board busy = BusyBoard();
-  gWorld.Boards[1] = busy;
-  gWorld.CurrentBoard = 1;
+  OneBoardWorld(busy);
 
   int ticks = 0;
   for (auto _ : state) {
