@@ -24,8 +24,10 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kHelp =
-    "Usage: kelmo [options]\n"
+    "Usage: kelmo [options] [WORLD]\n"
     "Plays the world files (.zzt, .sav, .brd) of a folder on an 80 x 25 colour text screen.\n"
+    "WORLD, a world file, is loaded before the title screen first shows; its folder is then\n"
+    "the one the file selector lists, unless --dir names another.\n"
     "\n"
     "Options:\n"
     "  --windowed       open a resizable window instead of filling the screen\n"
@@ -61,6 +63,7 @@ struct Options {
   double seed = 0;
   std::string folder;
   std::string scriptPath;
+  std::string worldPath;
 };
 
 int UsageError(const std::string& message) {
@@ -98,6 +101,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
       if (!value(o.folder) || o.folder.empty()) return UsageError("--dir needs a folder");
     } else if (arg == "--script") {
       if (!value(o.scriptPath) || o.scriptPath.empty()) return UsageError("--script needs a file");
+    } else if (!arg.starts_with("-") && o.worldPath.empty()) {
+      o.worldPath = arg;
+    } else if (!arg.starts_with("-")) {
+      return UsageError("one world at a time, not also '" + std::string(arg) + "'");
     } else {
       return UsageError("unknown option '" + std::string(arg) + "'");
     }
@@ -110,7 +117,15 @@ int ParseOptions(int argc, char** argv, Options& o) {
 
 // Runs the application on `platform` until it ends.
 void Run(kelmo::Platform& platform, const Options& o) {
-  kelmo::gShell.WorldSearchFolder = o.folder.empty() ? platform.AppFolder() : o.folder;
+  kelmo::gShell.WorldSearchFolder = o.folder;
+  if (o.folder.empty()) {
+    const size_t slash = o.worldPath.rfind('/');
+    kelmo::gShell.WorldSearchFolder = o.worldPath.empty() ? platform.AppFolder()
+                                      : slash == std::string::npos ? std::string(".")
+                                      : slash == 0                 ? std::string("/")
+                                                                   : o.worldPath.substr(0, slash);
+  }
+  kelmo::gShell.StartWorldPath = o.worldPath;
   kelmo::gShell.haveSeed = o.haveSeed;
   kelmo::gShell.seed = o.seed;
   kelmo::SetPlatform(&platform);

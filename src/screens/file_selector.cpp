@@ -71,12 +71,6 @@ void DrawList(int16_t count, int16_t selected) {
   DrawCell(kListColumn + kListWidth - 1, kSelectionRow, 174, 28);
 }
 
-std::string ResultText(int16_t code) {
-  std::string text = code >= 0 ? " " : "";
-  text += std::to_string(code);
-  return text;
-}
-
 }  // namespace
 
 void FileSelector() {
@@ -116,7 +110,7 @@ void FileSelector() {
       // The name as found on disk, so a file system that tells case apart still finds it.
       const std::string path = WorldFolder() + "/" + gListing.actual[selected];
       gShell.LoadResultText = path;
-      gShell.LoadResultText = ResultText(LoadWorld(path));
+      gShell.LoadResultText = LoadResultTextOf(LoadWorld(path));
       WaitKeyRelease(KeyEnter);
       gShell.AppState = StateTitle;
     }

@@ -8,6 +8,7 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
+#include "world/loader.h"
 
 namespace kelmo {
 
@@ -24,6 +25,7 @@ void Form_Load() {
   YieldToSystem();
   SeedRandom(gShell.haveSeed ? gShell.seed
                              : static_cast<double>(static_cast<float>(ThePlatform().SecondsSinceMidnight())));
+  if (!gShell.StartWorldPath.empty()) gShell.LoadResultText = LoadResultTextOf(LoadWorld(gShell.StartWorldPath));
   RunStateLoop();
 }
 
@@ -90,5 +92,7 @@ bool WorldLoaded() {
   while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
   return t == "0";
 }
+
+std::string LoadResultTextOf(int16_t code) { return (code >= 0 ? " " : "") + std::to_string(code); }
 
 }  // namespace kelmo

@@ -26,6 +26,8 @@ struct ShellState {
   bool InputReady = false;
   // Folder searched for world files; the application's folder unless the user named another.
   std::string WorldSearchFolder;
+  // A world file named on the command line, loaded before the title screen first shows.
+  std::string StartWorldPath;
   // Replaces the time-of-day seed when set.
   bool haveSeed = false;
   double seed = 0;
@@ -50,5 +52,7 @@ bool StepDue();
 
 // A world is loaded exactly when LoadResultText trims to "0".
 bool WorldLoaded();
+// LoadWorld's result code as LoadResultText shows it: a blank before a code of 0 or more.
+std::string LoadResultTextOf(int16_t code);
 
 }  // namespace kelmo

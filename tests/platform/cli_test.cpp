@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace kelmo {
@@ -54,6 +55,7 @@ TEST(Cli, UsageErrorsExitTwo) {
       {"--seed x --headless --script " + bad, "--seed needs a number"},
       {"--dir", "--dir needs a folder"},
       {"--fullscreen", "unknown option '--fullscreen'"},
+      {"a.zzt b.zzt", "one world at a time, not also 'b.zzt'"},
   };
   for (const auto& c : cases) {
     const Outcome o = RunKelmo(c.arguments);
@@ -72,6 +74,32 @@ TEST(Cli, HeadlessRunEndsWithTheScript) {
   int lines = 0;
   while (std::getline(in, line)) ++lines;
   EXPECT_EQ(lines, 51);
+}
+
+// A world named on the command line is loaded before the title screen first shows, and
+// its folder is the one the selector lists; a world that cannot be loaded shows its code.
+TEST(Cli, AWorldOnTheCommandLineIsLoadedAtStart) {
+  const std::string screen = testing::TempDir() + std::to_string(getpid()) + "_kelmo_cli_world.txt";
+  const std::string script = WriteScript("kelmo_world.txt", "wait 300\nscreen " + screen + "\ntap W\nwait 100\nscreen " +
+                                                                 screen + ".selector\n");
+  const struct {
+    std::string world;
+    const char* shown;     // on the title screen: the title board's text, or the result code
+    const char* selector;  // a name the selector lists
+  } cases[] = {
+      {std::string(KELMO_BUILD_DIR) + "/demo.zzt", "Press P to play the demo", "demo.zzt"},
+      {std::string(KELMO_BUILD_DIR) + "/no-such-world.zzt", "-2  ", "demo.zzt"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunKelmo("--headless --seed 1 --script " + script + " " + c.world);
+    EXPECT_EQ(o.status, 0) << o.output;
+    std::ifstream in(screen);
+    const std::string title((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(title.find(c.shown), std::string::npos) << title;
+    std::ifstream selector(screen + ".selector");
+    const std::string listed((std::istreambuf_iterator<char>(selector)), std::istreambuf_iterator<char>());
+    EXPECT_NE(listed.find(c.selector), std::string::npos) << listed;
+  }
 }
 
 }  // namespace
