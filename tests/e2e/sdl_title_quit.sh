@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # End-to-end test of the window build: under Xvfb the player opens its window, shows the
-# title screen's banner, and Q then Y end it with exit status 0.
-# Usage: sdl_title_quit.sh KELMO_EXECUTABLE [--inside WORKDIR]   (exit 77: skipped)
+# title screen's banner, and Q then Y end it with exit status 0. Full screen is checked
+# without a window manager too: the window must still cover the screen.
+# Usage: sdl_title_quit.sh KELMO_EXECUTABLE windowed|fullscreen [--inside WORKDIR]
+# (exit 77: skipped)
 set -u
 kelmo=$1
+mode=$2
 
-if [ "${2:-}" != "--inside" ]; then
+if [ "${3:-}" != "--inside" ]; then
   for tool in xvfb-run Xvfb xdotool python3; do
     if ! command -v "$tool" >/dev/null; then
       echo "SKIPPED: $tool is not installed (tools/install-deps.sh installs it)"
@@ -15,22 +18,32 @@ if [ "${2:-}" != "--inside" ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   # -fbdir keeps the screen in a file (XWD format), so no screenshot tool is needed.
-  xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $work" bash "$0" "$kelmo" --inside "$work"
+  xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $work" bash "$0" "$kelmo" "$mode" --inside "$work"
   exit $?
 fi
 
-work=$3
+work=$4
 fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 
 # In a sanitizer build, leaks are not checked here: the desktop libraries the window
 # loads (D-Bus, the GL driver) keep allocations until the process ends.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$kelmo" --windowed --seed 1 --dir "$work" >"$work/out.txt" 2>&1 &
+options=(--seed 1 --dir "$work")
+[ "$mode" = windowed ] && options+=(--windowed)
+"$kelmo" "${options[@]}" >"$work/out.txt" 2>&1 &
 pid=$!
 
 wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
 [ -n "$wid" ] || fail "no window named Form1 appeared"
 eval "$(xdotool getwindowgeometry --shell "$wid")"   # X Y WIDTH HEIGHT
+if [ "$mode" = fullscreen ]; then
+  for _ in $(seq 20); do
+    [ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 768 ] && break
+    sleep 0.1
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+  done
+  [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,1024,768" ] || fail "full screen window at $X,$Y, $WIDTH x $HEIGHT"
+fi
 
 # Reads the screen file and checks the banner of the title screen: cell (61, 2) is blue,
 # cell (64, 2) grey paper, and the "K" at cell (68, 2) has black ink on grey.
@@ -91,4 +104,4 @@ kill -0 "$pid" 2>/dev/null && fail "the player is still running after Q, Y"
 wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
-echo "PASS: title banner shown, Q then Y ended the player with status 0"
+echo "PASS ($mode): title banner shown, Q then Y ended the player with status 0"

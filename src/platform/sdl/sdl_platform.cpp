@@ -197,8 +197,24 @@ class SdlPlatform : public Platform {
     }
   }
 
+  // Full screen is asked of the window manager. The window is first laid over its whole
+  // display, so that without a window manager (which would do that) it still covers the
+  // screen the picture is laid out for; leaving full screen gives the window its place back.
   void ApplyFullScreen() {
+    const bool isFullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_Rect display;
+    if (fullScreen_ && !isFullScreen &&
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) == 0) {
+      SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+      SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+    }
     SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen_ && isFullScreen && windowedPlace_.w > 0) {
+      SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
+      SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+    }
     SDL_ShowCursor(fullScreen_ ? SDL_DISABLE : SDL_ENABLE);
     repaint_ = true;
   }
@@ -234,6 +250,7 @@ class SdlPlatform : public Platform {
   }
 
   bool fullScreen_;
+  SDL_Rect windowedPlace_{0, 0, 0, 0};
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
