@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "object/object.h"
 #include "world/world.h"
@@ -8,6 +11,7 @@ namespace kelmo {
 namespace {
 
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
+uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
 
 // Position of the first `:` + label + CR in the text, letter case ignored; 0 when none.
 int FindLabel(std::string_view text, std::string_view label) {
@@ -26,6 +30,86 @@ int WithinLength(int at, std::string_view label, int length) {
   return at != 0 && at - 1 + static_cast<int>(label.size()) + 2 <= length ? at : 0;
 }
 
+// Letter-case-blind order of two texts, as EqualsIgnoreCase sees them: below, equal or above 0.
+int CompareIgnoreCase(std::string_view a, std::string_view b) {
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const int d = Lower(static_cast<uint8_t>(a[i])) - Lower(static_cast<uint8_t>(b[i]));
+    if (d != 0) return d;
+  }
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// Every place of a text where a label could be found: a ':' whose line goes on to a CR,
+// the label being what lies between. Sorted by the label's length, then its letters with
+// case ignored, then position, so that the first label equal to a word is found by one
+// binary search rather than by trying every ':' of the text, which a text of colons makes
+// slow. Built on a text's first search and kept with a copy of the text it was built from.
+struct LabelSite {
+  int at;      // position of the ':' (from 0)
+  int length;  // of the label after it
+};
+
+struct TextLabels {
+  std::string text;
+  std::vector<LabelSite> sites;
+
+  std::string_view LabelAt(const LabelSite& site) const {
+    return std::string_view(text).substr(static_cast<size_t>(site.at) + 1, static_cast<size_t>(site.length));
+  }
+
+  void Build(std::string_view from) {
+    text.assign(from);
+    sites.clear();
+    size_t line = 0;
+    for (size_t cr = text.find(static_cast<char>(CR)); cr != std::string::npos;
+         line = cr + 1, cr = text.find(static_cast<char>(CR), line)) {
+      for (size_t at = text.find(':', line); at < cr; at = text.find(':', at + 1)) {
+        sites.push_back(LabelSite{static_cast<int>(at), static_cast<int>(cr - at - 1)});
+      }
+    }
+    std::sort(sites.begin(), sites.end(), [this](const LabelSite& a, const LabelSite& b) {
+      if (a.length != b.length) return a.length < b.length;
+      const int order = CompareIgnoreCase(LabelAt(a), LabelAt(b));
+      return order != 0 ? order < 0 : a.at < b.at;
+    });
+  }
+
+  // Position (from 1) of the first `:` + label + CR, or 0; the label holds no CR.
+  int Find(std::string_view label) const {
+    const auto length = static_cast<int>(label.size());
+    const auto first = std::lower_bound(sites.begin(), sites.end(), label, [&](const LabelSite& site, std::string_view key) {
+      return site.length != length ? site.length < length : CompareIgnoreCase(LabelAt(site), key) < 0;
+    });
+    if (first == sites.end() || first->length != length || !EqualsIgnoreCase(LabelAt(*first), label)) return 0;
+    return first->at + 1;
+  }
+};
+
+std::vector<TextLabels> gTextLabels;  // by program index
+
+// Position (from 1) of the first label of program text index (cut to what a program may
+// hold), or 0. The index is a valid one.
+int FirstLabelOfText(size_t index, std::string_view label) {
+  const std::string_view text = std::string_view(gWorld.ProgramTexts[index]).substr(0, kProgramBufferSize - 2);
+  if (std::any_of(label.begin(), label.end(), [](char c) { return static_cast<uint8_t>(c) == CR; })) {
+    return FindLabel(text, label);
+  }
+  // Entries past the world's texts are left from another world.
+  if (gTextLabels.size() != gWorld.ProgramTexts.size()) gTextLabels.resize(gWorld.ProgramTexts.size());
+  TextLabels& labels = gTextLabels[index];
+  if (labels.text != text) labels.Build(text);
+  return labels.Find(label);
+}
+
+// The first label of a stat's program: searched in the whole text it names, then cut to
+// the stat's length.
+int FirstLabel(const Stat& stat, std::string_view label) {
+  const ProgramView program = ProgramOf(stat);
+  const auto index = static_cast<size_t>(stat.ProgramIndex);
+  if (stat.ProgramIndex <= 0 || index >= gWorld.ProgramTexts.size()) return FindLabel(program.text, label);
+  return WithinLength(FirstLabelOfText(index, label), label, program.Length());
+}
+
 // A send reaches every object bound to a program text, and the label it finds is the same
 // in all of them: each text is searched once per send, so a send to many bound objects
 // costs one search instead of one each. Searches are stamped with the send they belong to.
@@ -40,10 +124,9 @@ int FirstLabelInSend(const Stat& stat, std::string_view label) {
   const ProgramView program = ProgramOf(stat);
   const auto index = static_cast<size_t>(stat.ProgramIndex);
   if (stat.ProgramIndex <= 0 || index >= gWorld.ProgramTexts.size()) return FindLabel(program.text, label);
-  const std::string& text = gWorld.ProgramTexts[index];
   if (gSearches.searchedBy[index] != gSearches.send) {
     gSearches.searchedBy[index] = gSearches.send;
-    gSearches.found[index] = FindLabel(std::string_view(text).substr(0, kProgramBufferSize - 2), label);
+    gSearches.found[index] = FirstLabelOfText(index, label);
   }
   return WithinLength(gSearches.found[index], label, program.Length());
 }
@@ -67,7 +150,7 @@ bool IsWord(std::string_view target, std::string_view upper) {
 int16_t SendLabel(int16_t board, int16_t slot, std::string_view label) {
   Stat* stat = StatOf(board, slot);
   if (stat == nullptr) return 0;
-  const int at = FindLabel(ProgramOf(*stat).text, label);
+  const int at = FirstLabel(*stat, label);
   if (at != 0) stat->ProgramPos = static_cast<int16_t>(at);
   return static_cast<int16_t>(at);
 }

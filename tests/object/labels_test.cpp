@@ -88,6 +88,48 @@ TEST_F(LabelsTest, SendLabelFindsTheFirstLineEndingInTheLabel) {
   EXPECT_EQ(StatIn(1).ProgramPos, 1);
 }
 
+TEST_F(LabelsTest, TheFirstColonFollowedByTheLabelAndACrWinsWhereverItStands) {
+  struct Case {
+    const char* text;
+    const char* label;
+    int16_t at;  // 0: none
+  };
+  const Case cases[] = {
+      {"::::go\n:go\n", "go", 4},          // the last colon of a run is one
+      {"::::go\n:go\n", ":go", 3},         // and a label may hold colons
+      {"::::go\n:go\n", ":::go", 1},
+      {"#a:Go\n:gO\n", "GO", 3},           // the send's own line, case ignored
+      {":gp\n:gq\n:GO\n:go\n", "go", 9},  // among labels of one length, the earliest
+      {":b\n:a\n:a\n", "a", 4},
+      {":go \n:go\n:go", "go", 6},         // a blank is part of a label, an unclosed line holds none
+      {":x\n:\n", "", 4},                  // a colon just before a CR is the empty label
+      {":gone\n:go\n", "gon", 0},
+      {"x:go\n", "go", 2},                  // not only at the start of a line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.label);
+    Program(c.text);
+    EXPECT_EQ(SendLabel(kBoard, 1, c.label), c.at);
+    StatIn(1).ProgramPos = 1;
+    SendToObjects(kBoard, "all", c.label, 0);
+    EXPECT_EQ(StatIn(1).ProgramPos, c.at != 0 ? c.at : 1);
+  }
+}
+
+TEST_F(LabelsTest, ATextChangedInPlaceIsSearchedAsItNowIs) {
+  // Searched, then rewritten under the same index (as a newly loaded world does).
+  Program(":go\n:stop\n");
+  EXPECT_EQ(SendLabel(kBoard, 1, "stop"), 5);
+  gWorld.ProgramTexts[StatIn(1).ProgramIndex] = kelmo::Program(":stop\n:go\n");
+  EXPECT_EQ(SendLabel(kBoard, 1, "stop"), 1);
+  StatIn(1).ProgramPos = 1;
+  gWorld.ProgramTexts[StatIn(1).ProgramIndex] = kelmo::Program(":go\n:halt\n");
+  SendToObjects(kBoard, "all", "stop", 0);
+  EXPECT_EQ(StatIn(1).ProgramPos, 1);
+  SendToObjects(kBoard, "all", "halt", 0);
+  EXPECT_EQ(StatIn(1).ProgramPos, 5);
+}
+
 TEST_F(LabelsTest, ObjectsBoundToOneTextFindTheLabelWithinTheirOwnLength) {
   // Three objects share one text; their program lengths end before, just at and after
   // the first :go line. Twice in a row, so a second send finds the same.
