@@ -34,17 +34,6 @@ class FirstFramePlatform : public HeadlessPlatform {
   }
 };
 
-void ResetModules() {
-  gShell = {};
-  gInput = {};
-  gDisplay = {};
-  gTextScreen = {};
-  gWorld = {};
-  gListing = {};
-  gSimulation = {};
-  gObject = {};
-}
-
 // The title screen's menu heading on row 7 of the picture.
 bool ShowsTitle(const Surface& front) {
   const auto row = front.cellChar.begin() + 6 * kCellColumns;
@@ -60,7 +49,7 @@ void BM_StartupToFirstTitleFrame(benchmark::State& state) {
   std::optional<FirstFramePlatform> platform;
   for (auto _ : state) {
     platform.emplace(config);
-    ResetModules();
+    ResetModuleStates();
     gShell.haveSeed = true;
     gShell.seed = 1;
     gShell.WorldSearchFolder = platform->AppFolder();

@@ -3,12 +3,16 @@
 #include <string_view>
 
 #include "board/random.h"
+#include "board/simulation.h"
 #include "display/display.h"
 #include "display/text_screen.h"
 #include "input/input.h"
+#include "object/object.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
+#include "world/listing.h"
 #include "world/loader.h"
+#include "world/world.h"
 
 namespace kelmo {
 
@@ -84,6 +88,17 @@ bool StepDue() {
   if (behind() <= 0) return false;
   gShell.NextStepTime = static_cast<int32_t>(static_cast<uint32_t>(gShell.NextStepTime) + StepInterval);
   return true;
+}
+
+void ResetModuleStates() {
+  gShell = {};
+  gInput = {};
+  gDisplay = {};
+  gTextScreen = {};
+  gWorld = {};
+  gListing = {};
+  gSimulation = {};
+  gObject = {};
 }
 
 bool WorldLoaded() {

@@ -50,6 +50,10 @@ void YieldToSystem();
 // whether a step is due, advancing NextStepTime by one step when it is.
 bool StepDue();
 
+// Every module's state as a fresh start has it; tests and benchmarks run the application
+// many times in one process.
+void ResetModuleStates();
+
 // A world is loaded exactly when LoadResultText trims to "0".
 bool WorldLoaded();
 // LoadWorld's result code as LoadResultText shows it: a blank before a code of 0 or more.

@@ -22,17 +22,6 @@ HeadlessConfig HeadlessOptions::DefaultTestConfig() {
   return config;
 }
 
-void ResetModuleStates() {
-  gShell = {};
-  gInput = {};
-  gDisplay = {};
-  gTextScreen = {};
-  gWorld = {};
-  gListing = {};
-  gSimulation = {};
-  gObject = {};
-}
-
 RunResult RunHeadless(const std::string& script, const HeadlessOptions& options) {
   RunResult result;
   ParsedScript parsed = ParseScript(script);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/headless/headless_platform.h"
+#include "shell/shell.h"  // ResetModuleStates
 
 namespace kelmo {
 
@@ -42,9 +43,6 @@ struct RunResult {
 // Resets every module's state, runs Form_Load with the script and returns what it saw.
 // Nothing is written to disk.
 RunResult RunHeadless(const std::string& script, const HeadlessOptions& options = {});
-
-// Resets the global state of every engine module.
-void ResetModuleStates();
 
 // Reading a dump: the UTF-8 text of one cell or one row, and a cell's attribute (1-based).
 std::string DumpCell(const std::string& dump, int column, int row);
