@@ -60,6 +60,7 @@ struct TextLabels {
   void Build(std::string_view from) {
     text.assign(from);
     sites.clear();
+    lastSearched = false;
     size_t line = 0;
     for (size_t cr = text.find(static_cast<char>(CR)); cr != std::string::npos;
          line = cr + 1, cr = text.find(static_cast<char>(CR), line)) {
@@ -75,14 +76,24 @@ struct TextLabels {
   }
 
   // Position (from 1) of the first `:` + label + CR, or 0; the label holds no CR.
-  int Find(std::string_view label) const {
+  int Find(std::string_view label) {
+    // Senders tend to send one label over and over: the latest answer is kept.
+    if (lastSearched && label == lastLabel) return lastFound;
     const auto length = static_cast<int>(label.size());
     const auto first = std::lower_bound(sites.begin(), sites.end(), label, [&](const LabelSite& site, std::string_view key) {
       return site.length != length ? site.length < length : CompareIgnoreCase(LabelAt(site), key) < 0;
     });
-    if (first == sites.end() || first->length != length || !EqualsIgnoreCase(LabelAt(*first), label)) return 0;
-    return first->at + 1;
+    const bool found = first != sites.end() && first->length == length && EqualsIgnoreCase(LabelAt(*first), label);
+    lastSearched = true;
+    lastLabel.assign(label);
+    lastFound = found ? first->at + 1 : 0;
+    return lastFound;
   }
+
+ private:
+  bool lastSearched = false;
+  std::string lastLabel;
+  int lastFound = 0;
 };
 
 std::vector<TextLabels> gTextLabels;  // by program index

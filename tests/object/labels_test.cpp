@@ -122,6 +122,8 @@ TEST_F(LabelsTest, ATextChangedInPlaceIsSearchedAsItNowIs) {
   EXPECT_EQ(SendLabel(kBoard, 1, "stop"), 5);
   gWorld.ProgramTexts[StatIn(1).ProgramIndex] = kelmo::Program(":stop\n:go\n");
   EXPECT_EQ(SendLabel(kBoard, 1, "stop"), 1);
+  EXPECT_EQ(SendLabel(kBoard, 1, "STOP"), 1);
+  EXPECT_EQ(SendLabel(kBoard, 1, "go"), 7);
   StatIn(1).ProgramPos = 1;
   gWorld.ProgramTexts[StatIn(1).ProgramIndex] = kelmo::Program(":go\n:halt\n");
   SendToObjects(kBoard, "all", "stop", 0);
