@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,10 +21,9 @@ namespace {
 bool EmulatedGpu(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
-  using GetString = const unsigned char* (*)(unsigned);
+  using GetString = const GLubyte*(GLAPIENTRY*)(GLenum);
   const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  constexpr unsigned kGlRenderer = 0x1F01;
-  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
   if (!name) return false;
   const std::string_view text(reinterpret_cast<const char*>(name));
   for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
