@@ -42,4 +42,11 @@ void ShutdownInput();
 
 inline bool KeyHeld(uint8_t key) { return gInput.KeyState[key] != 0; }
 
+// A command key: true when it is held, once it has been released, so a press acts once.
+inline bool KeyPressed(uint8_t key) {
+  if (!KeyHeld(key)) return false;
+  WaitKeyRelease(key);
+  return true;
+}
+
 }  // namespace kelmo

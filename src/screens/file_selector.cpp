@@ -87,21 +87,16 @@ void FileSelector() {
   while (gShell.AppState == StateSelector) {
     YieldToSystem();
     PollKeyboard();
-    if (KeyHeld(KeyEscape)) {
-      WaitKeyRelease(KeyEscape);
-      gShell.AppState = StateTitle;
-    }
+    if (KeyPressed(KeyEscape)) gShell.AppState = StateTitle;
     if (listRedraw) {
       DrawList(count, selected);
       listRedraw = false;
     }
-    if (KeyHeld(KeyUp) && selected > 1) {
-      WaitKeyRelease(KeyUp);
+    if (selected > 1 && KeyPressed(KeyUp)) {
       listRedraw = true;
       --selected;
     }
-    if (KeyHeld(KeyDown) && selected < count) {
-      WaitKeyRelease(KeyDown);
+    if (selected < count && KeyPressed(KeyDown)) {
       listRedraw = true;
       ++selected;
     }
@@ -109,7 +104,6 @@ void FileSelector() {
     if (KeyHeld(KeyEnter) && selected <= count && static_cast<size_t>(selected) < gListing.actual.size()) {
       // The name as found on disk, so a file system that tells case apart still finds it.
       const std::string path = WorldFolder() + "/" + gListing.actual[selected];
-      gShell.LoadResultText = path;
       gShell.LoadResultText = LoadResultTextOf(LoadWorld(path));
       WaitKeyRelease(KeyEnter);
       gShell.AppState = StateTitle;

@@ -65,14 +65,8 @@ void GameScreen() {
   while (gShell.AppState == StateGame) {
     YieldToSystem();
     PollKeyboard();
-    if (KeyHeld(KeyEscape)) {
-      WaitKeyRelease(KeyEscape);
-      gShell.AppState = StateTitle;
-    }
-    if (KeyHeld(KeyQ)) {
-      WaitKeyRelease(KeyQ);
-      gShell.AppState = StateExitGamePrompt;
-    }
+    if (KeyPressed(KeyEscape)) gShell.AppState = StateTitle;
+    if (KeyPressed(KeyQ)) gShell.AppState = StateExitGamePrompt;
     if (KeyHeld(KeyF12)) {
       DrawBoard(gWorld.CurrentBoard, kPlayMode);
       WaitKeyRelease(KeyF12);

@@ -26,14 +26,8 @@ void RunPrompt(const PromptShape& p) {
     PresentFrame();
     PollKeyboard();
     if (KeyHeld(KeyY)) gShell.AppState = p.onYes;
-    if (KeyHeld(KeyN)) {
-      gShell.AppState = p.onNo;
-      WaitKeyRelease(KeyN);
-    }
-    if (KeyHeld(KeyEscape)) {
-      gShell.AppState = p.onEscape;
-      WaitKeyRelease(KeyEscape);
-    }
+    if (KeyPressed(KeyN)) gShell.AppState = p.onNo;
+    if (KeyPressed(KeyEscape)) gShell.AppState = p.onEscape;
   }
 }
 

@@ -54,22 +54,10 @@ void TitleScreen() {
   while (gShell.AppState == StateTitle) {
     YieldToSystem();
     PollKeyboard();
-    if (KeyHeld(KeyEscape)) {
-      WaitKeyRelease(KeyEscape);
-      gShell.AppState = StateQuitPrompt;
-    }
-    if (KeyHeld(KeyW)) {
-      WaitKeyRelease(KeyW);
-      gShell.AppState = StateSelector;
-    }
-    if (KeyHeld(KeyQ)) {
-      WaitKeyRelease(KeyQ);
-      gShell.AppState = StateQuitPrompt;
-    }
-    if (KeyHeld(KeyP)) {
-      WaitKeyRelease(KeyP);
-      gShell.AppState = StateGame;
-    }
+    if (KeyPressed(KeyEscape)) gShell.AppState = StateQuitPrompt;
+    if (KeyPressed(KeyW)) gShell.AppState = StateSelector;
+    if (KeyPressed(KeyQ)) gShell.AppState = StateQuitPrompt;
+    if (KeyPressed(KeyP)) gShell.AppState = StateGame;
     if (KeyHeld(KeyUp) && gWorld.CurrentBoard < gWorld.BoardCount) {
       ++gWorld.CurrentBoard;
       ShowBrowsedBoard(KeyUp);
