@@ -74,7 +74,7 @@ std::string_view ChangeWord(const ProgramView& program, int& at) {
   return word;
 }
 
-bool ChangeSpec(const ProgramView& program, int& at, Tile& tile) {
+bool ReadChangeTile(const ProgramView& program, int& at, Tile& tile) {
   std::string_view word = ChangeWord(program, at);
   tile.Colour = ParseColour(word);
   if (tile.Colour != 0) word = ChangeWord(program, at);
@@ -85,12 +85,12 @@ bool ChangeSpec(const ProgramView& program, int& at, Tile& tile) {
 void Change(int& position, const CommandLine& line) {
   int at = line.afterWord;
   Tile from, to;
-  if (!ChangeSpec(line.program, at, from)) {
+  if (!ReadChangeTile(line.program, at, from)) {
     Flash(line, "Bad lefthand params in #change");
     Halt(position);
     return;
   }
-  if (!ChangeSpec(line.program, at, to)) {
+  if (!ReadChangeTile(line.program, at, to)) {
     Flash(line, "Bad righthand params in #change");
     Halt(position);
     return;

@@ -31,14 +31,14 @@ TEST_F(WordsTest, WordParsersIgnoreCaseOnly) {
   EXPECT_EQ(dy, 1);  // east turned clockwise is south
 }
 
-TEST_F(WordsTest, TileAndDirectionSpecsReadWordByWord) {
+TEST_F(WordsTest, TileAndDirectionWordsReadWordByWord) {
   struct Case {
     const char* text;  // read from position 1
     bool tileOk;
     Tile tile;
     bool directionOk;
     int16_t dx, dy;
-    int end;  // position after the tile spec read
+    int end;  // position after the tile words read
   };
   const Case cases[] = {
       {"red gem\n", true, {Gem, 12}, false, 0, 0, 8},

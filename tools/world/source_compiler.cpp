@@ -96,7 +96,7 @@ class LineReader {
   int line_;
 };
 
-struct StatSpec {
+struct StatEntry {
   StatRecord stat;
   std::optional<uint8_t> at;  // picture character naming the stat's cells
   bool lengthGiven = false;
@@ -115,7 +115,7 @@ struct BoardDraft {
   std::vector<std::string> rows;
   std::vector<int> rowLines;
   std::vector<Overlay> overlays;
-  std::vector<StatSpec> stats;
+  std::vector<StatEntry> stats;
   bool startGiven = false;
 };
 
@@ -447,20 +447,20 @@ class Compiler {
 
   void Stat() {
     if (board_->stats.size() >= 4096) Fail("too many stats");
-    StatSpec spec;
-    spec.line = number_;
+    StatEntry entry;
+    entry.line = number_;
     const Token& where = Arg(1, "stat position");
     int x, y;
     if (ParsePosition(where, x, y)) {
       if (x < 0 || x > 255 || y < 0 || y > 255) Fail("stat position outside 0..255");
-      spec.stat.X = static_cast<uint8_t>(x);
-      spec.stat.Y = static_cast<uint8_t>(y);
+      entry.stat.X = static_cast<uint8_t>(x);
+      entry.stat.Y = static_cast<uint8_t>(y);
     } else if (where.IsCharacter()) {
-      spec.at = where.Character();
+      entry.at = where.Character();
     } else {
       Fail("a stat stands at x,y or at a picture character");
     }
-    StatRecord& s = spec.stat;
+    StatRecord& s = entry.stat;
     for (size_t i = 2; i < tokens_.size();) {
       const std::string& f = tokens_[i].text;
       if (f == "step") {
@@ -490,13 +490,13 @@ class Compiler {
       else if (f == "reserved") s.Reserved = Hex<8>(i + 1, "stat reserved bytes");
       else if (f == "length") {
         s.Length = I16(i + 1, "length");
-        spec.lengthGiven = true;
+        entry.lengthGiven = true;
       } else {
         Fail("unknown stat field '" + f + "'");
       }
       i += 2;
     }
-    board_->stats.push_back(std::move(spec));
+    board_->stats.push_back(std::move(entry));
   }
 
   // A program block: the lines up to the terminator ("end" unless "until WORD" names
@@ -542,9 +542,9 @@ class Compiler {
     }
     if (!closed) throw SourceError(start, "the program block has no '" + terminator + "' line");
     if (!hex && !closeLast && !text.empty()) text.pop_back();
-    StatSpec& spec = board_->stats.back();
-    spec.stat.Program = std::move(text);
-    spec.hasProgram = true;
+    StatEntry& entry = board_->stats.back();
+    entry.stat.Program = std::move(text);
+    entry.hasProgram = true;
   }
 
   void FinishBoard() {
@@ -569,17 +569,17 @@ class Compiler {
       }
     }
     for (const Overlay& o : d.overlays) d.board.At(o.x, o.y) = o.tile;
-    for (StatSpec& spec : d.stats) {
-      if (!spec.lengthGiven) spec.stat.Length = static_cast<int16_t>(spec.stat.Program.size());
-      if (!spec.at) {
-        d.board.Stats.push_back(spec.stat);
+    for (StatEntry& entry : d.stats) {
+      if (!entry.lengthGiven) entry.stat.Length = static_cast<int16_t>(entry.stat.Program.size());
+      if (!entry.at) {
+        d.board.Stats.push_back(entry.stat);
         continue;
       }
       bool found = false;
       for (size_t y = 0; y < d.rows.size(); ++y) {
         for (size_t x = 0; x < d.rows[y].size(); ++x) {
-          if (static_cast<uint8_t>(d.rows[y][x]) != *spec.at) continue;
-          StatRecord s = spec.stat;
+          if (static_cast<uint8_t>(d.rows[y][x]) != *entry.at) continue;
+          StatRecord s = entry.stat;
           s.X = static_cast<uint8_t>(x + 1);
           s.Y = static_cast<uint8_t>(y + 1);
           d.board.Stats.push_back(std::move(s));
@@ -587,7 +587,7 @@ class Compiler {
         }
       }
       if (!found) {
-        throw SourceError(spec.line, std::string("no '") + static_cast<char>(*spec.at) +
+        throw SourceError(entry.line, std::string("no '") + static_cast<char>(*entry.at) +
                                          "' in the picture for this stat");
       }
     }
