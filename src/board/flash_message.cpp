@@ -54,6 +54,10 @@ void ShowFlashMessage(std::string_view text, int16_t board) {
   if (info.MessageLength < oldLength) ClearMessageRow(board, 0);
 }
 
+size_t FlashTextOverflow(std::string_view text) {
+  return text.size() < kLongText ? 0 : text.size() - kCutLength;
+}
+
 void DrawFlashMessage(int16_t board, uint8_t colour) {
   if (!IsBoardIndex(board)) return;
   const BoardInfo& info = gWorld.Boards[board].Info;

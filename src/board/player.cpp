@@ -181,7 +181,7 @@ void PlayerTick(int16_t board, int16_t slot, int16_t titleMode) {
       break;
     case Key: {
       // Colour 0 and 8 name no key: such a key cannot be taken and blocks.
-      const int k = t.Colour & 7;
+      const int k = KeyOfKeyTile(t.Colour);
       if (k == 0 || gWorld.Keys[k] != 0) break;
       gWorld.Keys[k] = -1;
       DrawKeyCell(k, true);
@@ -190,7 +190,7 @@ void PlayerTick(int16_t board, int16_t slot, int16_t titleMode) {
     }
     case Door: {
       // A door on a black background names no key and stays shut.
-      const int k = (t.Colour & 112) / 16;
+      const int k = KeyOfDoorTile(t.Colour);
       if (k == 0 || gWorld.Keys[k] == 0) break;
       gWorld.Keys[k] = 0;
       DrawKeyCell(k, false);

@@ -1,5 +1,6 @@
 // The board simulation: the game tick and the behaviours of the elements that act.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -29,10 +30,16 @@ void LionTigerTick(int16_t board, int16_t slot, int16_t titleMode);
 void BombTick(int16_t board, int16_t slot, int16_t titleMode);
 
 void ShowFlashMessage(std::string_view text, int16_t board);
+// How many characters of text a flash message cuts off (0 when it shows it whole).
+size_t FlashTextOverflow(std::string_view text);
 void DrawFlashMessage(int16_t board, uint8_t colour);
 void ClearMessageRow(int16_t board, int16_t titleMode);
 // First slot below 150 that is free or holds a timer (X = 0), or 150 when there is none.
 int16_t FindTimerSlot(int16_t board);
+
+// The key (1..7) a key tile gives or a door tile takes, from its colour; 0 for none.
+inline int KeyOfKeyTile(uint8_t colour) { return colour & 7; }
+inline int KeyOfDoorTile(uint8_t colour) { return (colour & 112) / 16; }
 
 // Sidebar counter value: a blank (or minus), the digits, a blank, at column 73 of the row.
 void DrawCounter(int32_t row, int16_t value);

@@ -37,27 +37,19 @@ void DrawOwnSquare(const CommandLine& line) {
 }
 
 void Cycle(int& position, const CommandLine& line) {
-  const double value = ReadNumber(line.RestOfLine());
-  if (value > 0 && value < 256) {
-    gObject.CurrentObject.Cycle = static_cast<int16_t>(std::nearbyint(value));
-  } else {
-    Flash(line, "Error: #cycle needs argument");
-  }
+  if (!ReadCycleValue(line.RestOfLine(), gObject.CurrentObject.Cycle)) Flash(line, kCycleError);
   position = line.AfterLine();
   gObject.CommandBudget = 0;
 }
 
 void Char(int& position, const CommandLine& line) {
-  const double value = ReadNumber(line.RestOfLine());
-  // A value from 255.5 up rounds to 256, which is no character: it counts as out of range.
-  const double rounded = std::nearbyint(value);
-  if (value > 0 && value < 256 && rounded <= 255) {
-    const auto character = static_cast<uint8_t>(rounded);
+  uint8_t character = 0;
+  if (ReadCharValue(line.RestOfLine(), character)) {
     gObject.CurrentObject.P1 = character;
     StatOf(line.board, line.slot)->P1 = character;
     DrawOwnSquare(line);
   } else {
-    Flash(line, "Error: #char needs argument");
+    Flash(line, kCharError);
   }
   position = line.AfterLine();
   gObject.CommandBudget = 0;
@@ -74,24 +66,16 @@ std::string_view ChangeWord(const ProgramView& program, int& at) {
   return word;
 }
 
-bool ReadChangeTile(const ProgramView& program, int& at, Tile& tile) {
-  std::string_view word = ChangeWord(program, at);
-  tile.Colour = ParseColour(word);
-  if (tile.Colour != 0) word = ChangeWord(program, at);
-  tile.Element = ParseElement(word);
-  return tile.Element != 255;
-}
-
 void Change(int& position, const CommandLine& line) {
   int at = line.afterWord;
   Tile from, to;
   if (!ReadChangeTile(line.program, at, from)) {
-    Flash(line, "Bad lefthand params in #change");
+    Flash(line, kChangeLeftError);
     Halt(position);
     return;
   }
   if (!ReadChangeTile(line.program, at, to)) {
-    Flash(line, "Bad righthand params in #change");
+    Flash(line, kChangeRightError);
     Halt(position);
     return;
   }
@@ -113,14 +97,14 @@ void Put(int& position, const CommandLine& line) {
   int at = line.afterWord;
   int16_t dx = 0, dy = 0;
   if (!ReadDirectionSpec(line.board, line.slot, at, dx, dy)) {
-    Flash(line, "Error in #PUT command: Bad direction");
+    Flash(line, kPutDirectionError);
     Halt(position);
     return;
   }
   at += 1;
   Tile tile;
   if (!ReadTileSpec(line.board, line.slot, at, tile)) {
-    Flash(line, "Error in #PUT command: Bad tile");
+    Flash(line, kPutTileError);
     Halt(position);
     return;
   }
@@ -159,11 +143,36 @@ void Jump(int& position, const CommandLine& line) {
     position = gObject.CurrentObject.ProgramPos;
     return;
   }
-  Flash(line, std::string("Unrecognised command: #") + std::string(line.word));
+  Flash(line, std::string(kUnknownCommandError) + std::string(line.word));
   Halt(position);
 }
 
 }  // namespace
+
+CommandWord ReadCommandWord(const ProgramView& program, int position) {
+  const int s = std::min(position, program.Length() + 1);
+  int n = program.LineEnd(s) - s;
+  for (const uint8_t c : {uint8_t{'/'}, uint8_t{':'}, uint8_t{' '}}) {
+    const int at = program.Find(c, s);
+    const int d = at != 0 ? at - s : -1;
+    if (d > 0 && d < n) n = d;
+  }
+  const std::string_view w = program.Slice(s, s + n);
+  auto is = [&](std::string_view command) { return EqualsIgnoreCase(w, command); };
+  CommandKind kind = CommandKind::Jump;
+  if (is("end")) kind = CommandKind::End;
+  else if (is("cycle")) kind = CommandKind::Cycle;
+  else if (is("char")) kind = CommandKind::Char;
+  else if (is("play") || is("if")) kind = CommandKind::Skip;
+  else if (is("lock")) kind = CommandKind::Lock;
+  else if (is("unlock")) kind = CommandKind::Unlock;
+  else if (is("change")) kind = CommandKind::Change;
+  else if (is("put")) kind = CommandKind::Put;
+  else if (is("die")) kind = CommandKind::Die;
+  else if (is("restart")) kind = CommandKind::Restart;
+  else if (program.At(s + n) == ':') kind = CommandKind::Send;
+  return CommandWord{w, s + n + 1, kind};
+}
 
 void ExecuteCommand(int& position, int16_t board, int16_t slot) {
   const Stat* stat = StatOf(board, slot);
@@ -172,43 +181,54 @@ void ExecuteCommand(int& position, int16_t board, int16_t slot) {
     return;
   }
   const ProgramView program = ProgramOf(*stat);
-  const int s = std::min(position, program.Length() + 1);
-  int n = program.LineEnd(s) - s;
-  for (const uint8_t c : {uint8_t{'/'}, uint8_t{':'}, uint8_t{' '}}) {
-    const int at = program.Find(c, s);
-    const int d = at != 0 ? at - s : -1;
-    if (d > 0 && d < n) n = d;
-  }
-  const CommandLine line{board, slot, program, program.Slice(s, s + n), s + n + 1};
-  const std::string_view w = line.word;
-  auto is = [&](std::string_view command) { return EqualsIgnoreCase(w, command); };
+  const CommandWord command = ReadCommandWord(program, position);
+  const CommandLine line{board, slot, program, command.word, command.afterWord};
 
-  if (is("end")) {
-    Halt(position);
-  } else if (is("cycle")) {
-    Cycle(position, line);
-  } else if (is("char")) {
-    Char(position, line);
-  } else if (is("play") || is("if")) {
-    position = line.AfterLine();
-    gObject.CommandBudget -= 1;
-  } else if (is("lock") || is("unlock")) {
-    gObject.CurrentObject.P2 = is("lock") ? 1 : 0;
-    position = line.afterWord;
-    gObject.CommandBudget -= 1;
-  } else if (is("change")) {
-    Change(position, line);
-  } else if (is("put")) {
-    Put(position, line);
-  } else if (is("die")) {
-    Die(position, line);
-  } else if (is("restart")) {
-    position = 1;
-  } else if (program.At(s + n) == ':') {
-    Send(position, line);
-  } else {
-    Jump(position, line);
+  switch (command.kind) {
+    case CommandKind::End: Halt(position); break;
+    case CommandKind::Cycle: Cycle(position, line); break;
+    case CommandKind::Char: Char(position, line); break;
+    case CommandKind::Skip:
+      position = line.AfterLine();
+      gObject.CommandBudget -= 1;
+      break;
+    case CommandKind::Lock:
+    case CommandKind::Unlock:
+      gObject.CurrentObject.P2 = command.kind == CommandKind::Lock ? 1 : 0;
+      position = line.afterWord;
+      gObject.CommandBudget -= 1;
+      break;
+    case CommandKind::Change: Change(position, line); break;
+    case CommandKind::Put: Put(position, line); break;
+    case CommandKind::Die: Die(position, line); break;
+    case CommandKind::Restart: position = 1; break;
+    case CommandKind::Send: Send(position, line); break;
+    case CommandKind::Jump: Jump(position, line); break;
   }
+}
+
+bool ReadCycleValue(std::string_view rest, int16_t& cycle) {
+  const double value = ReadNumber(rest);
+  if (!(value > 0 && value < 256)) return false;
+  cycle = static_cast<int16_t>(std::nearbyint(value));
+  return true;
+}
+
+bool ReadCharValue(std::string_view rest, uint8_t& character) {
+  const double value = ReadNumber(rest);
+  // A value from 255.5 up rounds to 256, which is no character: it counts as out of range.
+  const double rounded = std::nearbyint(value);
+  if (!(value > 0 && value < 256 && rounded <= 255)) return false;
+  character = static_cast<uint8_t>(rounded);
+  return true;
+}
+
+bool ReadChangeTile(const ProgramView& program, int& at, Tile& tile) {
+  std::string_view word = ChangeWord(program, at);
+  tile.Colour = ParseColour(word);
+  if (tile.Colour != 0) word = ChangeWord(program, at);
+  tile.Element = ParseElement(word);
+  return tile.Element != 255;
 }
 
 void PutTile(int16_t board, int16_t x, int16_t y, Tile tile, int16_t dx, int16_t dy) {

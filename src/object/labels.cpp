@@ -112,15 +112,6 @@ int FirstLabelOfText(size_t index, std::string_view label) {
   return labels.Find(label);
 }
 
-// The first label of a stat's program: searched in the whole text it names, then cut to
-// the stat's length.
-int FirstLabel(const Stat& stat, std::string_view label) {
-  const ProgramView program = ProgramOf(stat);
-  const auto index = static_cast<size_t>(stat.ProgramIndex);
-  if (stat.ProgramIndex <= 0 || index >= gWorld.ProgramTexts.size()) return FindLabel(program.text, label);
-  return WithinLength(FirstLabelOfText(index, label), label, program.Length());
-}
-
 // A send reaches every object bound to a program text, and the label it finds is the same
 // in all of them: each text is searched once per send, so a send to many bound objects
 // costs one search instead of one each. Searches are stamped with the send they belong to.
@@ -142,12 +133,6 @@ int FirstLabelInSend(const Stat& stat, std::string_view label) {
   return WithinLength(gSearches.found[index], label, program.Length());
 }
 
-bool IsNamed(const ProgramView& program, std::string_view name) {
-  const std::string_view text = program.text;
-  return text.size() >= name.size() + 2 && text[0] == '@' &&
-         static_cast<uint8_t>(text[name.size() + 1]) == CR && EqualsIgnoreCase(text.substr(1, name.size()), name);
-}
-
 bool IsWord(std::string_view target, std::string_view upper) {
   if (target.size() != upper.size()) return false;
   for (size_t i = 0; i < target.size(); ++i) {
@@ -157,6 +142,21 @@ bool IsWord(std::string_view target, std::string_view upper) {
 }
 
 }  // namespace
+
+// The first label of a stat's program: searched in the whole text it names, then cut to
+// the stat's length.
+int FirstLabel(const Stat& stat, std::string_view label) {
+  const ProgramView program = ProgramOf(stat);
+  const auto index = static_cast<size_t>(stat.ProgramIndex);
+  if (stat.ProgramIndex <= 0 || index >= gWorld.ProgramTexts.size()) return FindLabel(program.text, label);
+  return WithinLength(FirstLabelOfText(index, label), label, program.Length());
+}
+
+bool IsNamed(const ProgramView& program, std::string_view name) {
+  const std::string_view text = program.text;
+  return text.size() >= name.size() + 2 && text[0] == '@' &&
+         static_cast<uint8_t>(text[name.size() + 1]) == CR && EqualsIgnoreCase(text.substr(1, name.size()), name);
+}
 
 int16_t SendLabel(int16_t board, int16_t slot, std::string_view label) {
   Stat* stat = StatOf(board, slot);

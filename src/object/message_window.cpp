@@ -93,6 +93,18 @@ void DrawMessageRows(int top) {
 
 }  // namespace
 
+size_t WindowLineOverflow(std::string_view line) {
+  size_t shown = line.size(), room = kWidth - 2;
+  if (!line.empty() && line[0] == '!') {
+    const size_t semicolon = line.find(';');
+    shown = semicolon == std::string_view::npos ? line.size() : line.size() - semicolon - 1;
+    room = kOptionWidth - 1;  // the option is drawn with a blank after it
+  } else if (!line.empty() && line[0] == '$') {
+    shown = line.size() - 1;
+  }
+  return shown > room ? shown - room : 0;
+}
+
 void ShowObjectMessage(int16_t board, int16_t slot) {
   DrawFrame(board, slot);
   int top = 1;

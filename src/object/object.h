@@ -57,6 +57,31 @@ void StepObject(int16_t board, int16_t slot, int16_t dx, int16_t dy);
 // Commands. Positions are carried as int: one past a program of 32767 characters does
 // not fit 16 bits, and such a position only ever means "halted".
 void ExecuteCommand(int& position, int16_t board, int16_t slot);
+
+// What the word after a '#' asks for: a command, a send (the word is followed by ':')
+// or else a jump to a label of the object's own program.
+enum class CommandKind { End, Cycle, Char, Skip, Lock, Unlock, Change, Put, Die, Restart, Send, Jump };
+struct CommandWord {
+  std::string_view word;
+  int afterWord;  // just past the word's delimiter
+  CommandKind kind;
+};
+// The command word at position (just past its '#').
+CommandWord ReadCommandWord(const ProgramView& program, int position);
+// The argument of #cycle / #char read from the rest of the line; false when out of range.
+bool ReadCycleValue(std::string_view rest, int16_t& cycle);
+bool ReadCharValue(std::string_view rest, uint8_t& character);
+// One side of #change at `at` ([colour] element); false when it names no element.
+bool ReadChangeTile(const ProgramView& program, int& at, Tile& tile);
+
+// The texts an object flashes when a command cannot be carried out.
+inline constexpr std::string_view kCycleError = "Error: #cycle needs argument";
+inline constexpr std::string_view kCharError = "Error: #char needs argument";
+inline constexpr std::string_view kChangeLeftError = "Bad lefthand params in #change";
+inline constexpr std::string_view kChangeRightError = "Bad righthand params in #change";
+inline constexpr std::string_view kPutDirectionError = "Error in #PUT command: Bad direction";
+inline constexpr std::string_view kPutTileError = "Error in #PUT command: Bad tile";
+inline constexpr std::string_view kUnknownCommandError = "Unrecognised command: #";
 void PutTile(int16_t board, int16_t x, int16_t y, Tile tile, int16_t dx, int16_t dy);
 void PlaceTile(int16_t board, int16_t x, int16_t y, Tile tile);
 // The numeric value at the start of text: blanks, tabs and line feeds are ignored;
@@ -75,11 +100,17 @@ bool ReadDirectionSpec(int16_t board, int16_t slot, int& position, int16_t& dx, 
 
 // Labels and sending. SetLabel is one receiver's part of SendToObjects.
 int16_t SendLabel(int16_t board, int16_t slot, std::string_view label);
+// Position of the first `:` + label + CR of a stat's program, or 0 when it has none.
+int FirstLabel(const Stat& stat, std::string_view label);
+// True when the program's first line is '@' + name (letter case ignored).
+bool IsNamed(const ProgramView& program, std::string_view name);
 void SetLabel(int16_t board, int16_t slot, std::string_view label);
 int16_t FindReceiver(std::string_view target, int16_t board, int16_t start, int16_t sender);
 void SendToObjects(int16_t board, std::string_view target, std::string_view label, int16_t sender);
 
 // The message window over the board for the lines gathered in this turn.
 void ShowObjectMessage(int16_t board, int16_t slot);
+// How many characters of a gathered line the window cannot show (0 when it fits).
+size_t WindowLineOverflow(std::string_view line);
 
 }  // namespace kelmo
