@@ -1,5 +1,7 @@
 #include "platform/hid_keys.h"
 
+#include <iterator>
+
 namespace kelmo {
 namespace {
 
@@ -22,6 +24,29 @@ constexpr uint8_t kMain[] = {
 // HID usages 224..231: the modifier keys.
 constexpr uint8_t kModifiers[] = {29, 42, 56, 219, 157, 54, 184, 220};
 
+// Browser key names of HID usages 4 to 99, in the order of kMain; usage 50 (the ISO key
+// beside Enter) has no name of its own, browsers report it as "Backslash".
+constexpr std::string_view kMainNames[] = {
+    "KeyA", "KeyB", "KeyC", "KeyD", "KeyE", "KeyF", "KeyG", "KeyH", "KeyI", "KeyJ", "KeyK", "KeyL", "KeyM",
+    "KeyN", "KeyO", "KeyP", "KeyQ", "KeyR", "KeyS", "KeyT", "KeyU", "KeyV", "KeyW", "KeyX", "KeyY", "KeyZ",
+    "Digit1", "Digit2", "Digit3", "Digit4", "Digit5", "Digit6", "Digit7", "Digit8", "Digit9", "Digit0",
+    "Enter", "Escape", "Backspace", "Tab", "Space",
+    "Minus", "Equal", "BracketLeft", "BracketRight", "Backslash", "", "Semicolon", "Quote", "Backquote",
+    "Comma", "Period", "Slash",
+    "CapsLock",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "PrintScreen", "ScrollLock", "Pause",
+    "Insert", "Home", "PageUp", "Delete", "End", "PageDown",
+    "ArrowRight", "ArrowLeft", "ArrowDown", "ArrowUp",
+    "NumLock", "NumpadDivide", "NumpadMultiply", "NumpadSubtract", "NumpadAdd", "NumpadEnter",
+    "Numpad1", "Numpad2", "Numpad3", "Numpad4", "Numpad5", "Numpad6", "Numpad7", "Numpad8", "Numpad9",
+    "Numpad0", "NumpadDecimal",
+};
+static_assert(sizeof kMainNames / sizeof kMainNames[0] == sizeof kMain, "one name per table entry");
+
+constexpr std::string_view kModifierNames[] = {"ControlLeft",  "ShiftLeft",  "AltLeft",  "MetaLeft",
+                                               "ControlRight", "ShiftRight", "AltRight", "MetaRight"};
+
 }  // namespace
 
 uint8_t DirectInputCodeFromHidUsage(int usage) {
@@ -31,6 +56,18 @@ uint8_t DirectInputCodeFromHidUsage(int usage) {
   if (usage >= kFirst && usage < kFirst + kCount) return kMain[usage - kFirst];
   if (usage == 100) return 86;  // the extra key beside Left Shift on ISO keyboards
   if (usage >= 224 && usage <= 231) return kModifiers[usage - 224];
+  return 0;
+}
+
+int HidUsageFromKeyName(std::string_view code) {
+  if (code.empty()) return 0;
+  for (size_t i = 0; i < std::size(kMainNames); ++i) {
+    if (kMainNames[i] == code) return static_cast<int>(i) + 4;
+  }
+  if (code == "IntlBackslash") return 100;
+  for (size_t i = 0; i < std::size(kModifierNames); ++i) {
+    if (kModifierNames[i] == code) return static_cast<int>(i) + 224;
+  }
   return 0;
 }
 

@@ -20,5 +20,22 @@ TEST(HidKeys, EveryKeyTheApplicationReadsAndTheOrdinaryOnes) {
   for (const auto& c : cases) EXPECT_EQ(DirectInputCodeFromHidUsage(c.usage), c.code) << c.usage;
 }
 
+// Browser key names reach the same codes through their HID usage.
+TEST(HidKeys, BrowserKeyNames) {
+  const struct {
+    const char* name;
+    int code;
+  } cases[] = {
+      {"Escape", 1},      {"KeyQ", 16},       {"KeyW", 17},       {"KeyT", 20},    {"KeyY", 21},
+      {"KeyP", 25},       {"Enter", 28},      {"ShiftLeft", 42},  {"KeyN", 49},    {"ShiftRight", 54},
+      {"Space", 57},      {"F12", 88},        {"ArrowUp", 200},   {"ArrowLeft", 203}, {"ArrowRight", 205},
+      {"ArrowDown", 208}, {"KeyA", 30},       {"KeyZ", 44},       {"Digit1", 2},   {"Digit0", 11},
+      {"Slash", 53},      {"F1", 59},         {"F11", 87},        {"NumpadEnter", 156}, {"NumpadDecimal", 83},
+      {"IntlBackslash", 86}, {"ControlLeft", 29}, {"MetaRight", 220},
+      {"", 0},            {"Unidentified", 0}, {"keyw", 0},       {"KeyW ", 0},    {"AudioVolumeUp", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DirectInputCodeFromHidUsage(HidUsageFromKeyName(c.name)), c.code) << c.name;
+}
+
 }  // namespace
 }  // namespace kelmo

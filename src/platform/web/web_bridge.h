@@ -1,0 +1,23 @@
+// The page's side of the browser backend (web_library.js).
+#pragma once
+#include <cstdint>
+
+extern "C" {
+
+// What the page's event queue holds next; the key's browser name is copied into `code`.
+enum WebEventType : int32_t {
+  WebEventNone = 0,
+  WebEventKeyDown = 1,
+  WebEventKeyUp = 2,
+  WebEventFocusLost = 3,
+  WebEventMousePress = 4,
+};
+int32_t kelmo_web_next_event(char* code, int32_t capacity);
+// Returns to the browser for up to `ms` milliseconds, sooner when an event arrives.
+void kelmo_web_wait(int32_t ms);
+// Puts rows [top, bottom) of the RGBA picture (width x height) on the canvas.
+void kelmo_web_put(const uint8_t* rgba, int32_t width, int32_t height, int32_t top, int32_t bottom);
+// The browser's monotonic clock in milliseconds, and the local time of day in seconds.
+double kelmo_web_now();
+double kelmo_web_seconds_since_midnight();
+}

@@ -1,0 +1,45 @@
+// The browser backend's calls into the page. The page (page.js) keeps its events in
+// Module.kelmo.events and wakes a waiting yield through Module.kelmo.wake.
+mergeInto(LibraryManager.library, {
+  kelmo_web_next_event: function (code, capacity) {
+    var event = Module['kelmo'].events.shift();
+    if (!event) return 0;
+    stringToUTF8(event.code || '', code, capacity);
+    return event.type;
+  },
+
+  kelmo_web_wait: function (ms) {
+    Asyncify.handleSleep(function (wakeUp) {
+      var page = Module['kelmo'];
+      var timer = 0;
+      var resume = function () {
+        clearTimeout(timer);
+        if (page.wake === resume) page.wake = null;
+        wakeUp();
+      };
+      timer = setTimeout(resume, ms);
+      if (ms > 0) page.wake = resume;
+    });
+  },
+
+  kelmo_web_put: function (rgba, width, height, top, bottom) {
+    var page = Module['kelmo'];
+    var canvas = page.canvas;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    if (!page.context) page.context = canvas.getContext('2d', {alpha: false});
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    page.context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, top, width, bottom - top);
+  },
+
+  kelmo_web_now: function () {
+    return performance.now();
+  },
+
+  kelmo_web_seconds_since_midnight: function () {
+    var d = new Date();
+    return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
+  },
+});

@@ -1,0 +1,30 @@
+// The page's entry point: runs the application once on the browser backend. The page
+// calls it again to start the player anew after it has ended.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/web/web_platform.h"
+#include "shell/shell.h"
+
+namespace {
+
+// Where the page keeps the world files it is given, beside a copy of the demo world.
+constexpr const char* kWorldFolder = "/worlds";
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kelmo_web_run(const char* worldPath) {
+  std::unique_ptr<kelmo::Platform> platform = kelmo::MakeWebPlatform();
+  kelmo::ResetModuleStates();
+  kelmo::gShell.WorldSearchFolder = kWorldFolder;
+  kelmo::gShell.StartWorldPath = worldPath ? worldPath : "";
+  kelmo::SetPlatform(platform.get());
+  try {
+    kelmo::Form_Load();
+  } catch (const kelmo::ApplicationEnded&) {
+  }
+  kelmo::SetPlatform(nullptr);
+}
