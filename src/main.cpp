@@ -24,6 +24,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kHelp =
+    "kelmo " KELMO_VERSION "\n"
     "Usage: kelmo [options] [WORLD]\n"
     "Plays the world files (.zzt, .sav, .brd) of a folder on an 80 x 25 colour text screen.\n"
     "WORLD, a world file, is loaded before the title screen first shows; its folder is then\n"
@@ -50,6 +51,7 @@ constexpr const char* kHelp =
     "                   KEY: Escape, Enter, Space, LShift, RShift, Up, Down, Left, Right,\n"
     "                   F1..F12, A..Z, 0..9, or a DirectInput key code of two or more digits\n"
     "                   (01 is Escape). The run ends with status 0 when the script ends.\n"
+    "  --version        show the version\n"
     "  --help           show this text\n"
     "\n"
     "Exit status: 0 when the application ends normally, 1 when it cannot start or a script\n"
@@ -83,6 +85,9 @@ int ParseOptions(int argc, char** argv, Options& o) {
     std::string v;
     if (arg == "--help" || arg == "-h") {
       std::fputs(kHelp, stdout);
+      return kExitOk;
+    } else if (arg == "--version") {
+      std::puts("kelmo " KELMO_VERSION);
       return kExitOk;
     } else if (arg == "--headless") {
       o.headless = true;

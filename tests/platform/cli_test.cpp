@@ -43,6 +43,16 @@ TEST(Cli, HelpDocumentsEveryOption) {
     EXPECT_NE(o.output.find(option), std::string::npos) << option;
 }
 
+// The version comes from the build's project version; --help names it on its first line.
+TEST(Cli, VersionIsTheProjectVersion) {
+  const Outcome version = RunKelmo("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "kelmo " KELMO_VERSION "\n");
+  const Outcome help = RunKelmo("--help");
+  EXPECT_EQ(help.output.substr(0, help.output.find('\n') + 1), version.output);
+  EXPECT_NE(help.output.find("--version"), std::string::npos);
+}
+
 TEST(Cli, UsageErrorsExitTwo) {
   const std::string bad = WriteScript("kelmo_bad.txt", "wait 10\n# fine\ntap NoSuchKey\nwait 10\n");
   const struct {
