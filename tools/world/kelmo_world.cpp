@@ -1,20 +1,52 @@
-// kelmo-world: compiles world sources into world files and dumps world files as source.
-//   kelmo-world compile SOURCE WORLD
-//   kelmo-world dump WORLD [SOURCE]
+// kelmo-world: compiles world sources into world files, dumps world files as source,
+// checks worlds for mistakes and draws a map of a whole world.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "platform/host.h"
+#include "platform/png_writer.h"
+#include "tools/world/world_check.h"
 #include "tools/world/world_file.h"
+#include "tools/world/world_map.h"
 #include "tools/world/world_source.h"
+#include "world/loader.h"
 
 using namespace kelmo::worldtools;
 
 namespace {
 
+constexpr const char* kHelp =
+    "Usage: kelmo-world COMMAND ...\n"
+    "Tools for the world files the kelmo player plays and their text source format.\n"
+    "\n"
+    "  compile SOURCE WORLD          compile a text source into a world file\n"
+    "  dump WORLD [SOURCE]           write a world file as text source (to standard output\n"
+    "                                without SOURCE)\n"
+    "  check [--quiet] FILE          check a world file or a text source; one line a finding:\n"
+    "                                  FILE:LINE:COL: error: ...           (a source)\n"
+    "                                  FILE: board N (title), stat at X,Y, program line L:\n"
+    "                                    warning: ...                      (a world file)\n"
+    "                                --quiet leaves the warnings out\n"
+    "  map [--scale F] FILE OUT.png  draw every board of a world file or source as the player\n"
+    "                                draws it, laid out by the exits from the start board, the\n"
+    "                                boards no exit reaches in rows below; F (0 < F <= 1) makes\n"
+    "                                smaller thumbnails, e.g. --scale 0.25\n"
+    "  --help                        show this text\n"
+    "\n"
+    "Exit status: 0 on success (check: no errors, warnings allowed), 1 when the input is\n"
+    "faulty or a file cannot be read or written (check: errors found), 2 for a wrong command\n"
+    "line.\n";
+
 int Usage() {
   std::fputs("usage: kelmo-world compile SOURCE WORLD\n"
-             "       kelmo-world dump WORLD [SOURCE]   (to standard output without SOURCE)\n",
+             "       kelmo-world dump WORLD [SOURCE]   (to standard output without SOURCE)\n"
+             "       kelmo-world check [--quiet] WORLD-OR-SOURCE\n"
+             "       kelmo-world map [--scale F] WORLD-OR-SOURCE OUT.png\n"
+             "       kelmo-world --help\n",
              stderr);
   return 2;
 }
@@ -24,27 +56,106 @@ std::string ReadText(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+int Check(const std::vector<std::string>& args) {
+  bool quiet = false;
+  std::string path;
+  for (const std::string& a : args) {
+    if (a == "--quiet") quiet = true;
+    else if (!a.starts_with("-") && path.empty()) path = a;
+    else return Usage();
+  }
+  if (path.empty()) return Usage();
+  const std::vector<Finding> findings = CheckWorld(path, ReadFileBytes(path));
+  bool errors = false;
+  for (const Finding& f : findings) {
+    errors = errors || f.error;
+    if (f.error || !quiet) std::printf("%s\n", FormatFinding(f).c_str());
+  }
+  return errors ? 1 : 0;
+}
+
+// Loads a world file or a compiled source into gWorld; titles by board number.
+void LoadForMap(const std::string& path, std::vector<std::string>& titles) {
+  std::vector<uint8_t> bytes = ReadFileBytes(path);
+  WorldRecord record;
+  std::string reason;
+  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFF) {
+    if (!ReadWorldFile(bytes, record, reason)) record = WorldRecord{};
+  } else {
+    record = ParseWorldSource(std::string(bytes.begin(), bytes.end()));
+    bytes = WriteWorldFile(record);
+  }
+  for (const BoardRecord& b : record.Boards) titles.push_back(b.Title);
+  const int16_t code = kelmo::LoadWorldBytes(bytes.data(), bytes.size());
+  if (code != kelmo::kLoadOk) {
+    throw std::runtime_error("the player cannot load this world (load result " + std::to_string(code) + ")");
+  }
+}
+
+// The font is read from this program's folder, or else from the build folder it was made in.
+std::string FontFolder() {
+  const std::string own = kelmo::ExecutableFolder();
+  std::error_code error;
+  if (std::filesystem::is_regular_file(own + "/MODE437.cpi", error)) return own;
+  return KELMO_FONT_FOLDER;
+}
+
+int Map(const std::vector<std::string>& args) {
+  double scale = 1;
+  std::vector<std::string> files;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--scale" && i + 1 < args.size()) {
+      char* end = nullptr;
+      scale = std::strtod(args[++i].c_str(), &end);
+      if (*end != '\0' || !(scale > 0 && scale <= 1)) {
+        std::fprintf(stderr, "kelmo-world: --scale needs a number above 0 and at most 1, not '%s'\n", args[i].c_str());
+        return 2;
+      }
+    } else if (!args[i].starts_with("-")) {
+      files.push_back(args[i]);
+    } else {
+      return Usage();
+    }
+  }
+  if (files.size() != 2) return Usage();
+  std::vector<std::string> titles;
+  LoadForMap(files[0], titles);
+  kelmo::Surface map;
+  std::string error;
+  if (!DrawWorldMap(titles, FontFolder(), scale, map, error) || !kelmo::WritePng(files[1], map, error)) {
+    throw std::runtime_error(error);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   try {
-    if (command == "compile" && argc == 4) {
-      WriteFileBytes(argv[3], CompileWorldSource(ReadText(argv[2])));
+    if (command == "compile" && args.size() == 2) {
+      WriteFileBytes(args[1], CompileWorldSource(ReadText(args[0])));
       return 0;
     }
-    if (command == "dump" && (argc == 3 || argc == 4)) {
-      const std::string text = DumpWorldFile(ReadFileBytes(argv[2]));
-      if (argc == 4) {
-        WriteFileBytes(argv[3], std::vector<uint8_t>(text.begin(), text.end()));
+    if (command == "dump" && (args.size() == 1 || args.size() == 2)) {
+      const std::string text = DumpWorldFile(ReadFileBytes(args[0]));
+      if (args.size() == 2) {
+        WriteFileBytes(args[1], std::vector<uint8_t>(text.begin(), text.end()));
       } else {
         std::fwrite(text.data(), 1, text.size(), stdout);
       }
       return 0;
     }
+    if (command == "check") return Check(args);
+    if (command == "map") return Map(args);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "kelmo-world: %s: %s\n", argv[2], e.what());
+    std::fprintf(stderr, "kelmo-world: %s: %s\n", args.empty() ? command.c_str() : args[0].c_str(), e.what());
     return 1;
   }
   return Usage();

@@ -102,6 +102,8 @@ struct StatEntry {
   bool lengthGiven = false;
   bool hasProgram = false;
   int line = 0;
+  int programLine = 0;
+  int programIndent = 0;
 };
 
 struct Overlay {
@@ -117,11 +119,14 @@ struct BoardDraft {
   std::vector<Overlay> overlays;
   std::vector<StatEntry> stats;
   bool startGiven = false;
+  SourcePlaces::BoardPlace place;
 };
 
 class Compiler {
  public:
-  explicit Compiler(const std::string& text) : text_(text) { legend_[' '] = Tile{Empty, 0}; }
+  Compiler(const std::string& text, SourcePlaces* places) : text_(text), places_(places) {
+    legend_[' '] = Tile{Empty, 0};
+  }
 
   WorldRecord Run() {
     while (NextLine()) Line();
@@ -163,7 +168,7 @@ class Compiler {
   void Line() {
     const size_t indent = Indent(line_);
     if (indent == line_.size() || line_[indent] == ';') return;
-    if (line_[indent] == '|') return PictureRow(line_.substr(indent + 1));
+    if (line_[indent] == '|') return PictureRow(line_.substr(indent + 1), static_cast<int>(indent) + 1);
     if (line_[indent] == '+' && line_.find_first_not_of("+-", indent) == std::string::npos) return;
     tokens_ = LineReader(line_, number_).Tokens();
     const std::string& word = tokens_[0].text;
@@ -363,6 +368,7 @@ class Compiler {
     }
     board_.emplace();
     board_->legend = legend_;
+    board_->place.line = number_;
     if (tokens_.size() > 2) board_->board.Title = Quoted(2, kTitleSize, "board title");
     NoMoreThan(3);
   }
@@ -401,6 +407,7 @@ class Compiler {
   }
 
   void Exits() {
+    board_->place.exitsLine = number_;
     for (size_t i = 1; i < tokens_.size(); i += 2) {
       const std::string& side = tokens_[i].text;
       const uint8_t v = U8(i + 1, "exit board");
@@ -413,13 +420,15 @@ class Compiler {
     }
   }
 
-  void PictureRow(std::string row) {
+  void PictureRow(std::string row, int column) {
     if (board_ == std::nullopt) Fail("a picture row outside a board");
     if (!row.empty() && row.back() == '|') row.pop_back();  // the closing bar
     if (row.size() > kBoardWidth) Fail("a picture row is wider than 60 characters");
     if (board_->rows.size() == kBoardHeight) Fail("a picture has more than 25 rows");
     board_->rows.push_back(row);
     board_->rowLines.push_back(number_);
+    board_->place.rowLines.push_back(number_);
+    board_->place.rowColumns.push_back(column);
   }
 
   void Text() {
@@ -545,6 +554,8 @@ class Compiler {
     StatEntry& entry = board_->stats.back();
     entry.stat.Program = std::move(text);
     entry.hasProgram = true;
+    entry.programLine = start;
+    entry.programIndent = static_cast<int>(prefix.size());
   }
 
   void FinishBoard() {
@@ -571,8 +582,10 @@ class Compiler {
     for (const Overlay& o : d.overlays) d.board.At(o.x, o.y) = o.tile;
     for (StatEntry& entry : d.stats) {
       if (!entry.lengthGiven) entry.stat.Length = static_cast<int16_t>(entry.stat.Program.size());
+      const SourcePlaces::StatPlace place{entry.line, entry.programLine, entry.programIndent};
       if (!entry.at) {
         d.board.Stats.push_back(entry.stat);
+        d.place.stats.push_back(place);
         continue;
       }
       bool found = false;
@@ -583,6 +596,7 @@ class Compiler {
           s.X = static_cast<uint8_t>(x + 1);
           s.Y = static_cast<uint8_t>(y + 1);
           d.board.Stats.push_back(std::move(s));
+          d.place.stats.push_back(place);
           found = true;
         }
       }
@@ -596,10 +610,12 @@ class Compiler {
       d.board.StartY = d.board.Stats[0].Y;
     }
     world_.Boards.push_back(std::move(d.board));
+    if (places_ != nullptr) places_->boards.push_back(std::move(d.place));
     board_.reset();
   }
 
   const std::string& text_;
+  SourcePlaces* places_;
   size_t pos_ = 0;
   int number_ = 0;
   std::string line_;
@@ -611,9 +627,12 @@ class Compiler {
 
 }  // namespace
 
-WorldRecord ParseWorldSource(const std::string& text) { return Compiler(text).Run(); }
+WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places) {
+  if (places != nullptr) *places = SourcePlaces{};
+  return Compiler(text, places).Run();
+}
 
-std::map<uint8_t, Tile> ParseLegend(const std::string& text) { return Compiler(text).Legends(); }
+std::map<uint8_t, Tile> ParseLegend(const std::string& text) { return Compiler(text, nullptr).Legends(); }
 
 std::vector<uint8_t> CompileWorldSource(const std::string& text) {
   const WorldRecord world = ParseWorldSource(text);

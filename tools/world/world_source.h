@@ -22,8 +22,27 @@ class SourceError : public std::runtime_error {
   int line_;
 };
 
-// Both throw SourceError on a mistake in the text.
-WorldRecord ParseWorldSource(const std::string& text);
+// Where a source wrote each board and stat, so that findings about the compiled world can
+// name source lines. Lines are 1-based; 0 means the source has no such line.
+struct SourcePlaces {
+  struct StatPlace {
+    int line = 0;           // the stat line
+    int programLine = 0;    // the "program" line; program line L is source line programLine + L
+    int programIndent = 0;  // blanks taken off the start of each program line
+  };
+  struct BoardPlace {
+    int line = 0;       // the "board" line
+    int exitsLine = 0;  // the last "exits" line
+    std::vector<int> rowLines;    // picture row y is source line rowLines[y - 1]
+    std::vector<int> rowColumns;  // ... and its cell x is at column rowColumns[y - 1] + x
+    std::vector<StatPlace> stats;  // by stat slot
+  };
+  std::vector<BoardPlace> boards;
+};
+
+// Both throw SourceError on a mistake in the text. Given places, ParseWorldSource fills
+// it in.
+WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places = nullptr);
 std::vector<uint8_t> CompileWorldSource(const std::string& text);
 
 // The picture characters of every legend line in text (lines of other kinds are
