@@ -10,6 +10,11 @@ for preset in debug asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+# The Debian package, from a release build folder of its own, checked without installing it.
+bash tools/package.sh build/package >/dev/null
+bash tests/install/package_test.sh build/package
+# The browser build, played in headless Chromium.
+bash tests/web/run.sh build/debug
 if command -v clang++ >/dev/null && [ -d fuzz ]; then
   bash tools/fuzz.sh 20
 fi

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and uses the result as a user would: the
+# installed link starts the player (headless, and in a window under Xvfb), the world tool
+# reads the installed demo world, and the desktop entry, file type, icons and manual pages
+# pass their validators. Removing what the install manifest lists leaves no file behind.
+# Usage: install_test.sh BUILD SOURCE [--window]   (exit 77: skipped)
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+. "$source/tests/install/installed_checks.sh"
+
+for tool in desktop-file-validate xmllint man python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (tools/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+work=$(mktemp -d)
+manifest=$build/install_manifest.txt
+# The test's own install must not replace the record of the user's.
+[ -f "$manifest" ] && cp "$manifest" "$work/user-manifest"
+restore() {
+  if [ -f "$work/user-manifest" ]; then cp "$work/user-manifest" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$work"
+}
+trap restore EXIT
+
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install: $(cat "$work/install.log")"
+cp "$manifest" "$work/manifest"
+
+diff <(expected_files bin) <(list_files "$prefix") >"$work/layout.diff" ||
+  fail "the installed files differ from the layout (< expected, > installed): $(cat "$work/layout.diff")"
+check_player "$prefix/bin/kelmo" "$build" "$version" "$work/player"
+check_world_tool "$prefix/bin/kelmo-world" "$prefix/lib/kelmo/demo.zzt" "$work"
+check_desktop_files "$prefix/share" "$work"
+
+# In a window: the e2e script finds the banner drawn with the font beside the real player.
+status=77
+if [ "${3:-}" = --window ]; then
+  status=0
+  bash "$source/tests/e2e/sdl_title_quit.sh" "$prefix/bin/kelmo" windowed || status=$?
+  [ "$status" -eq 0 ] || [ "$status" -eq 77 ] || fail "the installed player in a window (status $status)"
+fi
+
+xargs -d '\n' rm -f -- <"$work/manifest"
+left=$(list_files "$prefix")
+[ -z "$left" ] || fail "removing the manifest's files leaves: $left"
+echo "PASS: installed, played headless$([ "$status" -eq 0 ] && echo ' and in a window'), validated and removed"

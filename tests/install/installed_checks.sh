@@ -1,0 +1,110 @@
+# Checks shared by the install and the package tests; sourced, not run.
+# Each check prints what is wrong and returns non-zero.
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The files (and links, with their targets) under ROOT, one a line, sorted.
+list_files() {
+  (cd "$1" && find . \( -type f -printf '%P\n' \) -o \( -type l -printf '%P -> %l\n' \) | sort)
+}
+
+# The layout every installation has; LAUNCHER_DIR is where the link that starts the
+# player lives (bin, or games in the package).
+expected_files() {
+  local launcher_dir=$1
+  {
+    echo "bin/kelmo-world"
+    echo "${launcher_dir}/kelmo -> ../lib/kelmo/kelmo"
+    printf "lib/kelmo/%s\n" kelmo MODE437.cpi demo.zzt
+    echo "share/applications/kelmo.desktop"
+    echo "share/mime/packages/kelmo.xml"
+    for size in 16 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/kelmo.png"; done
+    echo "share/man/man6/kelmo.6.gz"
+    echo "share/man/man1/kelmo-world.1.gz"
+    printf "share/doc/kelmo/%s\n" README.md world-format.md copyright changelog.gz
+  } | sort
+}
+
+# Runs the installed player LAUNCHER as the desktop does, from another folder and on a
+# world file of yet another folder, and then on its own: the title screen must match the
+# build's own player (BUILD/kelmo) for the same script, the picture proves the font was
+# found beside the real executable, and the selector lists the world's folder or else
+# the player's own folder with the demo world.
+check_player() {
+  local launcher=$1 build=$2 version=$3 work=$4
+  local v
+  v=$("$launcher" --version) || fail "$launcher --version failed"
+  [ "$v" = "kelmo $version" ] || fail "$launcher --version printed '$v', not 'kelmo $version'"
+
+  mkdir -p "$work/worlds" "$work/elsewhere" "$work/reference"
+  cp "$build/demo.zzt" "$work/worlds/tour.zzt"
+  local script
+  for run in installed reference; do
+    mkdir -p "$work/$run"
+    printf 'wait 300\nscreen %s\npng %s\ntap W\nwait 200\nscreen %s\n' \
+      "$work/$run/title.txt" "$work/$run/title.png" "$work/$run/selector.txt" >"$work/$run/script"
+  done
+  (cd "$work/elsewhere" && "$launcher" --headless --seed 1 --script "$work/installed/script" "$work/worlds/tour.zzt") ||
+    fail "the installed player ended with status $?"
+  "$build/kelmo" --headless --seed 1 --script "$work/reference/script" "$work/worlds/tour.zzt" ||
+    fail "the build's player ended with status $?"
+  cmp -s "$work/installed/title.txt" "$work/reference/title.txt" ||
+    fail "the installed player's title screen differs from the build's"
+  cmp -s "$work/installed/title.png" "$work/reference/title.png" ||
+    fail "the installed player's picture differs from the build's"
+  grep -q 'Press P to play the demo' "$work/installed/title.txt" ||
+    fail "the title screen does not show the world: $(head -n 25 "$work/installed/title.txt")"
+  grep -q '» tour\.zzt' "$work/installed/selector.txt" ||
+    fail "the selector does not list the world's folder: $(head -n 25 "$work/installed/selector.txt")"
+
+  printf 'wait 100\ntap W\nwait 200\nscreen %s\n' "$work/own.txt" >"$work/own.script"
+  (cd "$work/elsewhere" && "$launcher" --headless --script "$work/own.script") ||
+    fail "the installed player without a world ended with status $?"
+  grep -q '» demo\.zzt' "$work/own.txt" ||
+    fail "the selector does not list the player's own folder: $(head -n 25 "$work/own.txt")"
+}
+
+# The world tool dumps the installed demo world, and the dump compiles back to it.
+check_world_tool() {
+  local tool=$1 world=$2 work=$3
+  "$tool" dump "$world" >"$work/demo.kwt" || fail "$tool dump $world failed"
+  [ -s "$work/demo.kwt" ] || fail "$tool dump wrote nothing"
+  "$tool" compile "$work/demo.kwt" "$work/again.zzt" || fail "$tool compile of the dump failed"
+  cmp -s "$work/again.zzt" "$world" || fail "the dump of $world does not compile back to it"
+}
+
+# The desktop entry, the file type, the icons and the manual pages under SHARE.
+check_desktop_files() {
+  local share=$1 work=$2 out
+  out=$(desktop-file-validate "$share/applications/kelmo.desktop" 2>&1) ||
+    fail "desktop-file-validate: $out"
+  [ -z "$out" ] || fail "desktop-file-validate: $out"
+  grep -qx 'Exec=kelmo %f' "$share/applications/kelmo.desktop" || fail "the desktop entry does not pass the file"
+  grep -qx 'MimeType=application/x-kelmo-world;' "$share/applications/kelmo.desktop" ||
+    fail "the desktop entry does not claim world files"
+
+  local mime=$share/mime/packages/kelmo.xml
+  out=$(xmllint --noout "$mime" 2>&1) || fail "xmllint: $out"
+  local globs
+  globs=$(xmllint --xpath "//*[local-name()='mime-type'][@type='application/x-kelmo-world']/*[local-name()='glob'][@case-sensitive='false']/@pattern" "$mime" 2>&1 | tr -d ' \n')
+  [ "$globs" = 'pattern="*.zzt"pattern="*.sav"pattern="*.brd"' ] || fail "the file type's globs are: $globs"
+
+  python3 - "$share/icons/hicolor" <<'PY' || fail "an icon has the wrong size"
+import struct, sys
+for size in (16, 32, 48, 64, 128, 256):
+    path = f"{sys.argv[1]}/{size}x{size}/apps/kelmo.png"
+    data = open(path, "rb").read(24)
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or struct.unpack(">II", data[16:24]) != (size, size):
+        print(f"{path}: not a {size} x {size} PNG image")
+        sys.exit(1)
+PY
+
+  local page section
+  for page in man6/kelmo.6.gz:KEYS man6/kelmo.6.gz:AUTOMATION\ MODE man1/kelmo-world.1.gz:EXIT\ STATUS; do
+    section=${page#*:}
+    page=${page%%:*}
+    out=$(MANWIDTH=80 man --warnings -l "$share/man/$page" 2>&1 >"$work/page.txt") || fail "man -l $page: $out"
+    [ -z "$out" ] || fail "man -l $page warns: $out"
+    grep -qx "$section" "$work/page.txt" || fail "$page has no $section section"
+  done
+}
