@@ -2,7 +2,8 @@
 # Installs the Debian packages Kelmo builds, runs and tests with (only those missing).
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libsdl2-dev libpng-dev libgtest-dev
-          libbenchmark-dev console-data xvfb xdotool tmux python3)
+          libbenchmark-dev console-data xvfb xdotool tmux python3
+          dpkg-dev lintian desktop-file-utils libxml2-utils man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
