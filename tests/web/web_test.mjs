@@ -1,0 +1,334 @@
+// The browser page played the way a user meets it: the static folder served on 127.0.0.1,
+// driven in headless Chromium. Pictures are compared pixel for pixel with the automation
+// mode's `png` of the same state, made by the native player in the same run.
+//
+// Settings (environment): KELMO_WEB_SITE (default build/web), KELMO_NATIVE_BUILD, the
+// native build whose kelmo and kelmo-world make the reference pictures and the test
+// worlds (default build/debug), KELMO_CHROMIUM (default: chromium found on PATH),
+// KELMO_WEB_SCREENSHOT (a PNG path: a picture of the page while the demo plays).
+import {after, before, describe, it} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync, spawn} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const site = path.resolve(root, process.env.KELMO_WEB_SITE || 'build/web');
+const nativeBuild = path.resolve(root, process.env.KELMO_NATIVE_BUILD || 'build/debug');
+const timeout = 20000;
+
+function findChromium() {
+  if (process.env.KELMO_CHROMIUM) return process.env.KELMO_CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error('no chromium on PATH; set KELMO_CHROMIUM');
+}
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-web-'));
+const refs = path.join(work, 'site', 'refs');
+const worlds = path.join(work, 'worlds');
+
+// Test worlds: the demo, a still garden compiled from its source, and a damaged world (the
+// demo cut short inside its first board).
+function makeWorlds() {
+  fs.mkdirSync(worlds);
+  fs.copyFileSync(path.join(nativeBuild, 'demo.zzt'), path.join(worlds, 'demo.zzt'));
+  execFileSync(path.join(nativeBuild, 'tools/world/kelmo-world'),
+               ['compile', path.join(here, 'worlds/garden.kwt'), path.join(worlds, 'garden.zzt')]);
+  const demo = fs.readFileSync(path.join(worlds, 'demo.zzt'));
+  fs.writeFileSync(path.join(worlds, 'broken.zzt'), demo.subarray(0, 700));
+}
+
+// Runs the native player's automation mode on a folder of `files` with `script`.
+function native(files, script, world) {
+  const dir = fs.mkdtempSync(path.join(work, 'dir-'));
+  for (const f of files) fs.copyFileSync(path.join(worlds, f), path.join(dir, f));
+  const scriptPath = path.join(dir, 'script.txt');
+  fs.writeFileSync(scriptPath, script.map((line) => line.replace('@', refs + '/')).join('\n') + '\n');
+  const args = ['--headless', '--seed', '1', '--dir', dir, '--script', scriptPath];
+  if (world) args.push(path.join(dir, world));
+  execFileSync(path.join(nativeBuild, 'kelmo'), args);
+}
+
+function makeReferences() {
+  fs.mkdirSync(refs, {recursive: true});
+  native(['demo.zzt'], ['wait 500', 'png @title.png', 'tap Q', 'wait 300', 'png @quit.png', 'tap Escape',
+                        'wait 300', 'tap W', 'wait 300', 'png @select-demo.png', 'tap Enter', 'wait 500',
+                        'png @demo-title.png', 'tap P', 'wait 500', 'png @game.png', 'screen @game.txt']);
+  native(['broken.zzt', 'demo.zzt', 'garden.zzt'],
+         ['wait 500', 'tap W', 'wait 300', 'png @select-three.png', 'tap Enter', 'wait 500',
+          'png @broken-title.png', 'tap W', 'wait 300', 'tap Down', 'tap Down', 'tap Enter', 'wait 500',
+          'png @garden-title.png', 'tap P', 'wait 500', 'png @garden-game.png', 'screen @garden-game.txt']);
+  native(['broken.zzt', 'demo.zzt', 'garden.zzt'], ['wait 500', 'png @garden-start.png'], 'garden.zzt');
+}
+
+// The player's cell (1-based column and row) in an automation `screen` file.
+function playerCell(name) {
+  const rows = fs.readFileSync(path.join(refs, name), 'utf8').split('\n').slice(0, 25);
+  for (let r = 0; r < rows.length; ++r) {
+    const c = Array.from(rows[r]).indexOf('\u263b');
+    if (c >= 0 && c < 60) return {column: c + 1, row: r + 1};
+  }
+  throw new Error('no player in ' + name);
+}
+
+// The static server, as tools/web.sh runs it, on a free port.
+function serve(folder) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(root, 'tools/web_server.py'), '--port', '0', folder],
+                         {stdio: ['ignore', 'pipe', 'inherit']});
+    server.on('error', reject);
+    server.stdout.setEncoding('utf8');
+    server.stdout.on('data', (text) => {
+      const found = /http:\/\/[\d.]+:\d+\//.exec(text);
+      if (found) resolve({server, origin: found[0].slice(0, -1)});
+    });
+  });
+}
+
+// In the page: the number of pixels of the canvas that differ from reference picture
+// `name` inside the rectangle [x0, x1) x [y0, y1).
+async function loadReferences(page, names) {
+  await page.evaluate(async (names) => {
+    window.kelmoRefs = window.kelmoRefs || {};
+    for (const name of names) {
+      const image = new Image();
+      image.src = 'refs/' + name;
+      await image.decode();
+      const c = document.createElement('canvas');
+      c.width = image.width;
+      c.height = image.height;
+      const g = c.getContext('2d');
+      g.drawImage(image, 0, 0);
+      window.kelmoRefs[name] = g.getImageData(0, 0, c.width, c.height);
+    }
+    window.kelmoDiff = (name, x0 = 0, y0 = 0, x1 = 640, y1 = 350) => {
+      const ref = window.kelmoRefs[name];
+      const canvas = document.getElementById('screen');
+      if (canvas.width !== ref.width || canvas.height !== ref.height) return -1;
+      const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      let differ = 0;
+      for (let y = y0; y < y1; ++y) {
+        for (let x = x0; x < x1; ++x) {
+          const i = (y * ref.width + x) * 4;
+          if (got[i] !== ref.data[i] || got[i + 1] !== ref.data[i + 1] || got[i + 2] !== ref.data[i + 2]) ++differ;
+        }
+      }
+      return differ;
+    };
+  }, names);
+}
+
+const allRefs = ['title.png', 'quit.png', 'select-demo.png', 'demo-title.png', 'game.png', 'select-three.png',
+                 'broken-title.png', 'garden-title.png', 'garden-game.png', 'garden-start.png'];
+const sidebar = [480, 0, 640, 350];
+
+// Waits until the canvas shows reference `name` (in `region`); fails with the number of
+// pixels still different.
+async function waitForPicture(page, name, region = []) {
+  try {
+    await page.waitForFunction((name, region) => window.kelmoDiff && window.kelmoDiff(name, ...region) === 0,
+                               {timeout, polling: 50}, name, region);
+  } catch (e) {
+    const differ = await page.evaluate((name, region) => window.kelmoDiff(name, ...region), name, region);
+    assert.fail(`the canvas does not show ${name}: ${differ} pixels differ`);
+  }
+}
+
+// Whether the canvas shows at cell `at` what reference `name` shows at cell `from`
+// (1-based columns and rows).
+function cellShows(page, name, from, at) {
+  return page.evaluate((name, from, at) => {
+    const ref = window.kelmoRefs[name];
+    const canvas = document.getElementById('screen');
+    const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    for (let y = 0; y < 14; ++y) {
+      for (let x = 0; x < 8; ++x) {
+        const a = (((at.row - 1) * 14 + y) * 640 + (at.column - 1) * 8 + x) * 4;
+        const b = (((from.row - 1) * 14 + y) * 640 + (from.column - 1) * 8 + x) * 4;
+        for (let k = 0; k < 3; ++k) if (got[a + k] !== ref.data[b + k]) return false;
+      }
+    }
+    return true;
+  }, name, from, at);
+}
+
+// Holds `key` until the player, who stands at `start` in reference `name`, shows further
+// right on the same row, and releases it.
+async function holdUntilPlayerMoves(page, key, name, start) {
+  await page.keyboard.down(key);
+  try {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      for (let column = start.column + 1; column <= 60; ++column) {
+        if (await cellShows(page, name, start, {column, row: start.row})) return column;
+      }
+      assert.ok(Date.now() < deadline, 'the player did not move');
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  } finally {
+    await page.keyboard.up(key);
+  }
+}
+
+async function tap(page, key) {
+  await page.keyboard.press(key, {delay: 30});
+}
+
+// The main thread's busy share of the next `seconds`, from Chrome's task durations.
+async function busyShare(page, seconds) {
+  const before = await page.metrics();
+  const start = Date.now();
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const end = await page.metrics();
+  return (end.TaskDuration - before.TaskDuration) / ((Date.now() - start) / 1000);
+}
+
+describe('the browser page', () => {
+  let browser, page, server, origin;
+  const problems = [];
+  const measured = {};
+
+  async function open(query = '') {
+    await page.goto(origin + '/' + query);
+    await loadReferences(page, allRefs);
+  }
+
+  before(async () => {
+    makeWorlds();
+    fs.cpSync(site, path.join(work, 'site'), {recursive: true});
+    makeReferences();
+    fs.mkdirSync(path.join(work, 'site', 'fixtures'));
+    fs.copyFileSync(path.join(worlds, 'garden.zzt'), path.join(work, 'site', 'fixtures', 'garden.zzt'));
+    ({server, origin} = await serve(path.join(work, 'site')));
+    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    browser = await puppeteer.launch({executablePath: findChromium(), headless: false, args,
+                                      userDataDir: path.join(work, 'profile'), defaultViewport: null});
+    page = (await browser.pages())[0] || (await browser.newPage());
+    await page.setViewport({width: 1024, height: 800});
+    // The one error expected: the failed fetch of a world that is not there.
+    page.on('console', (m) => {
+      if (m.type() === 'error' && !(m.location().url || '').endsWith('/fixtures/missing.zzt'))
+        problems.push('console: ' + m.text());
+    });
+    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    page.on('request', (r) => {
+      const url = r.url();
+      if (!url.startsWith(origin + '/') && !url.startsWith('data:') && !url.startsWith('blob:'))
+        problems.push('request off the origin: ' + url);
+    });
+  });
+
+  after(async () => {
+    await browser?.close();
+    server?.kill();
+    fs.rmSync(work, {recursive: true, force: true});
+    console.log('measured: ' + JSON.stringify(measured));
+  });
+
+  it('shows the title screen as the automation mode does, soon after the page loads', async () => {
+    await page.goto(origin + '/');
+    await loadReferences(page, allRefs);
+    await waitForPicture(page, 'title.png');
+    const times = await page.evaluate(() => {
+      const nav = performance.getEntriesByType('navigation')[0];
+      return {now: performance.now(), load: nav.loadEventEnd};
+    });
+    measured.titleAfterNavigationMs = Math.round(times.now);
+    measured.titleAfterLoadEventMs = Math.round(times.now - times.load);
+    measured.pageBytes = ['kelmo.js', 'kelmo.wasm'].reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
+  });
+
+  it('asks before quitting and goes back with Escape', async () => {
+    await tap(page, 'KeyQ');
+    await waitForPicture(page, 'quit.png');
+    await tap(page, 'Escape');
+    await waitForPicture(page, 'title.png');
+  });
+
+  it('opens the selector with W and loads the demo world with Enter', async () => {
+    await tap(page, 'KeyW');
+    await waitForPicture(page, 'select-demo.png');
+    await tap(page, 'Enter');
+    await waitForPicture(page, 'demo-title.png', sidebar);
+    measured.titleBusyShare = await busyShare(page, 10);
+  });
+
+  it('plays the demo: P starts the game and a held arrow walks the player', async () => {
+    await tap(page, 'KeyP');
+    await waitForPicture(page, 'game.png', sidebar);
+    measured.gameBusyShare = await busyShare(page, 10);
+    if (process.env.KELMO_WEB_SCREENSHOT) await page.screenshot({path: process.env.KELMO_WEB_SCREENSHOT});
+    const start = playerCell('game.txt');
+    const floor = {column: start.column + 1, row: start.row};
+    assert.ok(await cellShows(page, 'game.png', start, start));
+    await holdUntilPlayerMoves(page, 'ArrowRight', 'game.png', start);
+    // Where the player stood is floor again, as the cell to its right was.
+    assert.ok(await cellShows(page, 'game.png', floor, start));
+  });
+
+  it('ends on a click on the canvas and starts again from the button', async () => {
+    const box = await (await page.$('#screen')).boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await page.waitForSelector('#ended:not([hidden])', {timeout});
+    assert.match(await page.$eval('#ended', (e) => e.textContent), /The player has ended/);
+    await page.click('#restart');
+    await page.waitForSelector('#ended[hidden]', {timeout});
+    await waitForPicture(page, 'title.png');
+  });
+
+  it('takes worlds from the file picker, lists them, shows a damaged one\'s result code and plays', async () => {
+    const picker = await page.$('#open');
+    await picker.uploadFile(path.join(worlds, 'garden.zzt'), path.join(worlds, 'broken.zzt'));
+    await page.waitForFunction(() => /Added/.test(document.getElementById('status').textContent), {timeout});
+    assert.match(await page.$eval('#status', (e) => e.textContent), /garden\.zzt/);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    await tap(page, 'KeyW');
+    await waitForPicture(page, 'select-three.png');
+    await tap(page, 'Enter');
+    await waitForPicture(page, 'broken-title.png');
+    await tap(page, 'KeyW');
+    await waitForPicture(page, 'select-three.png', [0, 40, 480, 300]);
+    await tap(page, 'ArrowDown');
+    await tap(page, 'ArrowDown');
+    await tap(page, 'Enter');
+    await waitForPicture(page, 'garden-title.png');
+    await tap(page, 'KeyP');
+    await waitForPicture(page, 'garden-game.png');
+    const start = playerCell('garden-game.txt');
+    await holdUntilPlayerMoves(page, 'ArrowRight', 'garden-game.png', start);
+  });
+
+  it('still lists the worlds it was given after a reload', async () => {
+    await page.reload();
+    await loadReferences(page, allRefs);
+    await waitForPicture(page, 'title.png');
+    await tap(page, 'KeyW');
+    await waitForPicture(page, 'select-three.png');
+  });
+
+  it('loads the world of ?world= before the title screen, from its own site only', async () => {
+    await open('?world=fixtures/garden.zzt');
+    await waitForPicture(page, 'garden-start.png');
+    await open('?world=http://192.0.2.1/garden.zzt');
+    await waitForPicture(page, 'title.png');
+    assert.match(await page.$eval('#status', (e) => e.textContent), /Only world files of this site/);
+    await open('?world=fixtures/missing.zzt');
+    await waitForPicture(page, 'title.png');
+    assert.match(await page.$eval('#status', (e) => e.textContent), /Could not fetch fixtures\/missing\.zzt: 404/);
+  });
+
+  it('logged no errors and asked nothing of another site', () => {
+    assert.deepEqual(problems, []);
+  });
+});
