@@ -1,6 +1,7 @@
 # The install layout. The player reads its font and lists worlds from its own folder, so
-# it lives with MODE437.cpi and demo.zzt in lib/kelmo; bin/kelmo is a relative link to it
-# (the player resolves its real path). The Debian package settings follow in package.cmake.
+# it lives with MODE437.cpi and demo.zzt in lib/kelmo, and so does the world tool, whose
+# maps draw with that font; bin/kelmo and bin/kelmo-world are relative links to them (both
+# resolve their real path). The Debian package settings follow in package.cmake.
 if(EMSCRIPTEN)
   return()
 endif()
@@ -9,14 +10,15 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(KELMO_PRIVATE_DIR lib/kelmo)
 
-install(TARGETS kelmo RUNTIME DESTINATION ${KELMO_PRIVATE_DIR})
+install(TARGETS kelmo kelmo-world RUNTIME DESTINATION ${KELMO_PRIVATE_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/MODE437.cpi ${CMAKE_BINARY_DIR}/demo.zzt DESTINATION ${KELMO_PRIVATE_DIR})
-install(TARGETS kelmo-world RUNTIME DESTINATION bin)
 
 set(KELMO_STAGE ${CMAKE_BINARY_DIR}/install-stage)
-file(MAKE_DIRECTORY ${KELMO_STAGE})
-file(CREATE_LINK ../${KELMO_PRIVATE_DIR}/kelmo ${KELMO_STAGE}/kelmo SYMBOLIC)
-install(FILES ${KELMO_STAGE}/kelmo DESTINATION bin)
+file(MAKE_DIRECTORY ${KELMO_STAGE}/bin)
+foreach(program kelmo kelmo-world)
+  file(CREATE_LINK ../${KELMO_PRIVATE_DIR}/${program} ${KELMO_STAGE}/bin/${program} SYMBOLIC)
+  install(FILES ${KELMO_STAGE}/bin/${program} DESTINATION bin)
+endforeach()
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/kelmo.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/kelmo.xml DESTINATION share/mime/packages)

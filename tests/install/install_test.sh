@@ -33,7 +33,7 @@ cp "$manifest" "$work/manifest"
 diff <(expected_files bin) <(list_files "$prefix") >"$work/layout.diff" ||
   fail "the installed files differ from the layout (< expected, > installed): $(cat "$work/layout.diff")"
 check_player "$prefix/bin/kelmo" "$build" "$version" "$work/player"
-check_world_tool "$prefix/bin/kelmo-world" "$prefix/lib/kelmo/demo.zzt" "$work"
+check_world_tool "$prefix/bin/kelmo-world" "$build" "$prefix/lib/kelmo/demo.zzt" "$work"
 check_desktop_files "$prefix/share" "$work"
 
 # In a window: the e2e script finds the banner drawn with the font beside the real player.

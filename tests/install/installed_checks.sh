@@ -13,9 +13,9 @@ list_files() {
 expected_files() {
   local launcher_dir=$1
   {
-    echo "bin/kelmo-world"
+    echo "bin/kelmo-world -> ../lib/kelmo/kelmo-world"
     echo "${launcher_dir}/kelmo -> ../lib/kelmo/kelmo"
-    printf "lib/kelmo/%s\n" kelmo MODE437.cpi demo.zzt
+    printf "lib/kelmo/%s\n" kelmo kelmo-world MODE437.cpi demo.zzt
     echo "share/applications/kelmo.desktop"
     echo "share/mime/packages/kelmo.xml"
     for size in 16 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/kelmo.png"; done
@@ -64,13 +64,22 @@ check_player() {
     fail "the selector does not list the player's own folder: $(head -n 25 "$work/own.txt")"
 }
 
-# The world tool dumps the installed demo world, and the dump compiles back to it.
+# The world tool, run from another folder, dumps the installed demo world, the dump
+# compiles back to it, the checker passes it, and its map (drawn with the font beside the
+# real tool) is the build's own tool's map.
 check_world_tool() {
-  local tool=$1 world=$2 work=$3
+  local tool=$1 build=$2 world=$3 work=$4
+  mkdir -p "$work/elsewhere"
+  cd "$work/elsewhere"
   "$tool" dump "$world" >"$work/demo.kwt" || fail "$tool dump $world failed"
   [ -s "$work/demo.kwt" ] || fail "$tool dump wrote nothing"
   "$tool" compile "$work/demo.kwt" "$work/again.zzt" || fail "$tool compile of the dump failed"
   cmp -s "$work/again.zzt" "$world" || fail "the dump of $world does not compile back to it"
+  "$tool" check --quiet "$world" >"$work/check.txt" 2>&1 || fail "$tool check: $(cat "$work/check.txt")"
+  "$tool" map "$world" "$work/map.png" 2>"$work/map.txt" || fail "$tool map: $(cat "$work/map.txt")"
+  "$build/tools/world/kelmo-world" map "$world" "$work/reference-map.png" || fail "the build's kelmo-world map failed"
+  cmp -s "$work/map.png" "$work/reference-map.png" || fail "the installed tool's map differs from the build's"
+  cd - >/dev/null
 }
 
 # The desktop entry, the file type, the icons and the manual pages under SHARE.
