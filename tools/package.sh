@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package kelmo_VERSION_ARCH.deb in a release build folder, configuring
 # the folder first when it is new, and prints the package's path.
-#   tools/package.sh [BUILD]    (default: build/release)
+#   tools/package.sh [BUILD]    (default: build/package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/release}
+build=${1:-build/package}
 bash tools/install-deps.sh >&2
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >&2
