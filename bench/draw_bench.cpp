@@ -1,6 +1,7 @@
-// A board-sized frame: 1500 DrawCell calls and the PresentFrame that replays them,
-// against a plain loop writing the same pixels (1500 x 112 for the drawing, as many
-// again for the replay).
+// A board-sized frame: 1500 DrawCell calls and the PresentFrame that shows them and
+// brings the other buffer up to date, against a plain loop storing the pixels that
+// drawing without any bookkeeping would write (1500 x 112 for the drawing, as many again
+// for the replay).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -33,12 +34,19 @@ struct Display {
   }
 };
 
+// Two boards that differ in every cell, character and attribute, drawn in turn: no cell
+// is ever drawn the way it already shows.
 void BM_DrawBoardFrame(benchmark::State& state) {
   Display display;
-  uint8_t character = 0;
+  int board = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kCells; ++i) DrawCell(i % 60 + 1, i / 60 + 1, character++, static_cast<uint8_t>(i));
+    for (int i = 0; i < kCells; ++i) {
+      const auto character = static_cast<uint8_t>(i * 7 + board);
+      const auto attribute = static_cast<uint8_t>(i + board);
+      DrawCell(i % 60 + 1, i / 60 + 1, character, attribute);
+    }
     PresentFrame();
+    board ^= 1;
   }
   state.SetItemsProcessed(state.iterations() * kCells);
 }

@@ -115,6 +115,8 @@ int32_t StartDisplay() {
   platform.ShowFront();
 
   BuildColourTables();
+  ReadGlyphRows();
+  gDisplay.BackBufferInUse = nullptr;
   gDisplay.ready = true;
   return 0;
 }
@@ -132,6 +134,7 @@ void StopDisplay() {
   if (gDisplay.rootExists) platform.ReleaseRoot();
   gDisplay.rootExists = false;
   gDisplay.RootUses = 0;
+  gDisplay.BackBufferInUse = nullptr;
   gDisplay.ready = false;
 }
 

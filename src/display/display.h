@@ -11,6 +11,8 @@ struct DisplayState {
   int32_t ScreenHeight = 0;
   int16_t TopOffset = 0;
   Surface* GlyphSheet = nullptr;
+  // The back buffer the text screen draws into, asked of the platform once a frame.
+  Surface* BackBufferInUse = nullptr;
   int16_t RootUses = 0;
   bool rootExists = false;
   bool ready = false;

@@ -46,25 +46,15 @@ bool InGrid(int32_t column, int32_t row) {
   return column >= 1 && column <= kGridColumns && row >= 1 && row <= kGridRows;
 }
 
-// Draws one glyph into the target; pixels below the buffer's last line (rows 26..35
-// on a short mode) are left out.
-void DrawGlyph(Surface& target, const Surface& sheet, int column, int row, uint8_t character,
-               uint32_t ink, uint32_t paper) {
-  const int x0 = (column - 1) * kCellWidth;
-  const int y0 = (row - 1) * kCellHeight + gDisplay.TopOffset;
-  const int sheetX = character * kCellWidth;
-  for (int j = 0; j < kCellHeight; ++j) {
-    const int y = y0 + j;
-    if (y < 0 || y >= target.height) continue;
-    const uint32_t* src = &sheet.pixels[static_cast<size_t>(j) * sheet.width + sheetX];
-    uint32_t* dst = &target.pixels[static_cast<size_t>(y) * target.width + x0];
-    for (int i = 0; i < kCellWidth; ++i) dst[i] = src[i] != 0 ? ink : paper;
-  }
-}
-
 bool CanDrawInto(const Surface* target, const Surface* sheet) {
   return target != nullptr && sheet != nullptr && target->width >= kGridColumns * kCellWidth &&
          sheet->width >= 256 * kCellWidth && sheet->height >= kCellHeight;
+}
+
+// The cell's pixels are drawn when the frame is presented: until then only the latest
+// drawing of each cell is kept.
+void MarkCell(Surface& target, int column, int row, uint8_t character, uint32_t ink, uint32_t paper) {
+  target.MarkGlyph(column, row, character, ink, paper, gTextScreen.GlyphRowsOf, gDisplay.TopOffset);
 }
 
 void Record(int32_t column, int32_t row, uint8_t character, uint8_t attribute, const CellColours& c) {
@@ -82,13 +72,13 @@ void DrawRecordedCell(Surface* back, const Surface* sheet, int32_t column, int32
   const CellColours c = ColoursFor(attribute, gTextScreen.BlinkPhase);
   Record(column, row, character, attribute, c);
   if (!CanDrawInto(back, sheet)) return;
-  DrawGlyph(*back, *sheet, column, row, character, c.drawnInk, c.drawnPaper);
+  MarkCell(*back, column, row, character, c.drawnInk, c.drawnPaper);
   back->SetCell(column, row, character, attribute);
 }
 
 // After an overflowing frame: the new back buffer becomes a copy of the picture just
 // shown, with its blinking cells in the other phase, which is what a full replay gives.
-void ResyncBackFromFront(Surface& back, const Surface& front, const Surface& sheet) {
+void ResyncBackFromFront(Surface& back, const Surface& front) {
   back.pixels = front.pixels;
   back.cellChar = front.cellChar;
   back.cellAttr = front.cellAttr;
@@ -98,16 +88,35 @@ void ResyncBackFromFront(Surface& back, const Surface& front, const Surface& she
       const uint8_t attribute = front.cellAttr[i];
       if (attribute < 128) continue;
       const CellColours c = ColoursFor(attribute, gTextScreen.BlinkPhase);
-      DrawGlyph(back, sheet, column, row, front.cellChar[i], c.recordedInk, c.recordedPaper);
+      MarkCell(back, column, row, front.cellChar[i], c.recordedInk, c.recordedPaper);
     }
   }
 }
 
 // The back buffer to draw into; none before the display is started (or after it is
-// stopped), when drawing is only recorded.
-Surface* DrawingTarget() { return gDisplay.ready ? ThePlatform().BackBuffer() : nullptr; }
+// stopped), when drawing is only recorded. It is asked of the platform once a frame.
+Surface* DrawingTarget() {
+  if (!gDisplay.ready) return nullptr;
+  if (gDisplay.BackBufferInUse == nullptr) gDisplay.BackBufferInUse = ThePlatform().BackBuffer();
+  return gDisplay.BackBufferInUse;
+}
 
 }  // namespace
+
+void ReadGlyphRows() {
+  gTextScreen.GlyphRowsOf = {};
+  const Surface* sheet = gDisplay.GlyphSheet;
+  if (sheet == nullptr || sheet->width < 256 * kCellWidth || sheet->height < kCellHeight) return;
+  for (int g = 0; g < 256; ++g) {
+    for (int j = 0; j < kCellHeight; ++j) {
+      uint8_t bits = 0;
+      for (int i = 0; i < kCellWidth; ++i) {
+        if (sheet->Pixel(g * kCellWidth + i, j) != 0) bits |= static_cast<uint8_t>(0x80 >> i);
+      }
+      gTextScreen.GlyphRowsOf[g][j] = bits;
+    }
+  }
+}
 
 void BuildColourTables() {
   gTextScreen.Palette = kPalette;
@@ -133,8 +142,10 @@ void DrawString(int32_t column, int32_t row, std::string_view text, uint8_t attr
 }
 
 void ClearScreen() {
+  ReadGlyphRows();  // the sheet may have changed since start-up
   if (gDisplay.ready) {
     Platform& platform = ThePlatform();
+    gDisplay.BackBufferInUse = nullptr;
     for (Surface* s : {platform.BackBuffer(), platform.FrontBuffer()}) {
       if (s == nullptr) continue;
       FillRect(*s, 0, 0, kGridColumns * kCellWidth, gDisplay.ScreenHeight, 0);
@@ -150,17 +161,18 @@ void ClearScreen() {
 void PresentFrame() {
   if (gDisplay.ready) {
     Platform& platform = ThePlatform();
+    if (Surface* drawn = DrawingTarget()) drawn->Settle();
     platform.Flip();  // a failed flip is ignored; the replay still brings the back buffer up to date
-    Surface* back = platform.BackBuffer();
+    gDisplay.BackBufferInUse = nullptr;
+    Surface* back = DrawingTarget();
     const Surface* front = platform.FrontBuffer();
-    const Surface* sheet = gDisplay.GlyphSheet;
-    if (CanDrawInto(back, sheet)) {
+    if (CanDrawInto(back, gDisplay.GlyphSheet)) {
       if (gTextScreen.PendingOverflow && front != nullptr && front->pixels.size() == back->pixels.size()) {
-        ResyncBackFromFront(*back, *front, *sheet);
+        ResyncBackFromFront(*back, *front);
       } else {
         for (int k = 0; k < gTextScreen.PendingCount; ++k) {
           const PendingCell& e = gTextScreen.PendingCells[k];
-          DrawGlyph(*back, *sheet, e.column, e.row, e.character, e.ink, e.paper);
+          MarkCell(*back, e.column, e.row, e.character, e.ink, e.paper);
           back->SetCell(e.column, e.row, e.character, e.attribute);
         }
       }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/surface.h"
+
 namespace kelmo {
 
 inline constexpr int kPendingCapacity = 4096;
@@ -28,11 +30,14 @@ struct TextScreenState {
   // More cells were drawn this frame than the list holds: the next PresentFrame copies
   // the shown picture into the new back buffer instead of replaying.
   bool PendingOverflow = false;
+  // Each glyph of the sheet as row bits, read at display start-up and by ClearScreen.
+  std::array<GlyphRows, 256> GlyphRowsOf{};
 };
 
 extern TextScreenState gTextScreen;
 
 void BuildColourTables();
+void ReadGlyphRows();
 void DrawCell(int32_t column, int32_t row, uint8_t character, uint8_t attribute);
 void DrawString(int32_t column, int32_t row, std::string_view text, uint8_t attribute);
 void ClearScreen();

@@ -1,6 +1,8 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace kelmo {
 
@@ -21,6 +23,62 @@ void Surface::SetCell(int column, int row, uint8_t character, uint8_t attribute)
 void Surface::ClearCells() {
   cellChar.fill(0);
   cellAttr.fill(0);
+  isMarked.fill(false);
+  markedCount = 0;
+}
+
+void Surface::MarkGlyph(int column, int row, uint8_t character, uint32_t ink, uint32_t paper,
+                        const std::array<GlyphRows, 256>& glyphs, int top) {
+  if (column < 1 || column > kCellColumns || row < 1 || row > kCellRows) return;
+  const size_t cell = static_cast<size_t>(row - 1) * kCellColumns + (column - 1);
+  font = &glyphs;
+  glyphTop = top;
+  markedGlyph[cell] = MarkedGlyph{character, ink, paper};
+  if (!isMarked[cell]) {
+    isMarked[cell] = true;
+    markedCells[markedCount++] = static_cast<uint16_t>(cell);
+  }
+}
+
+namespace {
+
+// For each byte of glyph row bits, a lane of all ones where the pixel is ink.
+constexpr std::array<std::array<uint32_t, kCellPixelWidth>, 256> MakeInkLanes() {
+  std::array<std::array<uint32_t, kCellPixelWidth>, 256> lanes{};
+  for (unsigned bits = 0; bits < 256; ++bits)
+    for (int i = 0; i < kCellPixelWidth; ++i) lanes[bits][i] = (bits & (0x80u >> i)) != 0 ? ~0u : 0u;
+  return lanes;
+}
+constexpr auto kInkLanes = MakeInkLanes();
+
+}  // namespace
+
+void Surface::Settle() {
+  const int count = markedCount;
+  markedCount = 0;
+  if (font == nullptr) return;
+  // Locals, so that the compiler knows the pixel stores change none of them.
+  const std::array<GlyphRows, 256>& glyphs = *font;
+  const int w = width, h = height, top = glyphTop;
+  uint32_t* const out = pixels.data();
+  for (int k = 0; k < count; ++k) {
+    const uint16_t cell = markedCells[k];
+    isMarked[cell] = false;
+    const MarkedGlyph& g = markedGlyph[cell];
+    const uint32_t paper = g.paper, change = g.ink ^ g.paper;
+    const uint8_t* rows = glyphs[g.character].data();
+    const int x0 = cell % kCellColumns * kCellPixelWidth;
+    const int y0 = cell / kCellColumns * kCellPixelHeight + top;
+    if (x0 + kCellPixelWidth > w) continue;
+    const int first = std::max(0, -y0), last = std::min(kCellPixelHeight, h - y0);
+    uint32_t* dst = out + static_cast<ptrdiff_t>(y0 + first) * w + x0;
+    for (int j = first; j < last; ++j, dst += w) {
+      const uint32_t* ink = kInkLanes[rows[j]].data();
+      uint32_t line[kCellPixelWidth];  // built apart from dst so that it can be stored whole
+      for (int i = 0; i < kCellPixelWidth; ++i) line[i] = paper ^ (change & ink[i]);
+      std::memcpy(dst, line, sizeof line);
+    }
+  }
 }
 
 void FillRect(Surface& s, int x0, int y0, int x1, int y1, uint32_t colour) {

@@ -12,19 +12,48 @@ namespace kelmo {
 inline constexpr int kCellColumns = 80;
 inline constexpr int kCellRows = 35;
 
+inline constexpr int kCellPixelWidth = 8;
+inline constexpr int kCellPixelHeight = 14;
+
+// One row of a glyph per byte, the leftmost pixel in bit 7: a set bit is ink.
+using GlyphRows = std::array<uint8_t, kCellPixelHeight>;
+
+// The glyph a cell is to show once its surface is settled.
+struct MarkedGlyph {
+  uint8_t character = 0;
+  uint32_t ink = 0;
+  uint32_t paper = 0;
+};
+
 struct Surface {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> pixels;
   std::array<uint8_t, kCellColumns * kCellRows> cellChar{};
   std::array<uint8_t, kCellColumns * kCellRows> cellAttr{};
+  // Cells drawn but not yet turned into pixels: the glyph each is to show (the latest
+  // drawing wins) and the list of those cells, each once. Settle draws them.
+  std::array<MarkedGlyph, kCellColumns * kCellRows> markedGlyph{};
+  std::array<bool, kCellColumns * kCellRows> isMarked{};
+  std::array<uint16_t, kCellColumns * kCellRows> markedCells{};
+  int markedCount = 0;
+  const std::array<GlyphRows, 256>* font = nullptr;  // the glyphs the marks name
+  int glyphTop = 0;                                   // the pixel line of row 1's top
 
   void Allocate(int w, int h);
   uint32_t Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   void SetPixel(int x, int y, uint32_t c) { pixels[static_cast<size_t>(y) * width + x] = c; }
   // Records the text cell (column 1..80, row 1..35) just drawn; other cells are ignored.
   void SetCell(int column, int row, uint8_t character, uint8_t attribute);
+  // Forgets the cell view and the glyphs not yet drawn.
   void ClearCells();
+  // Marks the cell (column 1..80, row 1..35; others are ignored) to show glyph
+  // `character` of `glyphs` in these colours once the surface is settled, its top pixel
+  // line at `top` + (row - 1) * 14. The glyph table must outlive the mark.
+  void MarkGlyph(int column, int row, uint8_t character, uint32_t ink, uint32_t paper,
+                 const std::array<GlyphRows, 256>& glyphs, int top);
+  // Draws the marked glyphs into the pixels (lines outside the surface are left out).
+  void Settle();
 };
 
 // Fills the rectangle [x0, x1) x [y0, y1), clipped to the surface.

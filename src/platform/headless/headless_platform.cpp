@@ -56,7 +56,13 @@ bool HeadlessPlatform::CreateFlipChain() {
 }
 void HeadlessPlatform::ReleaseFlipChain() { stats_.flipChainAlive = false; }
 Surface* HeadlessPlatform::FrontBuffer() { return stats_.flipChainAlive ? &front_ : nullptr; }
-Surface* HeadlessPlatform::BackBuffer() { return stats_.flipChainAlive ? &back_ : nullptr; }
+// Cells drawn since the last frame are put into the pixels first, so that whoever reads
+// the back buffer sees them.
+Surface* HeadlessPlatform::BackBuffer() {
+  if (!stats_.flipChainAlive) return nullptr;
+  back_.Settle();
+  return &back_;
+}
 
 bool HeadlessPlatform::Flip() {
   if (!stats_.flipChainAlive) return false;
