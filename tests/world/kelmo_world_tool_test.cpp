@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
+
+#include <array>
 
 #include "tools/world/world_testing.h"
 
@@ -30,6 +33,63 @@ TEST(KelmoWorldTool, DumpThenCompileGivesTheDemoWorldBack) {
   EXPECT_EQ(RunTool("compile " + bad + " " + folder.path() + "/bad.zzt"), 1);
   EXPECT_EQ(RunTool("dump " + bad), 1);
   EXPECT_EQ(RunTool("frobnicate"), 2);
+}
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // standard output only
+};
+
+Outcome RunToolOutput(const std::string& arguments) {
+  const std::string command =
+      std::string(KELMO_BUILD_DIR) + "/tools/world/kelmo-world " + arguments + " 2>/dev/null";
+  Outcome o;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return o;
+  std::array<char, 4096> buffer;
+  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) o.output.append(buffer.data(), n);
+  const int raw = pclose(pipe);
+  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return o;
+}
+
+TEST(KelmoWorldTool, CheckExitsByWhatItFound) {
+  ScratchFolder folder;
+  const std::string warned = folder.Write("warned.kwt", std::string("legend O object yellow\nboard 0\n|O\n"
+                                                                      "stat O\nprogram\n#end\n:lost\nend\n"));
+  const std::string broken = folder.Write("broken.kwt", std::string("legend O object yellow\nboard 0\n|O\n"
+                                                                      "stat O\nprogram\n#cycle 0\n:lost\nend\n"));
+  const std::string lost = ":7:1: warning: nothing sends :lost to this object, and it is no built-in message (touch, shot)\n";
+  const std::string cycle = broken + ":6:1: error: #cycle needs a number from 1 to 255; the object shows \"Error: "
+                                     "#cycle needs argument\"\n";
+  const struct {
+    std::string arguments;
+    int status;
+    std::string output;
+  } cases[] = {
+      {"check " + std::string(KELMO_BUILD_DIR) + "/demo.zzt", 0, ""},
+      {"check " + warned, 0, warned + lost},
+      {"check --quiet " + warned, 0, ""},
+      {"check " + broken, 1, cycle + broken + lost},
+      {"check --quiet " + broken, 1, cycle},
+      {"check " + folder.path() + "/missing.kwt", 1, ""},
+      {"check", 2, ""},
+      {"check a b", 2, ""},
+      {"check --loud " + warned, 2, ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunToolOutput(c.arguments);
+    EXPECT_EQ(o.status, c.status) << c.arguments;
+    EXPECT_EQ(o.output, c.output) << c.arguments;
+  }
+}
+
+TEST(KelmoWorldTool, HelpListsEveryCommand) {
+  const Outcome o = RunToolOutput("--help");
+  EXPECT_EQ(o.status, 0);
+  for (const char* word : {"compile", "dump", "check", "--quiet", "map", "--scale"}) {
+    EXPECT_NE(o.output.find(word), std::string::npos) << word;
+  }
 }
 
 }  // namespace

@@ -186,7 +186,6 @@ class Checker {
     } else {
       try {
         record_ = ParseWorldSource(std::string(bytes_.begin(), bytes_.end()), &source);
-        compiled = WriteWorldFile(record_);
       } catch (const SourceError& e) {
         const std::string what = e.what();
         const std::string prefix = "line " + std::to_string(e.line()) + ": ";
@@ -201,6 +200,15 @@ class Checker {
     places_.emplace(path_, record_, worldFile ? nullptr : &source);
 
     const bool loadable = CheckStructure();
+    if (!worldFile) {
+      if (!loadable) return Finish();
+      try {
+        compiled = WriteWorldFile(record_);
+      } catch (const std::exception& e) {
+        Add(true, {path_}, e.what());
+        return Finish();
+      }
+    }
     const std::vector<uint8_t>& file = worldFile ? bytes_ : compiled;
     const int16_t code = LoadWorldBytes(file.data(), file.size());
     if (code != kLoadOk) {
@@ -298,26 +306,29 @@ class Checker {
     facts.slot = slot;
     facts.sites = LabelSites(program);
     const std::vector<ProgramLine> lines = LinesOf(program);
-    bool falling = true;           // the line before passes control on to this one
-    std::string stoppedBy;         // the command that stopped it, when not
-    bool entry = false;            // a message can start this line
+    bool reached = true;   // control can come to this line
+    bool reported = false; // the unreachable stretch it belongs to is reported
+    std::string stoppedBy; // the command that ended the reachable lines before it
     for (size_t i = 0; i < lines.size(); ++i) {
       const ProgramLine& line = lines[i];
       const uint8_t first = program.At(line.start);
-      entry = first == ':' || (i > 0 && program.Slice(lines[i - 1].start, lines[i - 1].end).find(':') != std::string_view::npos);
-      if (entry) falling = true;
+      // A message can start at a label line, and at the line after any other ':' that
+      // a label search could find.
+      const bool entry = first == ':' || (i > 0 && program.Slice(lines[i - 1].start, lines[i - 1].end).find(':') !=
+                                                       std::string_view::npos);
+      if (entry) reached = true, reported = false;
       const bool idle = first == CR || first == '\'' || (first == '@' && line.number == 1);
-      if (!falling && !idle) {
+      if (!reached && !idle && !reported) {
         Add(false, places_->Program(fileBoard, slot, line.number, 1),
             "this line is never run: it follows " + stoppedBy + " and no label leads to it");
-        falling = true;  // once for each unreachable stretch
+        reported = true;
       }
       if (first == ':') {
         facts.labels.push_back({Lowered(program.Slice(line.start + 1, line.end)), line.start, line.number});
       }
       const std::string stop = ReadStatements(fileBoard, slot, program, line, lines, i, facts);
-      if (!stop.empty()) {
-        falling = false;
+      if (!stop.empty() && reached) {
+        reached = false;
         stoppedBy = stop;
       }
     }
@@ -470,7 +481,9 @@ class Checker {
     for (size_t s = 0; s < facts.size(); ++s) {
       for (const Send& send : facts[s].sends) {
         const bool all = send.target == "all", others = send.target == "others";
+        // Slot 0, the player's, is never sent to.
         auto matches = [&](size_t r) {
+          if (facts[r].slot == 0) return false;
           if (all || others) return r != s;
           return IsNamed(ProgramOf(b.Stats[facts[r].slot]), send.target);
         };
@@ -478,7 +491,7 @@ class Checker {
         const auto it = holders.find(send.label);
         if (it != holders.end()) {
           for (const size_t r : it->second) {
-            if (!matches(r) && !(all && r == s)) continue;
+            if (!matches(r) && !(all && r == s && facts[r].slot != 0)) continue;
             facts[r].received.insert(send.label);
             reached = reached || matches(r);
           }

@@ -1,0 +1,273 @@
+// The world checker: each small source gives exactly the lines expected, a world file
+// names boards and stats instead of lines, and the demo world checks clean.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/world/world_check.h"
+#include "tools/world/world_source.h"
+#include "tools/world/world_testing.h"
+
+namespace kelmo {
+namespace {
+
+using namespace worldtools;
+using Lines = std::vector<std::string>;
+
+Lines Check(const std::string& path, const std::vector<uint8_t>& bytes) {
+  Lines lines;
+  for (const Finding& f : CheckWorld(path, bytes)) lines.push_back(FormatFinding(f));
+  return lines;
+}
+
+Lines CheckSource(const std::string& source) { return Check("w.kwt", std::vector<uint8_t>(source.begin(), source.end())); }
+
+// Every source starts with these two lines; a case's own lines are numbered from 3.
+const std::string kLegend = "legend @ player white-on-blue\nlegend O object yellow\n";
+
+struct Case {
+  const char* name;
+  std::string source;
+  Lines expected;
+};
+
+TEST(WorldCheck, SourcesGiveTheExpectedLines) {
+  const Case cases[] = {
+      {"clean", R"(board 0
+|@O
+stat @
+stat O
+program
+@guard
+#end
+:touch
+Hello!
+#cycle 3
+#char 2
+#change red door empty
+#put cw n blue gem
+#lock
+#unlock
+/n/i
+'a comment
+#end
+end
+)",
+       {}},
+      {"command arguments the object refuses", R"(board 0
+|@O
+stat @
+stat O
+program
+#cycle 0
+#cycle 255
+#char 256
+#char 65
+#change blue gem red
+#change gem
+#change bogus empty
+#put x gem
+#put cw n bogus
+#put opp s blue key
+#nowhere
+#there
+:there
+end
+)",
+       {"w.kwt:8:1: error: #cycle needs a number from 1 to 255; the object shows \"Error: #cycle needs argument\"",
+        "w.kwt:10:1: error: #char needs a character code from 1 to 255; the object shows \"Error: #char needs argument\"",
+        "w.kwt:12:1: error: #change needs [colour] element on its right; the object shows \"Bad righthand params in #change\"",
+        "w.kwt:13:1: error: #change needs [colour] element on its right; the object shows \"Bad righthand params in #change\"",
+        "w.kwt:14:1: error: #change needs [colour] element on its left; the object shows \"Bad lefthand params in #change\"",
+        "w.kwt:15:1: error: #put needs a direction (n e s w i, or cw ccw opp rndp rndne before one); the object shows "
+        "\"Error in #PUT command: Bad direction\"",
+        "w.kwt:16:1: error: #put needs [colour] element after its direction; the object shows \"Error in #PUT command: Bad tile\"",
+        "w.kwt:18:1: error: #nowhere is no command and no label of this program; the object shows \"Unrecognised command: "
+        "#nowhere\""}},
+      {"commands after a lock on the same line", R"(board 0
+|@O
+stat @
+stat O
+program
+#lock #cycle 0
+end
+)",
+       {"w.kwt:8:7: error: #cycle needs a number from 1 to 255; the object shows \"Error: #cycle needs argument\""}},
+      {"sends and labels", R"(board 0
+|@OOO
+stat @
+stat 2,1
+program
+@sender
+#end
+:touch
+#gate:open
+#bell:ring
+#ghost:ring
+#all:nothing
+#others:cheer
+#bell:cheer
+#end
+:unused
+#end
+end
+stat 3,1
+program
+@bell
+:cheer
+#end
+:cheer
+#end
+end
+stat 4,1
+program
+@gate
+#end
+:shot
+#end
+end
+)",
+       {"w.kwt:11:1: warning: no object named gate has the label :open",
+        "w.kwt:12:1: warning: no object named bell has the label :ring",
+        "w.kwt:13:1: warning: no object on this board is named ghost",
+        "w.kwt:14:1: warning: no other object on this board has the label :nothing",
+        "w.kwt:18:1: warning: nothing sends :unused to this object, and it is no built-in message (touch, shot)",
+        "w.kwt:26:1: warning: label :cheer is never reached: an earlier :cheer takes its messages"}},
+      {"lines no label reaches", R"(board 0
+|@O
+stat @
+stat O
+program
+#end
+'a comment after #end is harmless
+
+never shown
+nor this
+:touch
+Hello
+#die
+after the end
+#touch
+nor this
+:shot
+#restart
+again
+end
+)",
+       {"w.kwt:11:1: warning: this line is never run: it follows #end and no label leads to it",
+        "w.kwt:16:1: warning: this line is never run: it follows #die and no label leads to it",
+        "w.kwt:21:1: warning: this line is never run: it follows #restart and no label leads to it"}},
+      {"texts the player cuts, and choices", R"(board 0
+|@O
+stat @
+stat O
+program
+#end
+:touch
+A single line of fifty-six characters: flashed, then cut
+#end
+:shot
+A window line of forty-four characters, cut.
+!shot;An option of forty-one characters, cut...
+$A title line of forty-four characters, cut..
+A window line of forty-three characters: ok
+!nowhere;Go nowhere
+end
+)",
+       {"w.kwt:10:1: warning: the flash message cuts the last 1 character of this line",
+        "w.kwt:13:1: warning: the message window cuts the last 1 character of this line",
+        "w.kwt:14:1: warning: the message window cuts the last 1 character of this line",
+        "w.kwt:15:1: warning: the message window cuts the last 1 character of this line",
+        "w.kwt:17:1: warning: choosing this sends :nowhere, and this program has no such label"}},
+      {"doors, keys, exits and boards", R"(legend D door white-on-red
+legend E door white-on-green
+legend F door lightcyan-on-cyan
+legend G door white-on-brown
+keys yellow
+startboard 1
+board 0 "Title"
+board 1 "Start"
+exits east 2 north 9
+|@DEFGO
+stat @
+stat O
+program
+#end
+:touch
+#change cyan door empty
+end
+board 2 "East"
+legend k key green
+|k
+stat 0,5
+board 3 "Lost"
+)",
+       {"w.kwt:11:1: error: the north exit names board 9, and the world has no such board",
+        "w.kwt:12:3: warning: no red key anywhere in the world opens this red door",
+        "w.kwt:23:1: error: stat at 0,5 lies outside the 60 x 25 playing area",
+        "w.kwt:24:1: warning: no exit leads to this board from the start board"}},
+      {"a start board the world lacks", R"(startboard 3
+board 0
+|@
+stat @
+)",
+       {"w.kwt: error: the start board 3 names no board of the world"}},
+      {"a source that does not compile", R"(board 0
+|Q
+)",
+       {"w.kwt:4:1: error: picture character 'Q' has no legend entry"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckSource(kLegend + c.source), c.expected) << c.name;
+  }
+}
+
+TEST(WorldCheck, WhatTheLoaderRefuses) {
+  std::string crowded = kLegend + "board 0\n";
+  for (int i = 0; i < 257; ++i) crowded += "stat 1,1\n";
+  std::string wordy = kLegend + "board 0\n|@OO\nstat @\n";
+  for (const char* at : {"2,1", "3,1"}) {
+    wordy += std::string("stat ") + at + "\nprogram\n";
+    for (int i = 0; i < 400; ++i) wordy += "#end and a long comment to fill the board's text\n";
+    wordy += "end\n";
+  }
+  EXPECT_EQ(CheckSource(crowded),
+            Lines{"w.kwt:3:1: error: 257 stats, more than the 256 a board holds: the player refuses the world"});
+  EXPECT_EQ(CheckSource(wordy),
+            Lines{"w.kwt:3:1: error: the programs of this board take 39200 bytes, more than 32767: the player refuses "
+                  "the world"});
+}
+
+TEST(WorldCheck, AWorldFileNamesBoardsStatsAndProgramLines) {
+  const std::string source = kLegend + R"(legend D door white-on-red
+board 0 "Hall"
+|@OD
+stat @
+stat O
+program
+@guard
+#cycle 0
+end
+stat 70,3
+)";
+  EXPECT_EQ(Check("w.zzt", CompileWorldSource(source)),
+            (Lines{"w.zzt: board 0 (Hall), at 3,1: warning: no red key anywhere in the world opens this red door",
+                   "w.zzt: board 0 (Hall), stat at 2,1, program line 2: error: #cycle needs a number from 1 to 255; the "
+                   "object shows \"Error: #cycle needs argument\"",
+                   "w.zzt: board 0 (Hall), stat at 70,3: error: stat at 70,3 lies outside the 60 x 25 playing area"}));
+
+  std::vector<uint8_t> cut = CompileWorldSource(source);
+  cut.resize(cut.size() - 10);
+  const Lines damaged = Check("w.zzt", cut);
+  ASSERT_EQ(damaged.size(), 1u);
+  EXPECT_EQ(damaged[0].rfind("w.zzt: error: the player refuses this world: reading failed (", 0), 0u) << damaged[0];
+}
+
+TEST(WorldCheck, TheDemoWorldChecksClean) {
+  EXPECT_EQ(Check("demo.kwt", ReadFileBytes(std::string(KELMO_WORLDS_DIR) + "/demo.kwt")), Lines{});
+  EXPECT_EQ(Check("demo.zzt", ReadFileBytes(std::string(KELMO_BUILD_DIR) + "/demo.zzt")), Lines{});
+}
+
+}  // namespace
+}  // namespace kelmo
