@@ -309,6 +309,56 @@ describe('the browser page', () => {
     await holdUntilPlayerMoves(page, 'ArrowRight', 'garden-game.png', start);
   });
 
+  it('keeps the keys it reads from the page and lets go of them when the canvas loses focus', async () => {
+    await page.evaluate(() => {
+      window.kelmoKeys = [];
+      window.addEventListener('keydown', (e) => window.kelmoKeys.push([e.code, e.defaultPrevented]));
+    });
+    const keys = ['ArrowUp', 'ArrowDown', 'Space', 'Enter', 'F1', 'F5', 'F12'];
+    for (const key of keys) await tap(page, key);
+    assert.deepEqual(await page.evaluate(() => window.kelmoKeys), keys.map((key) => [key, true]));
+
+    const picture = () => page.evaluate(() => document.getElementById('screen').toDataURL());
+    const start = playerCell('garden-game.txt');
+    await page.keyboard.down('ArrowRight');
+    try {
+      const moving = await picture();
+      await page.waitForFunction(async (before) => document.getElementById('screen').toDataURL() !== before,
+                                 {timeout, polling: 20}, moving);
+      await page.focus('#fullscreen');
+      await new Promise((r) => setTimeout(r, 300));
+      const stopped = await picture();
+      await new Promise((r) => setTimeout(r, 900));
+      assert.equal(await picture(), stopped, 'the player walks on with the key let go by the focus');
+    } finally {
+      await page.keyboard.up('ArrowRight');
+    }
+    assert.ok(!(await cellShows(page, 'garden-game.png', start, start)));
+  });
+
+  it('fills the largest 4:3 area, in full screen too, from the button and from F11', async () => {
+    const area = () => page.evaluate(() => {
+      const c = document.getElementById('screen').getBoundingClientRect();
+      const s = document.getElementById('stage').getBoundingClientRect();
+      return {width: c.width, height: c.height, stageWidth: s.width, stageHeight: s.height,
+              full: document.fullscreenElement?.id || '', focus: document.activeElement.id};
+    });
+    const check = (a) => {
+      assert.ok(Math.abs(a.width * 3 - a.height * 4) <= 4, `${a.width} x ${a.height} is not 4:3`);
+      assert.ok(Math.abs(a.width - a.stageWidth) < 1 || Math.abs(a.height - a.stageHeight) < 1);
+      assert.ok(a.width <= a.stageWidth + 0.5 && a.height <= a.stageHeight + 0.5);
+    };
+    check(await area());
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', {timeout});
+    const full = await area();
+    check(full);
+    assert.equal(full.focus, 'screen');
+    await tap(page, 'F11');
+    await page.waitForFunction(() => !document.fullscreenElement, {timeout});
+    check(await area());
+  });
+
   it('still lists the worlds it was given after a reload', async () => {
     await page.reload();
     await loadReferences(page, allRefs);
