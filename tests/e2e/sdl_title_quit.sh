@@ -33,24 +33,29 @@ options=(--seed 1 --dir "$work")
 "$kelmo" "${options[@]}" >"$work/out.txt" 2>&1 &
 pid=$!
 
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
 [ -n "$wid" ] || fail "no window named Form1 appeared"
 eval "$(xdotool getwindowgeometry --shell "$wid")"   # X Y WIDTH HEIGHT
+# Every wait below polls for its condition until a generous deadline: a busy machine
+# (or a sanitizer build) may take many seconds where an idle one takes a fraction.
+deadline() { echo $((SECONDS + 60)); }
 if [ "$mode" = fullscreen ]; then
-  for _ in $(seq 20); do
-    [ "$WIDTH" -eq 1024 ] && [ "$HEIGHT" -eq 768 ] && break
+  until=$(deadline)
+  until [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,1024,768" ] || [ "$SECONDS" -ge "$until" ]; do
     sleep 0.1
     eval "$(xdotool getwindowgeometry --shell "$wid")"
   done
   [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,1024,768" ] || fail "full screen window at $X,$Y, $WIDTH x $HEIGHT"
 fi
 
-# Reads the screen file and checks the banner of the title screen: cell (61, 2) is blue,
-# cell (64, 2) grey paper, and the "K" at cell (68, 2) has black ink on grey.
-check_banner() {
-  python3 - "$work/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" <<'PY'
-import struct, sys
-path, wx, wy, ww, wh = sys.argv[1], *map(int, sys.argv[2:])
+# Reads the screen file. "banner" checks the banner of the title screen: cell (61, 2) is
+# blue, cell (64, 2) grey paper, and the "K" at cell (68, 2) has black ink on grey.
+# "row R" prints a digest of the sidebar's cells on row R.
+read_screen() {
+  python3 - "$work/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" "$@" <<'PY'
+import hashlib, struct, sys
+path, wx, wy, ww, wh = sys.argv[1], *map(int, sys.argv[2:6])
+what = sys.argv[6:]
 data = open(path, 'rb').read()
 h = struct.unpack('>25I', data[:100])
 header_size, byte_order, bpp, line, ncolors = h[0], h[7], h[11], h[12], h[19]
@@ -74,6 +79,10 @@ def cell_pixels(c, r):
     return [pixel(x, y) for y in range(y0 + 1, y1 - 1) for x in range(x0 + 1, x1 - 1)]
 def near(p, q):
     return all(abs(a - b) <= 3 for a, b in zip(p, q))
+if what[0] == 'row':
+    r = int(what[1])
+    print(hashlib.sha1(repr([cell_pixels(c, r) for c in range(62, 81)]).encode()).hexdigest())
+    sys.exit(0)
 blue, grey, black = (0, 0, 128), (128, 128, 128), (0, 0, 0)
 ok = (all(near(p, blue) for p in cell_pixels(61, 2)) and
       all(near(p, grey) for p in cell_pixels(64, 2)) and
@@ -83,24 +92,31 @@ sys.exit(0 if ok else 1)
 PY
 }
 
-shown=no
-for _ in $(seq 50); do
-  if check_banner; then shown=yes; break; fi
+until=$(deadline)
+until read_screen banner; do
   kill -0 "$pid" 2>/dev/null || fail "the player ended early: $(cat "$work/out.txt")"
+  [ "$SECONDS" -lt "$until" ] || fail "the title banner did not appear"
   sleep 0.2
 done
-[ "$shown" = yes ] || fail "the title banner did not appear"
 
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.3; }
+timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
+# Q opens the quit prompt on the sidebar's row 7, where "Pick a command:" was.
+before=$(read_screen row 7)
 press q
-press y
-
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
+until=$(deadline)
+while [ "$(read_screen row 7)" = "$before" ]; do
+  kill -0 "$pid" 2>/dev/null || fail "the player ended before the quit prompt: $(cat "$work/out.txt")"
+  [ "$SECONDS" -lt "$until" ] || fail "Q opened no quit prompt"
   sleep 0.1
 done
-kill -0 "$pid" 2>/dev/null && fail "the player is still running after Q, Y"
+press y
+
+until=$(deadline)
+while kill -0 "$pid" 2>/dev/null; do
+  [ "$SECONDS" -lt "$until" ] || fail "the player is still running after Q, Y"
+  sleep 0.1
+done
 wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/out.txt")"

@@ -141,10 +141,12 @@ class SdlPlatform : public Platform {
       any = true;
       result = Handle(event, keyChanged);
     }
-    // A screen that presented nothing since the last yield is only waiting: sleep up to
-    // a millisecond (or until an event comes) instead of spinning.
-    if (result == WindowEvent::None && !any && !presentedSinceYield_ && SDL_WaitEventTimeout(&event, 1))
-      result = Handle(event, keyChanged);
+    // A screen that presented nothing since the last yield is only waiting: sleep a
+    // millisecond instead of spinning. Not SDL_WaitEventTimeout: on X11 it answers every
+    // event that arrives during the wait with a wake-up message to the window over a
+    // second display connection, which the server may handle after the window is gone;
+    // the BadWindow error that follows ends the process at SDL_Quit with status 1.
+    if (result == WindowEvent::None && !any && !presentedSinceYield_) SDL_Delay(1);
     presentedSinceYield_ = false;
     if (repaint_ && chain_) Present();
     return result;

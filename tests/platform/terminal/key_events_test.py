@@ -35,7 +35,7 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(needle, seconds=10):
+def wait_for(needle, seconds=60):
     global output
     deadline = time.monotonic() + seconds
     while needle not in output:

@@ -51,23 +51,28 @@ RUN
 # The pane's text now (with -e: and its colours as escape sequences).
 pane() { tmx capture-pane -p -t kelmo "$@"; }
 
-# wait_for TEXT: polls the pane until TEXT shows, for up to 10 seconds.
+# Every wait polls for its condition until a generous deadline: a busy machine (or a
+# sanitizer build) may take many seconds where an idle one takes a fraction.
+deadline() { echo $((SECONDS + 60)); }
+
+# wait_for TEXT: polls the pane until TEXT shows.
 wait_for() {
-  for _ in $(seq 200); do
-    pane | grep -qF -- "$1" && return 0
+  local until
+  until=$(deadline)
+  until pane | grep -qF -- "$1"; do
+    [ "$SECONDS" -lt "$until" ] || fail "\"$1\" did not show"
     sleep 0.05
   done
-  fail "\"$1\" did not show"
 }
 
 # wait_exit: waits for the player to end and checks the terminal is as it was.
 wait_exit() {
-  local expected=$1
-  for _ in $(seq 200); do
-    [ -s "$work/after" ] && break
+  local expected=$1 until
+  until=$(deadline)
+  until [ -s "$work/after" ]; do
+    [ "$SECONDS" -lt "$until" ] || fail "the player did not end"
     sleep 0.05
   done
-  [ -s "$work/after" ] || fail "the player did not end"
   [ "$(cat "$work/status")" = "$expected" ] || fail "exit status $(cat "$work/status"), expected $expected"
   cmp -s "$work/before" "$work/after" || fail "terminal settings not restored"
   [ "$(tmx display -p -t kelmo '#{alternate_on}')" = 0 ] || fail "still on the alternate screen"
@@ -91,11 +96,12 @@ key p
 wait_for "Health:"
 start_at=$(player)
 [ -n "$start_at" ] || fail "no player on the board"
-for _ in 1 2 3; do
-  key Right
-  sleep 0.2
+key Right
+until=$(deadline)
+while [ "$(player)" = "$start_at" ]; do
+  [ "$SECONDS" -lt "$until" ] || fail "the player did not move"
+  sleep 0.05
 done
-[ "$(player)" != "$start_at" ] || fail "the player did not move"
 key q
 wait_for "Exit game: y/n"
 key y
@@ -126,9 +132,9 @@ key Enter
 wait_for "Pick a command:"
 # The blinking wall at column 40 of row 8 shows and hides as the frames go by.
 shown=0 hidden=0
-for _ in $(seq 40); do
+until=$(deadline)
+while [ "$shown$hidden" != 11 ] && [ "$SECONDS" -lt "$until" ]; do
   if [ "$(pane | sed -n 8p)" = "$(printf '%39s' '')█" ]; then shown=1; else hidden=1; fi
-  [ "$shown$hidden" = 11 ] && break
   sleep 0.03
 done
 [ "$shown$hidden" = 11 ] || fail "the wall did not blink (shown $shown, hidden $hidden)"
