@@ -1,9 +1,11 @@
 #include "platform/headless/headless_platform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <utility>
 
+#include "display/text_screen.h"
 #include "platform/headless/screen_text.h"
 #include "platform/host.h"
 #include "platform/png_writer.h"
@@ -13,10 +15,37 @@ namespace kelmo {
 HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(config)) {}
 
 void HeadlessPlatform::SetScript(std::vector<ScriptCommand> commands) {
-  script_ = std::move(commands);
+  queued_.assign(std::make_move_iterator(commands.begin()), std::make_move_iterator(commands.end()));
+  scriptStream_.reset();
+  reader_ = {};
   scripted_ = true;
-  next_ = 0;
   nextDue_ = elapsed_ + 1;  // the script's time 0 is the next yield
+}
+
+void HeadlessPlatform::SetScript(std::unique_ptr<std::istream> in) {
+  SetScript(std::vector<ScriptCommand>{});
+  scriptStream_ = std::move(in);
+  reader_.in = scriptStream_.get();
+  QueueNext();
+}
+
+void HeadlessPlatform::QueueNext() {
+  if (!queued_.empty() || !reader_.in) return;
+  ScriptCommand command;
+  if (ReadScriptCommand(reader_, command)) {
+    queued_.push_back(std::move(command));
+    return;
+  }
+  if (!reader_.error.empty()) writeErrors_.push_back("script " + reader_.error);
+  reader_.in = nullptr;
+  scriptStream_.reset();
+}
+
+void HeadlessPlatform::EndScript() {
+  queued_.clear();
+  reader_.in = nullptr;
+  scriptStream_.reset();
+  nextDue_ = elapsed_;
 }
 
 bool HeadlessPlatform::CreateRoot() {
@@ -54,7 +83,10 @@ bool HeadlessPlatform::CreateFlipChain() {
   stats_.flipChainAlive = true;
   return true;
 }
-void HeadlessPlatform::ReleaseFlipChain() { stats_.flipChainAlive = false; }
+void HeadlessPlatform::ReleaseFlipChain() {
+  EndGif();
+  stats_.flipChainAlive = false;
+}
 Surface* HeadlessPlatform::FrontBuffer() { return stats_.flipChainAlive ? &front_ : nullptr; }
 // Cells drawn since the last frame are put into the pixels first, so that whoever reads
 // the back buffer sees them.
@@ -71,9 +103,13 @@ bool HeadlessPlatform::Flip() {
   std::swap(front_.cellChar, back_.cellChar);
   std::swap(front_.cellAttr, back_.cellAttr);
   ++stats_.flips;
+  FeedGif();
   return true;
 }
-void HeadlessPlatform::ShowFront() { ++stats_.showFrontCalls; }
+void HeadlessPlatform::ShowFront() {
+  ++stats_.showFrontCalls;
+  FeedGif();
+}
 
 Surface* HeadlessPlatform::CreateOffscreen(int width, int height) {
   if (config_.failOffscreen || width <= 0 || height <= 0) return nullptr;
@@ -115,6 +151,7 @@ void HeadlessPlatform::ReadKeyboard(uint8_t (&state)[256]) {
 WindowEvent HeadlessPlatform::Yield() {
   ++stats_.yields;
   ++elapsed_;
+  if (GifActive(gif_) && elapsed_ >= gifEnd_) EndGif();
   if (RunDueCommands() || std::exchange(mousePending_, false)) return WindowEvent::MousePress;
   if (ScriptFinished()) return WindowEvent::Close;
   return WindowEvent::None;
@@ -122,18 +159,54 @@ WindowEvent HeadlessPlatform::Yield() {
 
 bool HeadlessPlatform::RunDueCommands() {
   if (!scripted_) return false;
-  while (next_ < script_.size() && elapsed_ >= nextDue_) {
-    const ScriptCommand& c = script_[next_++];
+  while (!queued_.empty() && elapsed_ >= nextDue_) {
+    const ScriptCommand c = std::move(queued_.front());
+    queued_.pop_front();
+    QueueNext();
     switch (c.op) {
       case ScriptOp::Wait: nextDue_ += c.value; break;  // waits add up on the script's own timeline
+      case ScriptOp::Skip:
+        // The clock jumps with no yield in between, and the script's timeline with it.
+        elapsed_ += c.value;
+        nextDue_ += c.value;
+        break;
       case ScriptOp::Down: SetKey(static_cast<uint8_t>(c.value), true); break;
       case ScriptOp::Up: SetKey(static_cast<uint8_t>(c.value), false); break;
       case ScriptOp::Click: return true;
       case ScriptOp::Screen:
       case ScriptOp::Png: Capture(c); break;
+      case ScriptOp::Gif: StartGifCapture(c); break;
+      case ScriptOp::Seed: break;  // read by the program before start-up
     }
   }
   return false;
+}
+
+void HeadlessPlatform::StartGifCapture(const ScriptCommand& command) {
+  EndGif();
+  if (!config_.writeFiles) return;
+  std::string error;
+  BuildColourTables();  // the display's palette, also when the display is not set up yet
+  if (!StartGif(gif_, command.path, front_, elapsed_, gTextScreen.Palette, error)) {
+    writeErrors_.push_back(error);
+    return;
+  }
+  gifEnd_ = elapsed_ + command.value;
+}
+
+void HeadlessPlatform::FeedGif() {
+  if (!GifActive(gif_)) return;
+  if (elapsed_ >= gifEnd_) {
+    EndGif();
+    return;
+  }
+  AddGifFrame(gif_, front_, elapsed_);
+}
+
+void HeadlessPlatform::EndGif() {
+  if (!GifActive(gif_)) return;
+  std::string error;
+  if (!FinishGif(gif_, std::min(elapsed_, gifEnd_), error)) writeErrors_.push_back(error);
 }
 
 void HeadlessPlatform::Capture(const ScriptCommand& command) {

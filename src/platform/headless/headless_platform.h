@@ -2,12 +2,15 @@
 // and keys and mouse presses from a script. Used by the tests and by automation mode.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <istream>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/gif_writer.h"
 #include "platform/headless/script.h"
 #include "platform/host.h"
 #include "platform/platform.h"
@@ -57,7 +60,12 @@ class HeadlessPlatform : public Platform {
   // Runs `commands` inside Yield; once they are done, Yield reports a close request.
   // Without a script Yield only advances the clock.
   void SetScript(std::vector<ScriptCommand> commands);
-  bool ScriptFinished() const { return scripted_ && next_ >= script_.size() && elapsed_ >= nextDue_; }
+  // The same for a script read from `in` as it runs; a malformed line met on the way ends
+  // the script and counts as a write error.
+  void SetScript(std::unique_ptr<std::istream> in);
+  bool ScriptFinished() const { return scripted_ && queued_.empty() && elapsed_ >= nextDue_; }
+  // Drops the rest of the script: the next yield reports the close request.
+  void EndScript();
 
   // Direct control for tests.
   void SetKey(uint8_t code, bool held) { keys_[code] = held ? 128 : 0; }
@@ -67,7 +75,7 @@ class HeadlessPlatform : public Platform {
   const HeadlessStats& Stats() const { return stats_; }
   // Front buffers captured by `screen` and `png`, by the command's path.
   const std::map<std::string, Surface>& Captures() const { return captures_; }
-  // Failures of `screen` and `png` file writes.
+  // Failures of `screen`, `png` and `gif` file writes.
   const std::vector<std::string>& WriteErrors() const { return writeErrors_; }
 
   bool CreateRoot() override;
@@ -100,7 +108,13 @@ class HeadlessPlatform : public Platform {
  private:
   // Runs the commands due at the current time; true when one of them was a click.
   bool RunDueCommands();
+  // Keeps the next command queued while the script has one, so the end is known ahead.
+  void QueueNext();
   void Capture(const ScriptCommand& command);
+  void StartGifCapture(const ScriptCommand& command);
+  // Hands a presented picture to the GIF being written, and ends it once its time is up.
+  void FeedGif();
+  void EndGif();
 
   HeadlessConfig config_;
   HeadlessStats stats_;
@@ -111,9 +125,12 @@ class HeadlessPlatform : public Platform {
   bool mousePending_ = false;
   int64_t elapsed_ = 0;
   bool scripted_ = false;
-  std::vector<ScriptCommand> script_;
-  size_t next_ = 0;
+  std::deque<ScriptCommand> queued_;
+  std::unique_ptr<std::istream> scriptStream_;
+  ScriptReader reader_;
   int64_t nextDue_ = 0;
+  GifRecording gif_;
+  int64_t gifEnd_ = 0;
   std::map<std::string, Surface> captures_;
   std::vector<std::string> writeErrors_;
 };

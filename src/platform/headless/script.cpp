@@ -2,6 +2,10 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <utility>
 
 namespace kelmo {
 namespace {
@@ -68,60 +72,126 @@ int KeyCodeByName(std::string_view name) {
   return -1;
 }
 
-ParsedScript ParseScript(std::string_view text) {
-  ParsedScript result;
-  int lineNumber = 0;
-  while (!text.empty()) {
-    ++lineNumber;
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    const std::vector<std::string_view> words = SplitWords(line);
-    if (words.empty()) continue;
+std::string KeyNameByCode(int code) {
+  for (const NamedKey& k : kNamedKeys)
+    if (k.code == code) return std::string(k.name);
+  for (int i = 0; i < 26; ++i)
+    if (kLetterCodes[i] == code) return std::string(1, static_cast<char>('A' + i));
+  if (code >= 2 && code <= 10) return std::string(1, static_cast<char>('1' + code - 2));
+  if (code == 11) return "0";
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02d", code);
+  return digits;
+}
 
-    auto fail = [&](const std::string& why) {
-      result.commands.clear();
-      result.error = "line " + std::to_string(lineNumber) + ": " + why;
-      return result;
-    };
-    auto add = [&](ScriptOp op, int value, std::string_view path = {}) {
-      result.commands.push_back({op, value, std::string(path), lineNumber});
-    };
-    const std::string_view op = words[0];
-    const size_t arguments = words.size() - 1;
-    auto needs = [&](size_t n) { return arguments == n; };
+namespace {
 
-    if (op == "wait") {
-      int ms = 0;
-      if (!needs(1) || !ParseNumber(words[1], ms)) return fail("wait needs a number of milliseconds");
-      add(ScriptOp::Wait, ms);
-    } else if (op == "down" || op == "up" || op == "tap") {
-      if (!needs(1)) return fail(std::string(op) + " needs one key");
-      const int key = KeyCodeByName(words[1]);
-      if (key < 0) return fail("unknown key \"" + std::string(words[1]) + "\"");
-      if (op == "up") {
-        add(ScriptOp::Up, key);
-      } else {
-        add(ScriptOp::Down, key);
-        if (op == "tap") {
-          add(ScriptOp::Wait, 30);
-          add(ScriptOp::Up, key);
-          add(ScriptOp::Wait, 30);
-        }
-      }
-    } else if (op == "click") {
-      if (!needs(0)) return fail("click takes no argument");
-      add(ScriptOp::Click, 0);
-    } else if (op == "screen" || op == "png") {
-      // The path is the rest of the line, so it may hold blanks.
-      if (arguments == 0) return fail(std::string(op) + " needs a path");
-      const size_t from = static_cast<size_t>(words[1].data() - line.data());
-      const size_t to = static_cast<size_t>(words.back().data() + words.back().size() - line.data());
-      add(op == "screen" ? ScriptOp::Screen : ScriptOp::Png, 0, line.substr(from, to - from));
+// Appends the commands of one line to `out`; returns the error, empty when the line is sound.
+std::string ParseLine(std::string_view line, int lineNumber, bool& sawCommand, std::deque<ScriptCommand>& out) {
+  if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  const std::vector<std::string_view> words = SplitWords(line);
+  if (words.empty()) return {};
+
+  auto add = [&](ScriptOp op, int value, std::string_view path = {}) {
+    out.push_back({op, value, std::string(path), lineNumber});
+  };
+  // The words from `first` to `last` and the blanks between them, as written.
+  auto span = [&](size_t first, size_t last) {
+    const size_t from = static_cast<size_t>(words[first].data() - line.data());
+    const size_t to = static_cast<size_t>(words[last].data() + words[last].size() - line.data());
+    return line.substr(from, to - from);
+  };
+  const std::string_view op = words[0];
+  const size_t arguments = words.size() - 1;
+  auto needs = [&](size_t n) { return arguments == n; };
+  const bool first = !std::exchange(sawCommand, true);
+
+  if (op == "seed") {
+    double seed = 0;
+    const std::string_view w = arguments == 1 ? words[1] : std::string_view();
+    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), seed);
+    if (!needs(1) || ec != std::errc() || end != w.data() + w.size() || !std::isfinite(seed))
+      return "seed needs a number";
+    if (!first) return "seed must come before every other command";
+    add(ScriptOp::Seed, 0);
+    out.back().seed = seed;
+  } else if (op == "wait" || op == "skip") {
+    int ms = 0;
+    if (!needs(1) || !ParseNumber(words[1], ms)) return std::string(op) + " needs a number of milliseconds";
+    add(op == "wait" ? ScriptOp::Wait : ScriptOp::Skip, ms);
+  } else if (op == "down" || op == "up" || op == "tap") {
+    if (!needs(1)) return std::string(op) + " needs one key";
+    const int key = KeyCodeByName(words[1]);
+    if (key < 0) return "unknown key \"" + std::string(words[1]) + "\"";
+    if (op == "up") {
+      add(ScriptOp::Up, key);
     } else {
-      return fail("unknown command \"" + std::string(op) + "\"");
+      add(ScriptOp::Down, key);
+      if (op == "tap") {
+        add(ScriptOp::Wait, 30);
+        add(ScriptOp::Up, key);
+        add(ScriptOp::Wait, 30);
+      }
     }
+  } else if (op == "click") {
+    if (!needs(0)) return "click takes no argument";
+    add(ScriptOp::Click, 0);
+  } else if (op == "screen" || op == "png") {
+    // The path is the rest of the line, so it may hold blanks.
+    if (arguments == 0) return std::string(op) + " needs a path";
+    add(op == "screen" ? ScriptOp::Screen : ScriptOp::Png, 0, span(1, words.size() - 1));
+  } else if (op == "gif") {
+    int ms = 0;
+    if (arguments < 2 || !ParseNumber(words.back(), ms)) return "gif needs a path and a number of milliseconds";
+    add(ScriptOp::Gif, ms, span(1, words.size() - 2));
+  } else {
+    return "unknown command \"" + std::string(op) + "\"";
+  }
+  return {};
+}
+
+}  // namespace
+
+bool ReadScriptCommand(ScriptReader& reader, ScriptCommand& command) {
+  std::string line;
+  while (reader.ready.empty() && reader.error.empty() && reader.in && std::getline(*reader.in, line)) {
+    ++reader.line;
+    const std::string why = ParseLine(line, reader.line, reader.sawCommand, reader.ready);
+    if (!why.empty()) {
+      reader.ready.clear();
+      reader.error = "line " + std::to_string(reader.line) + ": " + why;
+    }
+  }
+  if (reader.ready.empty()) return false;
+  command = std::move(reader.ready.front());
+  reader.ready.pop_front();
+  return true;
+}
+
+ScriptCheck CheckScript(std::istream& in) {
+  ScriptReader reader;
+  reader.in = &in;
+  ScriptCheck check;
+  ScriptCommand command;
+  for (bool first = true; ReadScriptCommand(reader, command); first = false)
+    if (first && command.op == ScriptOp::Seed) {
+      check.haveSeed = true;
+      check.seed = command.seed;
+    }
+  check.error = reader.error;
+  return check;
+}
+
+ParsedScript ParseScript(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  ScriptReader reader;
+  reader.in = &in;
+  ParsedScript result;
+  ScriptCommand command;
+  while (ReadScriptCommand(reader, command)) result.commands.push_back(std::move(command));
+  if (!reader.error.empty()) {
+    result.commands.clear();
+    result.error = reader.error;
   }
   return result;
 }

@@ -1,20 +1,23 @@
-// The automation script: one command per line (wait, down, up, tap, click, screen, png),
-// '#' starts a comment.
+// The automation script: one command per line (seed, wait, skip, down, up, tap, click,
+// screen, png, gif), '#' starts a comment.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kelmo {
 
-enum class ScriptOp { Wait, Down, Up, Click, Screen, Png };
+enum class ScriptOp { Wait, Down, Up, Click, Screen, Png, Seed, Skip, Gif };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Wait;
-  int value = 0;     // milliseconds for Wait, key code for Down and Up
-  std::string path;  // for Screen and Png
+  int value = 0;     // milliseconds for Wait, Skip and Gif, key code for Down and Up
+  std::string path;  // for Screen, Png and Gif
   int line = 0;
+  double seed = 0;   // for Seed
 };
 
 struct ParsedScript {
@@ -26,9 +29,35 @@ struct ParsedScript {
 // `tap KEY` becomes down, wait 30, up, wait 30.
 ParsedScript ParseScript(std::string_view text);
 
+// Reads a script from a stream one line at a time, so a script of any length is never
+// held in memory whole.
+struct ScriptReader {
+  std::istream* in = nullptr;
+  int line = 0;
+  bool sawCommand = false;        // `seed` is accepted only before every other command
+  std::deque<ScriptCommand> ready;  // the commands of the line read last (a tap gives four)
+  std::string error;                // "line N: ..." once a malformed line was met
+};
+
+// The next command, or false at the end of the stream or at a malformed line (then
+// `error` says which).
+bool ReadScriptCommand(ScriptReader& reader, ScriptCommand& command);
+
 // The DirectInput key code of a key name (Escape, Enter, Space, LShift, RShift, Up, Down,
 // Left, Right, F1..F12, A..Z, 0..9; any case) or of a decimal code 0..255 written with two or
 // more digits ("01" is Escape, while "1" names the digit key); -1 when the name is unknown.
 int KeyCodeByName(std::string_view name);
+// The name KeyCodeByName reads back as `code`: the key's name where it has one, otherwise
+// the code in two or more digits.
+std::string KeyNameByCode(int code);
+
+// Reads a whole script through, a line at a time: the first malformed line's error (empty
+// when there is none), and the seed when the script sets one.
+struct ScriptCheck {
+  std::string error;
+  bool haveSeed = false;
+  double seed = 0;
+};
+ScriptCheck CheckScript(std::istream& in);
 
 }  // namespace kelmo

@@ -1,0 +1,110 @@
+#include "platform/recorder.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/headless/script.h"
+
+namespace kelmo {
+namespace {
+
+// How far the engine's clock may fall behind the live one before it jumps to catch up.
+// Each jump is a line of the recording; the engine's steps are late by at most this much.
+constexpr int64_t kMostLag = 8;
+
+// `op amount` as lines the script reads back: each amount fits a 32-bit number.
+std::string TimeLines(const char* op, int64_t amount) {
+  constexpr int64_t kLargest = 1'000'000'000;
+  std::string lines;
+  for (; amount > 0; amount -= kLargest)
+    lines += std::string(op) + " " + std::to_string(amount < kLargest ? amount : kLargest) + "\n";
+  return lines;
+}
+
+std::string FieldAfter(const std::string& line, const std::string& prefix) {
+  return line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : std::string();
+}
+
+}  // namespace
+
+RecordingHeader ReadRecordingHeader(std::istream& in) {
+  RecordingHeader header;
+  std::string line;
+  while (in.peek() == '#' && std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (const std::string world = FieldAfter(line, "# world: "); !world.empty()) header.worldPath = world;
+    if (const std::string hash = FieldAfter(line, "# sha256: "); !hash.empty()) header.worldSha256 = hash;
+  }
+  return header;
+}
+
+RecordingPlatform::RecordingPlatform(Platform& live, std::FILE* out, const RecordingHeader& header)
+    : live_(live), out_(out), liveLast_(live.TickCount()) {
+  char seed[64];
+  std::snprintf(seed, sizeof seed, "%.17g", header.seed);
+  std::string text = "# A Kelmo session: kelmo --replay FILE WORLD plays it back.\n";
+  if (!header.worldPath.empty()) {
+    text += "# world: " + header.worldPath + "\n";
+    text += "# sha256: " + header.worldSha256 + "\n";
+  }
+  text += std::string("# seed: ") + seed + "\n";
+  text += std::string("seed ") + seed + "\n";
+  Write(text);
+}
+
+RecordingPlatform::~RecordingPlatform() {
+  // The replay's script ends, and closes the application, at the session's last yield.
+  Write(TimeLines("wait", clock_ - 1 - written_));
+  if (std::fclose(out_) != 0 && !failed_) std::fprintf(stderr, "kelmo: cannot write the recording\n");
+}
+
+void RecordingPlatform::CloseKeyboard() {
+  live_.CloseKeyboard();
+  keyboardOpen_ = false;
+}
+
+void RecordingPlatform::ReadKeyboard(uint8_t (&state)[256]) { std::memcpy(state, keys_, sizeof keys_); }
+
+WindowEvent RecordingPlatform::Yield() {
+  const WindowEvent event = live_.Yield();
+  const int32_t now = live_.TickCount();
+  liveElapsed_ += static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(liveLast_));
+  liveLast_ = now;
+
+  // On the headless backend this yield brings the clock to clock_ + 1; a `skip` there
+  // makes the rest of the jump.
+  const int64_t dueAt = clock_;
+  std::string lines;
+  ++clock_;
+  if (liveElapsed_ - clock_ > kMostLag) {
+    lines += TimeLines("skip", liveElapsed_ - clock_);
+    clock_ = liveElapsed_;
+  }
+  if (keyboardOpen_) {
+    uint8_t held[256];
+    live_.ReadKeyboard(held);
+    for (int code = 0; code < 256; ++code) {
+      if ((held[code] != 0) == (keys_[code] != 0)) continue;
+      lines += (held[code] ? "down " : "up ") + KeyNameByCode(code) + "\n";
+      keys_[code] = held[code] ? 128 : 0;
+    }
+  }
+  if (event == WindowEvent::MousePress) lines += "click\n";
+  if (!lines.empty()) WriteDue(lines, dueAt);
+  return event;
+}
+
+void RecordingPlatform::WriteDue(const std::string& lines, int64_t dueAt) {
+  const std::string text = TimeLines("wait", dueAt - written_);
+  written_ = clock_ - 1;
+  Write(text + lines);
+}
+
+void RecordingPlatform::Write(const std::string& text) {
+  if (failed_ || text.empty()) return;
+  if (std::fwrite(text.data(), 1, text.size(), out_) == text.size() && std::fflush(out_) == 0) return;
+  failed_ = true;
+  std::fprintf(stderr, "kelmo: cannot write the recording: %s; play goes on unrecorded\n", std::strerror(errno));
+}
+
+}  // namespace kelmo

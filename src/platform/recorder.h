@@ -1,0 +1,80 @@
+// Recording a live session as an automation script. The engine, through this wrapper,
+// sees the clock and the keys change only at yields, as on the headless backend, and each
+// change is written at once as script lines, so that the headless backend replays the
+// session with every presented frame the same.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <istream>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace kelmo {
+
+// What a recording's header names: the world file given at start (empty when the world
+// was picked in the player), its SHA-256, and the seed of the random generator.
+struct RecordingHeader {
+  std::string worldPath;
+  std::string worldSha256;
+  double seed = 0;
+};
+
+// Reads the header's comment lines at the top of a recording; absent fields stay empty.
+RecordingHeader ReadRecordingHeader(std::istream& in);
+
+class RecordingPlatform final : public Platform {
+ public:
+  // Writes into `out` (which it closes at the end), starting with the header.
+  RecordingPlatform(Platform& live, std::FILE* out, const RecordingHeader& header);
+  // Ends the recording with the time up to the last yield.
+  ~RecordingPlatform() override;
+
+  bool CreateRoot() override { return live_.CreateRoot(); }
+  void ReleaseRoot() override { live_.ReleaseRoot(); }
+  bool CreateDisplayObject() override { return live_.CreateDisplayObject(); }
+  void ReleaseDisplayObject() override { live_.ReleaseDisplayObject(); }
+  bool SetExclusive() override { return live_.SetExclusive(); }
+  std::vector<DisplayMode> ListModes() override { return live_.ListModes(); }
+  bool SetMode(int width, int height, int bitsPerPixel) override { return live_.SetMode(width, height, bitsPerPixel); }
+  void RestoreMode() override { live_.RestoreMode(); }
+  bool CreateFlipChain() override { return live_.CreateFlipChain(); }
+  void ReleaseFlipChain() override { live_.ReleaseFlipChain(); }
+  Surface* FrontBuffer() override { return live_.FrontBuffer(); }
+  Surface* BackBuffer() override { return live_.BackBuffer(); }
+  bool Flip() override { return live_.Flip(); }
+  void ShowFront() override { live_.ShowFront(); }
+  Surface* CreateOffscreen(int width, int height) override { return live_.CreateOffscreen(width, height); }
+  void ReleaseOffscreen(Surface* surface) override { live_.ReleaseOffscreen(surface); }
+  bool CreateInput() override { return live_.CreateInput(); }
+  bool OpenKeyboard() override { return keyboardOpen_ = live_.OpenKeyboard(); }
+  bool OpenMouse() override { return live_.OpenMouse(); }
+  void CloseKeyboard() override;
+  void CloseMouse() override { live_.CloseMouse(); }
+  // The keys as the last yield left them.
+  void ReadKeyboard(uint8_t (&state)[256]) override;
+  // The live yield, then the clock and key changes it brought, written as script lines.
+  WindowEvent Yield() override;
+  // Virtual milliseconds: one per yield, jumping ahead when the live clock is more than
+  // a few milliseconds further on.
+  int32_t TickCount() override { return static_cast<int32_t>(static_cast<uint32_t>(clock_)); }
+  std::string AppFolder() override { return live_.AppFolder(); }
+  double SecondsSinceMidnight() override { return live_.SecondsSinceMidnight(); }
+
+ private:
+  // Writes `lines`, due at the current yield, after the wait that leads up to it.
+  void WriteDue(const std::string& lines, int64_t dueAt);
+  void Write(const std::string& text);
+
+  Platform& live_;
+  std::FILE* out_;
+  bool failed_ = false;
+  bool keyboardOpen_ = false;
+  uint8_t keys_[256]{};
+  int64_t clock_ = 0;     // the engine's clock, as the headless replay will run it
+  int64_t written_ = 0;   // the script time the lines written so far lead up to
+  int64_t liveElapsed_ = 0;
+  int32_t liveLast_ = 0;
+};
+
+}  // namespace kelmo

@@ -1,0 +1,178 @@
+// A live session recorded through the recorder and replayed on the headless backend
+// presents the same frames, whatever the live clock did.
+#include "platform/recorder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"
+#include "shell/shell.h"
+
+namespace kelmo {
+namespace {
+
+size_t PictureHash(const Surface* s) {
+  size_t h = 0;
+  if (s)
+    for (uint32_t p : s->pixels) h = h * 1000003u ^ p;
+  return h;
+}
+
+// The headless backend with every presented picture logged.
+class FrameLog : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  std::vector<size_t> frames;
+  bool Flip() override {
+    const bool ok = HeadlessPlatform::Flip();
+    frames.push_back(PictureHash(FrontBuffer()));
+    return ok;
+  }
+  void ShowFront() override {
+    HeadlessPlatform::ShowFront();
+    frames.push_back(PictureHash(FrontBuffer()));
+  }
+};
+
+// A live backend as the recorder meets one: keys from a script of its own, run by yields,
+// and a clock that keeps its own pace: some yields take no time, a flip waits for the
+// display, and the machine may stall.
+struct LiveClock {
+  std::vector<int> msPerYield = {1};  // taken in turn
+  int flipMs = 0;
+  int64_t stallAtYield = -1;
+  int stallMs = 0;
+};
+
+class LivePlatform : public FrameLog {
+ public:
+  LivePlatform(HeadlessConfig config, LiveClock clock) : FrameLog(std::move(config)), clock_(std::move(clock)) {}
+  int32_t TickCount() override { return static_cast<int32_t>(static_cast<uint32_t>(now_)); }
+  WindowEvent Yield() override {
+    now_ += clock_.msPerYield[yields_ % clock_.msPerYield.size()];
+    if (yields_++ == clock_.stallAtYield) now_ += clock_.stallMs;
+    return FrameLog::Yield();
+  }
+  bool Flip() override {
+    now_ += clock_.flipMs;
+    return FrameLog::Flip();
+  }
+
+ private:
+  LiveClock clock_;
+  int64_t now_ = 5000;
+  int64_t yields_ = 0;
+};
+
+HeadlessConfig TestConfig() {
+  HeadlessConfig config;
+  config.appFolder = KELMO_BUILD_DIR;
+  config.writeFiles = false;
+  return config;
+}
+
+void RunApplication(Platform& platform, double seed) {
+  ResetModuleStates();
+  gShell.haveSeed = true;
+  gShell.seed = seed;
+  gShell.StartWorldPath = std::string(KELMO_BUILD_DIR) + "/demo.zzt";
+  gShell.WorldSearchFolder = KELMO_BUILD_DIR;
+  SetPlatform(&platform);
+  try {
+    Form_Load();
+  } catch (const ApplicationEnded&) {
+  }
+  SetPlatform(nullptr);
+}
+
+// Plays `keys` live through the recorder; returns the recording and the live frames.
+std::string Record(const std::string& keys, const LiveClock& clock, std::vector<size_t>& frames) {
+  LivePlatform live(TestConfig(), clock);
+  live.SetScript(ParseScript(keys).commands);
+  std::FILE* out = std::tmpfile();
+  {
+    RecordingPlatform recorder(live, fdopen(dup(fileno(out)), "w"), {"demo.zzt", "0", 17});
+    RunApplication(recorder, 17);
+  }
+  std::rewind(out);
+  std::string text;
+  for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+  std::fclose(out);
+  frames = live.frames;
+  return text;
+}
+
+std::vector<size_t> Replay(const std::string& recording) {
+  FrameLog replay(TestConfig());
+  replay.SetScript(std::make_unique<std::istringstream>(recording));
+  RunApplication(replay, 17);
+  EXPECT_TRUE(replay.WriteErrors().empty());
+  return replay.frames;
+}
+
+// Holds KEY for MS yields of the live session.
+std::string Hold(const std::string& key, int ms) {
+  return "down " + key + "\nwait " + std::to_string(ms) + "\nup " + key + "\nwait 40\n";
+}
+
+TEST(Recorder, ReplayPresentsEveryFrameOfTheLiveSession) {
+  const std::string walk = "wait 300\ntap P\nwait 200\n" + Hold("Right", 900) + Hold("Up", 500) + Hold("Left", 700);
+  const struct {
+    const char* name;
+    std::string keys;
+    LiveClock clock;
+    const char* mustHold;  // a line the recording must contain
+  } cases[] = {
+      {"a steady clock", walk + "wait 500\n", {}, "down Right"},
+      {"uneven yields and slow flips", walk + "wait 500\n", {{0, 2, 0, 1, 7}, 16}, "skip"},
+      {"a stall of five seconds", walk + "wait 500\n", {{1, 2}, 16, 900, 5000}, "skip 50"},
+      {"a held key that resynchronises the step clock", walk + Hold("F12", 2500) + Hold("Down", 600),
+       {{1, 3}, 16}, "down F12"},
+      {"keys all released at once, as when the window loses focus",
+       walk + "down Right\ndown LShift\nwait 400\nup Right\nup LShift\nwait 300\n", {{2}, 16}, "up LShift"},
+      {"the exit prompt presenting every pass, left with N", walk + "tap Q\nwait 700\ntap N\n" + Hold("Down", 500),
+       {{0, 1, 3}, 16}, "down Q"},
+      {"a click that ends the application", walk + "wait 300\nclick\n", {{1, 2}, 16}, "click"},
+      {"the application ending itself through Q and Y", walk + "tap Q\nwait 200\ntap Y\nwait 500\n",
+       {{1, 4}, 16}, "down Y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<size_t> liveFrames;
+    const std::string recording = Record(c.keys, c.clock, liveFrames);
+    EXPECT_NE(recording.find(c.mustHold), std::string::npos) << recording;
+    ASSERT_GT(liveFrames.size(), 20u);
+    EXPECT_EQ(Replay(recording), liveFrames);
+  }
+}
+
+TEST(Recorder, HeaderNamesTheWorldAndTheSeedExactly) {
+  LivePlatform live(TestConfig(), {});
+  std::FILE* out = std::tmpfile();
+  const double seed = static_cast<double>(static_cast<float>(45296.123456789));
+  { RecordingPlatform recorder(live, fdopen(dup(fileno(out)), "w"), {"worlds/my world.zzt", "ab12", seed}); }
+  std::rewind(out);
+  std::string text;
+  for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+  std::fclose(out);
+  std::istringstream in(text);
+  const RecordingHeader header = ReadRecordingHeader(in);
+  EXPECT_EQ(header.worldPath, "worlds/my world.zzt");
+  EXPECT_EQ(header.worldSha256, "ab12");
+  std::istringstream again(text);
+  const ScriptCheck check = CheckScript(again);
+  EXPECT_EQ(check.error, "");
+  EXPECT_TRUE(check.haveSeed);
+  EXPECT_EQ(check.seed, seed);
+}
+
+}  // namespace
+}  // namespace kelmo
