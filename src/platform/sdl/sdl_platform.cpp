@@ -4,6 +4,7 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <list>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include "platform/hid_keys.h"
 #include "platform/host.h"
+#include "platform/snapshot.h"
 
 namespace kelmo {
 namespace {
@@ -185,6 +187,13 @@ class SdlPlatform : public Platform {
           if (!event.key.repeat) {
             fullScreen_ = !fullScreen_;
             ApplyFullScreen();
+          }
+          return WindowEvent::None;
+        }
+        if (code == SDL_SCANCODE_PRINTSCREEN) {  // a still picture; the engine never sees the key
+          if (event.type == SDL_KEYDOWN && !event.key.repeat && chain_) {
+            std::string error;
+            if (SaveSnapshot(front_, error).empty()) std::fprintf(stderr, "kelmo: %s\n", error.c_str());
           }
           return WindowEvent::None;
         }

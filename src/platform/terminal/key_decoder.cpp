@@ -12,6 +12,7 @@ constexpr uint8_t kEnter = 28;
 constexpr uint8_t kLeftShift = 42;
 constexpr uint8_t kRightShift = 54;
 constexpr uint8_t kSpace = 57;
+constexpr uint8_t kPrintScreen = 183;
 constexpr uint8_t kF1 = 59;  // F1 to F10 are 59 to 68
 constexpr uint8_t kF11 = 87;
 constexpr uint8_t kF12 = 88;
@@ -144,6 +145,7 @@ uint8_t CodePointKey(int codePoint, bool& shift) {
     case 57441: return kLeftShift;
     case 57447: return kRightShift;
     case 57414: return kEnter;  // keypad Enter
+    case 57361: return kPrintScreen;
     default: break;
   }
   if (codePoint < 0 || codePoint >= static_cast<int>(kCharKeys.size())) return 0;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/host.h"
+#include "platform/snapshot.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_hold.h"
 #include "platform/terminal/terminal_screen.h"
@@ -162,6 +163,11 @@ class TerminalPlatform final : public Platform {
       exactKeys_ = true;
     }
     for (const KeyPress& press : presses_) {
+      if (press.code == kPrintScreenKey) {  // a still picture; the engine never sees the key
+        std::string error;
+        if (!press.release && haveBuffers_) SaveSnapshot(front_, error);  // nowhere to show a failure
+        continue;
+      }
       if (exactKeys_) {
         // Shift comes with presses and releases of its own.
         if (press.release) ReleaseKey(hold_, press.code);

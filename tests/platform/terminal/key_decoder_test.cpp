@@ -87,6 +87,7 @@ TEST(KeyDecoder, KeyEventReports) {
       {"\x1b[13u", {28}},                 {"\x1b[32;1:3u", {57, false, true}},
       {"\x1b[1;1:3C", {205, false, true}}, {"\x1b[1;2:2C", {205, true}},
       {"\x1b[24;1:3~", {88, false, true}}, {"\x1b[13~", {61}},
+      {"\x1b[57361u", {183}},  // Print Screen
   };
   for (const Case& c : cases) {
     const auto keys = Decode(c.bytes);

@@ -1,0 +1,23 @@
+#include "platform/snapshot.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include "platform/png_writer.h"
+
+namespace kelmo {
+
+std::string SaveSnapshot(const Surface& picture, std::string& error) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "kelmo-%Y%m%d-%H%M%S", &local);
+  std::string name = std::string(stamp) + ".png";
+  struct stat existing;
+  for (int n = 2; stat(name.c_str(), &existing) == 0; ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
+  return WritePng(name, picture, error) ? name : std::string();
+}
+
+}  // namespace kelmo

@@ -1,0 +1,17 @@
+// The still picture of live play that Print Screen saves.
+#pragma once
+#include <string>
+
+#include "platform/surface.h"
+
+namespace kelmo {
+
+// DirectInput code of Print Screen; the backends keep the key from the engine.
+inline constexpr uint8_t kPrintScreenKey = 183;
+
+// Saves `picture` as kelmo-YYYYMMDD-HHMMSS.png (local time) in the current folder, with
+// -2, -3, ... added when that name is taken. Returns the name, or empty with a message
+// in `error`.
+std::string SaveSnapshot(const Surface& picture, std::string& error);
+
+}  // namespace kelmo
