@@ -4,6 +4,7 @@
 #include "input/input.h"
 #include "screens/screens.h"
 #include "screens/sidebar.h"
+#include "shell/reload.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
@@ -45,6 +46,13 @@ void DrawCounters() {
 
 }  // namespace
 
+void RedrawGameScreen() {
+  ClearScreen();
+  DrawGameSidebar();
+  DrawBoard(gWorld.CurrentBoard, kPlayMode);
+  DrawCounters();
+}
+
 void GameScreen() {
   // Back from the exit-game prompt play goes on where it was; a new game starts on the start board.
   if (gShell.PreviousState == StateTitle) {
@@ -71,6 +79,7 @@ void GameScreen() {
       DrawBoard(gWorld.CurrentBoard, kPlayMode);
       WaitKeyRelease(KeyF12);
     }
+    PollWorldReload();
     if (StepDue()) {
       GameTick(kPlayMode);
       PresentFrame();

@@ -9,4 +9,8 @@ void QuitPrompt();
 void GameScreen();
 void ExitGamePrompt();
 
+// The whole title or game screen drawn afresh for the world now loaded, as on entry.
+void RedrawTitleScreen();
+void RedrawGameScreen();
+
 }  // namespace kelmo

@@ -4,6 +4,7 @@
 #include "input/input.h"
 #include "screens/screens.h"
 #include "screens/sidebar.h"
+#include "shell/reload.h"
 #include "shell/shell.h"
 #include "world/world.h"
 
@@ -38,16 +39,20 @@ void ShowBrowsedBoard(uint8_t key) {
 
 }  // namespace
 
+void RedrawTitleScreen() {
+  ClearScreen();
+  DrawTitleSidebar();
+  DrawString(1, 1, gShell.LoadResultText, 15);
+  if (WorldLoaded()) DrawBoard(gWorld.CurrentBoard, kTitleMode);
+}
+
 void TitleScreen() {
   // Back from the quit prompt only row 7 is repaired, so the board shown stays the one stepped.
   if (gShell.PreviousState != StateQuitPrompt) gWorld.CurrentBoard = 1;
   if (gShell.PreviousState == StateQuitPrompt) {
     DrawString(kSidebarColumn, 7, "  Pick a command:   ", 27);
   } else {
-    ClearScreen();
-    DrawTitleSidebar();
-    DrawString(1, 1, gShell.LoadResultText, 15);
-    if (WorldLoaded()) DrawBoard(gWorld.CurrentBoard, kTitleMode);
+    RedrawTitleScreen();
   }
   gShell.PreviousState = StateTitle;
 
@@ -66,6 +71,7 @@ void TitleScreen() {
       --gWorld.CurrentBoard;
       ShowBrowsedBoard(KeyDown);
     }
+    PollWorldReload();
     if (StepDue()) {
       PresentFrame();
       if (WorldLoaded()) GameTick(kTitleMode);

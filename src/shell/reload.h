@@ -1,0 +1,34 @@
+// Reloading the world in place while the player runs. A host that watches a world's source
+// (the --watch option) is asked at each pass of the title and game screens for a freshly
+// compiled world file, or for the reason the source did not compile.
+#pragma once
+#include <string>
+
+namespace kelmo {
+
+struct ReloadNews {
+  enum class Kind { None, World, Failed } kind = Kind::None;
+  std::string text;  // the world file's path, or what went wrong
+};
+
+struct ReloadState {
+  // The host's answer to "anything new?"; nullptr when nothing is watched.
+  ReloadNews (*Poll)() = nullptr;
+};
+
+extern ReloadState gReload;
+
+// Asks the host and acts on its news: loads a new world in place, or shows why there is none.
+// Called only between steps of the title and game screens, never inside a step.
+void PollWorldReload();
+
+// Loads the world file in place of the running one: the screen showing stays, and so does
+// the board index shown when the new world has it (else the screen's own first board); a
+// game goes on from that board as a fresh load has it. False, the running world kept,
+// when the file cannot be loaded.
+bool ReloadWorld(const std::string& path);
+
+// Shows why a reload did not happen as a flash message on the board shown.
+void ShowReloadFailure(const std::string& text);
+
+}  // namespace kelmo

@@ -1,0 +1,67 @@
+#include "tools/world/world_watch.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "tools/world/world_file.h"
+#include "tools/world/world_source.h"
+
+namespace kelmo::worldtools {
+
+bool OpenSourceWatch(SourceWatch& watch, const std::string& source, const std::string& out, std::string& error) {
+  watch = SourceWatch{};
+  watch.source = source;
+  watch.out = out;
+  const size_t slash = source.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : source.substr(0, slash);
+  watch.name = slash == std::string::npos ? source : source.substr(slash + 1);
+  watch.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch.fd < 0) {
+    error = std::string("cannot watch files: ") + std::strerror(errno);
+    return false;
+  }
+  // The folder is watched rather than the file, so that a save that replaces the file
+  // (a new file renamed over the old one) is seen as well as one that rewrites it.
+  if (inotify_add_watch(watch.fd, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+    error = "cannot watch " + folder + ": " + std::strerror(errno);
+    CloseSourceWatch(watch);
+    return false;
+  }
+  return true;
+}
+
+void CloseSourceWatch(SourceWatch& watch) {
+  if (watch.fd >= 0) close(watch.fd);
+  watch.fd = -1;
+}
+
+bool SourceSaved(SourceWatch& watch) {
+  if (watch.fd < 0) return false;
+  bool saved = false;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(watch.fd, buffer, sizeof buffer);
+    if (n <= 0) return saved;
+    for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->len > 0 && watch.name == event->name) saved = true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+
+bool CompileWatchedSource(const SourceWatch& watch, std::string& error) {
+  try {
+    const std::vector<uint8_t> text = ReadFileBytes(watch.source);
+    WriteFileBytes(watch.out, CompileWorldSource(std::string(text.begin(), text.end())));
+    return true;
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+}  // namespace kelmo::worldtools

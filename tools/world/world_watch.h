@@ -1,0 +1,27 @@
+// Watching a world source for the player's --watch option: each time the file is saved
+// (written in place, or replaced by a rename as many editors save), it is compiled into
+// a world file for the player to load.
+#pragma once
+#include <string>
+
+namespace kelmo::worldtools {
+
+struct SourceWatch {
+  int fd = -1;          // the inotify instance watching the source's folder
+  std::string source;   // the watched source
+  std::string name;     // its file name within the folder
+  std::string out;      // where its compiled world goes
+};
+
+// Starts watching source; false with a reason in error when the system offers no watch.
+bool OpenSourceWatch(SourceWatch& watch, const std::string& source, const std::string& out, std::string& error);
+void CloseSourceWatch(SourceWatch& watch);
+
+// True when the source has been saved since the last call; never waits.
+bool SourceSaved(SourceWatch& watch);
+
+// Compiles the source into the watch's out file; false with the first mistake ("line N:
+// ...") in error.
+bool CompileWatchedSource(const SourceWatch& watch, std::string& error);
+
+}  // namespace kelmo::worldtools
