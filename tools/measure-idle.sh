@@ -4,7 +4,8 @@
 # the file selector) and SECONDS on the game screen (P, no key after that). Prints the
 # CPU share of one core for each, from the process's user + system time.
 #   tools/measure-idle.sh [SECONDS] [kelmo options...]    (default: 10, full screen)
-# Needs Xvfb and xdotool.
+# Needs Xvfb and xdotool. KELMO_BUILD_DIR=FOLDER measures the player built there instead
+# of building the release preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=10
@@ -15,9 +16,12 @@ fi
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "measure-idle: $tool is not installed" >&2; exit 1; }
 done
-cmake --preset release >/dev/null
-cmake --build --preset release --target kelmo >/dev/null
-build=build/release
+build=${KELMO_BUILD_DIR:-}
+if [[ -z $build ]]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target kelmo >/dev/null
+  build=build/release
+fi
 work=$(mktemp -d)
 xvfb_pid=
 kelmo_pid=

@@ -58,6 +58,9 @@ class Platform {
 
   // Processes pending window events once.
   virtual WindowEvent Yield() = 0;
+  // The engine has nothing to do before TickCount() reaches `tick` unless an event comes,
+  // so the next Yield may wait for one until then. Backends that cannot wait ignore it.
+  virtual void WakeAt(int32_t tick) { (void)tick; }
   // Milliseconds, read as a signed 32-bit value.
   virtual int32_t TickCount() = 0;
   // The folder that holds the executable (and the font), without a trailing separator.

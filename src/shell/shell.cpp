@@ -10,6 +10,7 @@
 #include "object/object.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
+#include "shell/reload.h"
 #include "world/listing.h"
 #include "world/loader.h"
 #include "world/world.h"
@@ -85,7 +86,10 @@ bool StepDue() {
     PresentFrame();
     gShell.NextStepTime = now;
   }
-  if (behind() <= 0) return false;
+  if (behind() <= 0) {
+    ThePlatform().WakeAt(static_cast<int32_t>(static_cast<uint32_t>(gShell.NextStepTime) + 1));
+    return false;
+  }
   gShell.NextStepTime = static_cast<int32_t>(static_cast<uint32_t>(gShell.NextStepTime) + StepInterval);
   return true;
 }
@@ -99,6 +103,7 @@ void ResetModuleStates() {
   gListing = {};
   gSimulation = {};
   gObject = {};
+  gReload = {};
 }
 
 bool WorldLoaded() {

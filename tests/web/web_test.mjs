@@ -249,6 +249,10 @@ describe('the browser page', () => {
     measured.pageBytes = ['kelmo.js', 'kelmo.wasm'].reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
   });
 
+  it('costs the page little while a still title screen waits', async () => {
+    measured.stillTitleBusyShare = await busyShare(page, 10);
+  });
+
   it('asks before quitting and goes back with Escape', async () => {
     await tap(page, 'KeyQ');
     await waitForPicture(page, 'quit.png');

@@ -14,7 +14,7 @@ namespace kelmo {
 namespace {
 
 // How long a yield with nothing to do leaves the page to the browser when no event comes.
-constexpr int32_t kIdleWaitMs = 5;
+constexpr int32_t kIdleWaitMs = 15;
 
 // The front buffer's 0x00RRGGBB pixel as the canvas's bytes R, G, B, A in memory order.
 uint32_t CanvasPixel(uint32_t p) {
