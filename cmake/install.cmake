@@ -46,4 +46,10 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/world-forma
               ${CMAKE_SOURCE_DIR}/packaging/copyright ${KELMO_STAGE}/changelog.gz
         DESTINATION share/doc/kelmo)
 
+# cmake --build BUILD --target uninstall: removes what the last install put in place.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
+          -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
+  VERBATIM)
+
 include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

@@ -2,7 +2,7 @@
 # Installs the build into a temporary prefix and uses the result as a user would: the
 # installed link starts the player (headless, and in a window under Xvfb), the world tool
 # reads the installed demo world, and the desktop entry, file type, icons and manual pages
-# pass their validators. Removing what the install manifest lists leaves no file behind.
+# pass their validators. Uninstalling leaves no file and no folder of the program's behind.
 # Usage: install_test.sh BUILD SOURCE [--window]   (exit 77: skipped)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -35,6 +35,7 @@ diff <(expected_files bin) <(list_files "$prefix") >"$work/layout.diff" ||
 check_player "$prefix/bin/kelmo" "$build" "$version" "$work/player"
 check_world_tool "$prefix/bin/kelmo-world" "$build" "$prefix/lib/kelmo/demo.zzt" "$work"
 check_desktop_files "$prefix/share" "$work"
+check_pages_cover_help "$prefix/bin/kelmo" "$prefix/bin/kelmo-world" "$prefix/share" "$work"
 
 # In a window: the e2e script finds the banner drawn with the font beside the real player.
 status=77
@@ -44,7 +45,9 @@ if [ "${3:-}" = --window ]; then
   [ "$status" -eq 0 ] || [ "$status" -eq 77 ] || fail "the installed player in a window (status $status)"
 fi
 
-xargs -d '\n' rm -f -- <"$work/manifest"
-left=$(list_files "$prefix")
-[ -z "$left" ] || fail "removing the manifest's files leaves: $left"
+# What the uninstall target runs, on this install's manifest.
+cmake -DMANIFEST="$work/manifest" -P "$source/cmake/uninstall.cmake" >"$work/uninstall.log" ||
+  fail "uninstall: $(cat "$work/uninstall.log")"
+left=$(list_files "$prefix"; find "$prefix" -name kelmo)
+[ -z "$left" ] || fail "uninstalling leaves: $left"
 echo "PASS: installed, played headless$([ "$status" -eq 0 ] && echo ' and in a window'), validated and removed"
