@@ -117,3 +117,21 @@ PY
     grep -qx "$section" "$work/page.txt" || fail "$page has no $section section"
   done
 }
+
+# The manual pages under SHARE describe what the installed programs' --help lists: each
+# option and script command of kelmo is an entry of its page, and each command and
+# option of kelmo-world is named in its page.
+check_pages_cover_help() {
+  local launcher=$1 tool=$2 share=$3 work=$4 word
+  MANWIDTH=80 man -l "$share/man/man6/kelmo.6.gz" >"$work/kelmo.page" 2>/dev/null
+  MANWIDTH=80 man -l "$share/man/man1/kelmo-world.1.gz" >"$work/kelmo-world.page" 2>/dev/null
+  "$launcher" --help >"$work/kelmo.help"
+  "$tool" --help >"$work/kelmo-world.help"
+  for word in $(sed -nE 's/^  (--[a-z-]+).*/\1/p; s/^ {21}([a-z]+) .*/\1/p' "$work/kelmo.help"); do
+    grep -qE -- "^ {7}$word( |,|$)" "$work/kelmo.page" || fail "the kelmo page has no entry for $word of --help"
+  done
+  for word in $(sed -nE 's/^  ([a-z]+) .*/\1/p' "$work/kelmo-world.help") \
+              $(grep -oE -- '--[a-z-]+' "$work/kelmo-world.help" | sort -u); do
+    grep -qw -- "$word" "$work/kelmo-world.page" || fail "the kelmo-world page does not name $word of --help"
+  done
+}
