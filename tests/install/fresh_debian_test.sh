@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the package on a fresh, minimal Debian 12 made with debootstrap, uses it there
-# as a user would, and purges it again: apt must pull in every library the programs need,
-# and no file of the package may stay behind. Needs root and the network; not run by CI,
-# which must not install the package on itself.
+# Installs the package on a fresh, minimal Debian of this machine's release, made with
+# debootstrap, uses it there as a user would, and purges it again: apt must pull in every
+# library the programs need, the desktop's file type and menu databases must learn the
+# world files and forget them again, and no file of the package may stay behind. Needs
+# root and the network; not run by CI, which must not install the package on itself.
 # Usage: fresh_debian_test.sh DEB [ROOT]   (ROOT: an existing debootstrap folder to reuse)
 set -euo pipefail
 deb=$(realpath "$1")
@@ -13,7 +14,9 @@ if [ -z "$root" ]; then
   root=$(mktemp -d)
   chmod 755 "$root"   # the system's root folder, which users must be able to enter
   trap 'umount "$root/proc" 2>/dev/null || true; rm -rf "$root"' EXIT
-  debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >"$root/debootstrap.log" 2>&1 ||
+  # The package's library versions are this machine's, so the fresh system is its release.
+  release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  debootstrap --variant=minbase "$release" "$root" http://deb.debian.org/debian >"$root/debootstrap.log" 2>&1 ||
     fail "debootstrap: $(tail -n 5 "$root/debootstrap.log")"
 else
   trap 'umount "$root/proc" 2>/dev/null || true' EXIT
@@ -26,8 +29,14 @@ in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRON
 as_user() { chroot --userspec=65534:65534 "$root" env -i HOME=/tmp/play sh -c ". /etc/profile; cd; $1"; }
 
 in_root 'rm -rf /tmp/play && mkdir /tmp/play && chown 65534:65534 /tmp/play'
-in_root 'apt-get update -q >/dev/null && apt-get install -y -q /tmp/kelmo.deb >/tmp/install.log 2>&1' ||
+# The desktop's databases, whose triggers register the file type and the menu entry.
+in_root 'apt-get update -q >/dev/null && apt-get install -y -q shared-mime-info desktop-file-utils >/tmp/desktop.log 2>&1' ||
+  fail "apt-get install of the desktop databases: $(tail -n 20 "$root/tmp/desktop.log")"
+in_root 'apt-get install -y -q /tmp/kelmo.deb >/tmp/install.log 2>&1' ||
   fail "apt-get install: $(tail -n 20 "$root/tmp/install.log")"
+grep -q 'application/x-kelmo-world:\*\.zzt' "$root/usr/share/mime/globs2" || fail "the file type is not registered"
+grep -qx 'application/x-kelmo-world=kelmo.desktop;' "$root/usr/share/applications/mimeinfo.cache" ||
+  fail "the menu entry does not open world files"
 version=$(dpkg-deb -f "$deb" Version)
 [ "$(as_user 'kelmo --version')" = "kelmo $version" ] || fail "kelmo --version as a user"
 as_user 'printf "wait 300\ntap W\nwait 200\nscreen selector.txt\n" >s && kelmo --headless --script s' ||
@@ -38,6 +47,7 @@ as_user 'kelmo-world check /usr/lib/kelmo/demo.zzt && kelmo-world map /usr/lib/k
 
 in_root 'dpkg -L kelmo >/tmp/files.txt && apt-get purge -y -q kelmo >/dev/null 2>&1'
 left=$(in_root 'while read -r f; do [ -d "$f" ] || [ ! -e "$f" ] || echo "$f"; done </tmp/files.txt;
-                find / -xdev -path /proc -prune -o -path /tmp -prune -o -iname "*kelmo*" -print')
+                find / -xdev -path /proc -prune -o -path /tmp -prune -o -iname "*kelmo*" -print;
+                grep -l kelmo /usr/share/mime/globs2 /usr/share/applications/mimeinfo.cache || true')
 [ -z "$left" ] || fail "left after purge: $left"
 echo "PASS: installed with its dependencies on a fresh Debian, played, and purged without a trace"
