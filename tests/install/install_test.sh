@@ -32,7 +32,7 @@ cp "$manifest" "$work/manifest"
 
 diff <(expected_files bin) <(list_files "$prefix") >"$work/layout.diff" ||
   fail "the installed files differ from the layout (< expected, > installed): $(cat "$work/layout.diff")"
-check_player "$prefix/bin/kelmo" "$build" "$version" "$work/player"
+check_player "$prefix/bin/kelmo" "$build" "$version" "$work/player" "$prefix/lib/kelmo/demo.zzt"
 check_world_tool "$prefix/bin/kelmo-world" "$build" "$prefix/lib/kelmo/demo.zzt" "$work"
 check_desktop_files "$prefix/share" "$work"
 check_pages_cover_help "$prefix/bin/kelmo" "$prefix/bin/kelmo-world" "$prefix/share" "$work"

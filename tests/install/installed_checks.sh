@@ -25,28 +25,26 @@ expected_files() {
   } | sort
 }
 
-# Runs the installed player LAUNCHER as the desktop does, from another folder and on a
-# world file of yet another folder, and then on its own: the title screen must match the
-# build's own player (BUILD/kelmo) for the same script, the picture proves the font was
-# found beside the real executable, and the selector lists the world's folder or else
-# the player's own folder with the demo world.
+# Runs the installed player LAUNCHER as the desktop does, from another folder, on the
+# installed demo WORLD: its title screen and picture must match the build's own player's
+# (BUILD/kelmo) on the build's demo world for the same script, which proves the font was
+# found beside the real executable. Then on a copy of the world in yet another folder,
+# whose folder the selector must list, and on its own, when the selector lists the
+# player's own folder with the demo world.
 check_player() {
-  local launcher=$1 build=$2 version=$3 work=$4
+  local launcher=$1 build=$2 version=$3 work=$4 world=$5
   local v
   v=$("$launcher" --version) || fail "$launcher --version failed"
   [ "$v" = "kelmo $version" ] || fail "$launcher --version printed '$v', not 'kelmo $version'"
 
-  mkdir -p "$work/worlds" "$work/elsewhere" "$work/reference"
-  cp "$build/demo.zzt" "$work/worlds/tour.zzt"
-  local script
+  mkdir -p "$work/worlds" "$work/elsewhere"
   for run in installed reference; do
     mkdir -p "$work/$run"
-    printf 'wait 300\nscreen %s\npng %s\ntap W\nwait 200\nscreen %s\n' \
-      "$work/$run/title.txt" "$work/$run/title.png" "$work/$run/selector.txt" >"$work/$run/script"
+    printf 'wait 300\nscreen %s\npng %s\n' "$work/$run/title.txt" "$work/$run/title.png" >"$work/$run/script"
   done
-  (cd "$work/elsewhere" && "$launcher" --headless --seed 1 --script "$work/installed/script" "$work/worlds/tour.zzt") ||
+  (cd "$work/elsewhere" && "$launcher" --headless --seed 1 --script "$work/installed/script" "$world") ||
     fail "the installed player ended with status $?"
-  "$build/kelmo" --headless --seed 1 --script "$work/reference/script" "$work/worlds/tour.zzt" ||
+  "$build/kelmo" --headless --seed 1 --script "$work/reference/script" "$build/demo.zzt" ||
     fail "the build's player ended with status $?"
   cmp -s "$work/installed/title.txt" "$work/reference/title.txt" ||
     fail "the installed player's title screen differs from the build's"
@@ -54,8 +52,13 @@ check_player() {
     fail "the installed player's picture differs from the build's"
   grep -q 'Press P to play the demo' "$work/installed/title.txt" ||
     fail "the title screen does not show the world: $(head -n 25 "$work/installed/title.txt")"
-  grep -q '» tour\.zzt' "$work/installed/selector.txt" ||
-    fail "the selector does not list the world's folder: $(head -n 25 "$work/installed/selector.txt")"
+
+  cp "$world" "$work/worlds/tour.zzt"
+  printf 'wait 100\ntap W\nwait 200\nscreen %s\n' "$work/tour.txt" >"$work/tour.script"
+  (cd "$work/elsewhere" && "$launcher" --headless --script "$work/tour.script" "$work/worlds/tour.zzt") ||
+    fail "the installed player on a world of another folder ended with status $?"
+  grep -q '» tour\.zzt' "$work/tour.txt" ||
+    fail "the selector does not list the world's folder: $(head -n 25 "$work/tour.txt")"
 
   printf 'wait 100\ntap W\nwait 200\nscreen %s\n' "$work/own.txt" >"$work/own.script"
   (cd "$work/elsewhere" && "$launcher" --headless --script "$work/own.script") ||

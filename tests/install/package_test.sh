@@ -54,7 +54,7 @@ lintian --fail-on error,warning --suppress-tags package-section-games-but-has-us
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-check_player "$root/usr/games/kelmo" "$build" "$version" "$work/player"
+check_player "$root/usr/games/kelmo" "$build" "$version" "$work/player" "$root/usr/lib/kelmo/demo.zzt"
 check_world_tool "$root/usr/bin/kelmo-world" "$build" "$root/usr/lib/kelmo/demo.zzt" "$work"
 check_desktop_files "$root/usr/share" "$work"
 echo "PASS: $(basename "$deb"): fields, contents, lintian, unpacked player and world tool"
