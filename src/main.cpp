@@ -1,12 +1,18 @@
 // The kelmo program: parses the command line, picks a backend and runs the application.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
@@ -15,7 +21,9 @@
 #include "platform/replay.h"
 #include "platform/sha256.h"
 #include "platform/terminal/terminal_platform.h"
+#include "shell/reload.h"
 #include "shell/shell.h"
+#include "tools/world/world_watch.h"
 #ifdef KELMO_WITH_SDL
 #include "platform/sdl/sdl_platform.h"
 #endif
@@ -57,6 +65,8 @@ constexpr const char* kHelp =
     "                     png PATH      write the picture as a PNG image\n"
     "                     gif PATH MS   write every picture shown in the next MS virtual\n"
     "                                   milliseconds as an animated GIF\n"
+    "                     reload        wait (up to 60 s of real time, the virtual clock\n"
+    "                                   standing still) for a save of the --watch source\n"
     "                   KEY: Escape, Enter, Space, LShift, RShift, Up, Down, Left, Right,\n"
     "                   F1..F12, A..Z, 0..9, or a DirectInput key code of two or more digits\n"
     "                   (01 is Escape). The run ends with status 0 when the script ends.\n"
@@ -65,6 +75,13 @@ constexpr const char* kHelp =
     "                   exactly (with the same world and the seed it names)\n"
     "  --replay FILE    play a recording back in a window or a terminal at the speed it was\n"
     "                   played, with the WORLD given or else the one it names; Escape stops it\n"
+    "  --watch SOURCE   compile the world source SOURCE (.kwt) and play it; each time the\n"
+    "                   file is saved it is compiled again and loaded in place: the screen\n"
+    "                   and the board shown stay, a game restarts on that board. A source\n"
+    "                   that does not compile keeps the running world and shows its first\n"
+    "                   error on the message row and on standard error\n"
+    "  --out FILE       with --watch: write the compiled world to FILE (default: a temporary\n"
+    "                   folder, removed at the end)\n"
     "  --version        show the version\n"
     "  --help           show this text\n"
     "\n"
@@ -82,6 +99,8 @@ struct Options {
   std::string worldPath;
   std::string recordPath;
   std::string replayPath;
+  std::string watchPath;
+  std::string outPath;
 };
 
 int UsageError(const std::string& message) {
@@ -126,6 +145,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
       if (!value(o.recordPath) || o.recordPath.empty()) return UsageError("--record needs a file");
     } else if (arg == "--replay") {
       if (!value(o.replayPath) || o.replayPath.empty()) return UsageError("--replay needs a file");
+    } else if (arg == "--watch") {
+      if (!value(o.watchPath) || o.watchPath.empty()) return UsageError("--watch needs a world source");
+    } else if (arg == "--out") {
+      if (!value(o.outPath) || o.outPath.empty()) return UsageError("--out needs a file");
     } else if (!arg.starts_with("-") && o.worldPath.empty()) {
       o.worldPath = arg;
     } else if (!arg.starts_with("-")) {
@@ -141,7 +164,106 @@ int ParseOptions(int argc, char** argv, Options& o) {
   if (o.headless && !o.replayPath.empty())
     return UsageError("--replay plays in a window or a terminal; --headless --script FILE replays without one");
   if (!o.recordPath.empty() && !o.replayPath.empty()) return UsageError("--record and --replay exclude each other");
+  if (!o.outPath.empty() && o.watchPath.empty()) return UsageError("--out works with --watch only");
+  if (!o.watchPath.empty() && !o.worldPath.empty())
+    return UsageError("--watch plays the world it compiles, not also '" + o.worldPath + "'");
+  if (!o.watchPath.empty() && (!o.recordPath.empty() || !o.replayPath.empty()))
+    return UsageError("--watch excludes --record and --replay");
+  if (!o.outPath.empty()) {
+    std::error_code outError, sourceError;
+    const auto out = std::filesystem::weakly_canonical(o.outPath, outError);
+    const auto source = std::filesystem::weakly_canonical(o.watchPath, sourceError);
+    if (!outError && !sourceError && out == source) return UsageError("--out would overwrite the source " + o.watchPath);
+  }
   return -1;
+}
+
+// The source watched for --watch: compiled at start and after each save into a world file
+// the player reloads, kept in a temporary folder unless --out names the file.
+struct Watch {
+  kelmo::worldtools::SourceWatch source;
+  std::string tempFolder;    // removed at the end; empty with --out
+  bool savePending = false;  // a save the script's reload waited for, not compiled yet
+  bool deferErrors = false;  // standard error is the terminal played in: errors wait for the end
+  std::vector<std::string> deferred;
+};
+
+Watch* gWatch = nullptr;  // the watch the reload poll reads, while one runs
+
+// Reports a failed compile on standard error as editors read it; returns the text the
+// message row shows.
+std::string ReportCompileFailure(Watch& w, const kelmo::worldtools::CompileFailure& failure) {
+  const std::string where = w.source.source + (failure.line > 0 ? ":" + std::to_string(failure.line) : "");
+  const std::string line = "kelmo: " + where + ": error: " + failure.message;
+  if (w.deferErrors) {
+    w.deferred.push_back(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  return (failure.line > 0 ? "line " + std::to_string(failure.line) + ": " : "") + failure.message;
+}
+
+kelmo::ReloadNews PollWatch() {
+  Watch& w = *gWatch;
+  if (!std::exchange(w.savePending, false) && !kelmo::worldtools::SourceSaved(w.source)) return {};
+  kelmo::worldtools::CompileFailure failure;
+  if (kelmo::worldtools::CompileWatchedSource(w.source, failure))
+    return {kelmo::ReloadNews::Kind::World, w.source.out};
+  return {kelmo::ReloadNews::Kind::Failed, ReportCompileFailure(w, failure)};
+}
+
+// The script's reload: waits for the next save, which the following poll compiles.
+std::string WaitForWatchedSave() {
+  if (!kelmo::worldtools::WaitForSave(gWatch->source, 60000))
+    return "no save of " + gWatch->source.source + " within 60 seconds";
+  gWatch->savePending = true;
+  return {};
+}
+
+void EndWatch(Watch& w) {
+  kelmo::worldtools::CloseSourceWatch(w.source);
+  for (const std::string& line : w.deferred) std::fprintf(stderr, "%s\n", line.c_str());
+  w.deferred.clear();
+  std::error_code ec;
+  if (!w.tempFolder.empty()) std::filesystem::remove_all(w.tempFolder, ec);
+  kelmo::gReload = {};
+  gWatch = nullptr;
+}
+
+// Starts watching o.watchPath and compiles it; o then plays the compiled world, with the
+// source's folder for the file selector unless --dir names another. False after a
+// message when the source cannot be watched or does not compile.
+bool StartWatch(Options& o, Watch& w) {
+  std::string out = o.outPath;
+  const std::filesystem::path source(o.watchPath);
+  if (out.empty()) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kelmo-watch-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::fprintf(stderr, "kelmo: cannot make a temporary folder %s: %s\n", pattern.c_str(), std::strerror(errno));
+      return false;
+    }
+    w.tempFolder = pattern;
+    out = pattern + "/" + source.stem().string() + ".zzt";
+  }
+  std::string error;
+  // The watch starts before the first compile, so a save during it is not missed.
+  if (!kelmo::worldtools::OpenSourceWatch(w.source, o.watchPath, out, error)) {
+    std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+    EndWatch(w);
+    return false;
+  }
+  kelmo::worldtools::CompileFailure failure;
+  if (!kelmo::worldtools::CompileWatchedSource(w.source, failure)) {
+    ReportCompileFailure(w, failure);
+    EndWatch(w);
+    return false;
+  }
+  o.worldPath = out;
+  if (o.folder.empty()) o.folder = source.has_parent_path() ? source.parent_path().string() : ".";
+  gWatch = &w;
+  kelmo::gReload.Poll = PollWatch;
+  return true;
 }
 
 // Runs the application on `platform` until it ends.
@@ -205,7 +327,13 @@ int RunHeadless(Options o) {
   config.secondsSinceMidnight = kelmo::LocalSecondsSinceMidnight();
   kelmo::HeadlessPlatform platform(config);
   platform.SetScript(std::move(script));
+  Watch watch;
+  if (!o.watchPath.empty()) {
+    if (!StartWatch(o, watch)) return kExitFailure;
+    platform.SetReloadWait(WaitForWatchedSave);
+  }
   Run(platform, o);
+  EndWatch(watch);
   return ReportWriteErrors(platform);
 }
 
@@ -242,6 +370,8 @@ int RunInteractive(Options o) {
     if (const int status = OpenScript(o.replayPath, o, replay); status >= 0) return status;
     ChooseReplayWorld(o);
   }
+  Watch watch;
+  if (!o.watchPath.empty() && !StartWatch(o, watch)) return kExitFailure;
   std::unique_ptr<kelmo::Platform> platform;
   std::string error;
 #ifdef KELMO_WITH_SDL
@@ -255,8 +385,10 @@ int RunInteractive(Options o) {
     platform = kelmo::MakeTerminalPlatform(terminalError);
     if (!platform) {
       std::fprintf(stderr, "kelmo: %s%s\n", error.c_str(), terminalError.c_str());
+      EndWatch(watch);
       return kExitFailure;
     }
+    watch.deferErrors = isatty(STDERR_FILENO) != 0;
   }
   if (replay) {
     kelmo::ReplayPlatform player(*platform, kelmo::HeadlessConfig{});
@@ -266,6 +398,7 @@ int RunInteractive(Options o) {
   }
   if (!o.recordPath.empty()) return RunRecorded(*platform, o);
   Run(*platform, o);
+  EndWatch(watch);
   return kExitOk;
 }
 

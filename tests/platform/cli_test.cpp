@@ -39,7 +39,7 @@ std::string WriteScript(const std::string& name, const std::string& text) {
 TEST(Cli, HelpDocumentsEveryOption) {
   const Outcome o = RunKelmo("--help");
   EXPECT_EQ(o.status, 0);
-  for (const char* option : {"--headless", "--seed", "--dir", "--script", "--windowed", "--terminal", "--help"})
+  for (const char* option : {"--headless", "--seed", "--dir", "--script", "--windowed", "--terminal", "--watch", "--out", "--help"})
     EXPECT_NE(o.output.find(option), std::string::npos) << option;
 }
 

@@ -59,6 +59,7 @@ TEST(Script, ErrorsNameTheLine) {
       {"down\n", "line 1: down needs one key"},
       {"up A B\n", "line 1: up needs one key"},
       {"click now\n", "line 1: click takes no argument"},
+      {"reload now\n", "line 1: reload takes no argument"},
       {"screen\n", "line 1: screen needs a path"},
       {"png # nothing\n", "line 1: png needs a path"},
   };

@@ -1,9 +1,11 @@
 #include "tools/world/world_watch.h"
 
+#include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "tools/world/world_file.h"
@@ -53,13 +55,32 @@ bool SourceSaved(SourceWatch& watch) {
   }
 }
 
-bool CompileWatchedSource(const SourceWatch& watch, std::string& error) {
+bool WaitForSave(SourceWatch& watch, int timeoutMs) {
+  if (watch.fd < 0) return false;
+  // Events on other files of the folder wake the wait too; it goes on until the deadline.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (SourceSaved(watch)) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd ready{watch.fd, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
+  }
+}
+
+bool CompileWatchedSource(const SourceWatch& watch, CompileFailure& failure) {
   try {
     const std::vector<uint8_t> text = ReadFileBytes(watch.source);
     WriteFileBytes(watch.out, CompileWorldSource(std::string(text.begin(), text.end())));
     return true;
+  } catch (const SourceError& e) {
+    // The message without the "line N: " the error's text starts with.
+    const std::string what = e.what();
+    const size_t colon = what.find(": ");
+    failure = {e.line(), colon == std::string::npos ? what : what.substr(colon + 2)};
+    return false;
   } catch (const std::exception& e) {
-    error = e.what();
+    failure = {0, e.what()};
     return false;
   }
 }

@@ -20,8 +20,17 @@ void CloseSourceWatch(SourceWatch& watch);
 // True when the source has been saved since the last call; never waits.
 bool SourceSaved(SourceWatch& watch);
 
-// Compiles the source into the watch's out file; false with the first mistake ("line N:
-// ...") in error.
-bool CompileWatchedSource(const SourceWatch& watch, std::string& error);
+// Waits up to timeoutMs milliseconds for a save of the source; true when one came.
+bool WaitForSave(SourceWatch& watch, int timeoutMs);
+
+// The first mistake a compile met: its source line (0 when it is not about a line, such
+// as a file that cannot be read) and what is wrong.
+struct CompileFailure {
+  int line = 0;
+  std::string message;
+};
+
+// Compiles the source into the watch's out file; false with the first mistake in failure.
+bool CompileWatchedSource(const SourceWatch& watch, CompileFailure& failure);
 
 }  // namespace kelmo::worldtools

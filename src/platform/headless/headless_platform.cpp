@@ -177,9 +177,17 @@ bool HeadlessPlatform::RunDueCommands() {
       case ScriptOp::Png: Capture(c); break;
       case ScriptOp::Gif: StartGifCapture(c); break;
       case ScriptOp::Seed: break;  // read by the program before start-up
+      case ScriptOp::Reload: WaitForReload(c); break;
     }
   }
   return false;
+}
+
+void HeadlessPlatform::WaitForReload(const ScriptCommand& command) {
+  // The virtual clock stands still while the host waits, so what follows sees the new
+  // world at the same script time however long the save took.
+  const std::string why = reloadWait_ ? reloadWait_() : "reload needs a watched world source (--watch)";
+  if (!why.empty()) writeErrors_.push_back("line " + std::to_string(command.line) + ": " + why);
 }
 
 void HeadlessPlatform::StartGifCapture(const ScriptCommand& command) {

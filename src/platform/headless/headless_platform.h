@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <istream>
 #include <list>
 #include <map>
@@ -66,6 +67,9 @@ class HeadlessPlatform : public Platform {
   bool ScriptFinished() const { return scripted_ && queued_.empty() && elapsed_ >= nextDue_; }
   // Drops the rest of the script: the next yield reports the close request.
   void EndScript();
+  // What the script's `reload` runs: waits until the watched world source has been saved
+  // and returns an empty text, or says why no save came. Unset, `reload` is an error.
+  void SetReloadWait(std::function<std::string()> wait) { reloadWait_ = std::move(wait); }
 
   // Direct control for tests.
   void SetKey(uint8_t code, bool held) { keys_[code] = held ? 128 : 0; }
@@ -111,6 +115,7 @@ class HeadlessPlatform : public Platform {
   // Keeps the next command queued while the script has one, so the end is known ahead.
   void QueueNext();
   void Capture(const ScriptCommand& command);
+  void WaitForReload(const ScriptCommand& command);
   void StartGifCapture(const ScriptCommand& command);
   // Hands a presented picture to the GIF being written, and ends it once its time is up.
   void FeedGif();
@@ -133,6 +138,7 @@ class HeadlessPlatform : public Platform {
   int64_t gifEnd_ = 0;
   std::map<std::string, Surface> captures_;
   std::vector<std::string> writeErrors_;
+  std::function<std::string()> reloadWait_;
 };
 
 }  // namespace kelmo

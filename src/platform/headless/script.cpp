@@ -133,9 +133,9 @@ std::string ParseLine(std::string_view line, int lineNumber, bool& sawCommand, s
         add(ScriptOp::Wait, 30);
       }
     }
-  } else if (op == "click") {
-    if (!needs(0)) return "click takes no argument";
-    add(ScriptOp::Click, 0);
+  } else if (op == "click" || op == "reload") {
+    if (!needs(0)) return std::string(op) + " takes no argument";
+    add(op == "click" ? ScriptOp::Click : ScriptOp::Reload, 0);
   } else if (op == "screen" || op == "png") {
     // The path is the rest of the line, so it may hold blanks.
     if (arguments == 0) return std::string(op) + " needs a path";

@@ -1,5 +1,5 @@
 // The automation script: one command per line (seed, wait, skip, down, up, tap, click,
-// screen, png, gif), '#' starts a comment.
+// screen, png, gif, reload), '#' starts a comment.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -10,7 +10,7 @@
 
 namespace kelmo {
 
-enum class ScriptOp { Wait, Down, Up, Click, Screen, Png, Seed, Skip, Gif };
+enum class ScriptOp { Wait, Down, Up, Click, Screen, Png, Seed, Skip, Gif, Reload };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Wait;

@@ -1,0 +1,194 @@
+// kelmo --watch: a world source compiled at start and reloaded in place after each save,
+// driven by a script whose reload waits for the test to save the source.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace kelmo {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // standard output and standard error together
+};
+
+// Starts kelmo with arguments, in an environment with the given "NAME=value" settings.
+FILE* StartKelmo(const std::string& arguments, const std::string& environment = "") {
+  const std::string command =
+      environment + " " + std::string(KELMO_BUILD_DIR) + "/kelmo " + arguments + " 2>&1 </dev/null";
+  return popen(command.c_str(), "r");
+}
+
+Outcome FinishKelmo(FILE* pipe) {
+  Outcome o;
+  if (!pipe) return o;
+  std::array<char, 4096> buffer;
+  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) o.output.append(buffer.data(), n);
+  const int raw = pclose(pipe);
+  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return o;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The screen the script writes at path, once it is written whole: 25 rows, a blank line,
+// 25 rows of attributes.
+std::string AwaitScreen(const fs::path& path) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  std::string screen = ReadText(path);
+  while (std::count(screen.begin(), screen.end(), '\n') < 51 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    screen = ReadText(path);
+  }
+  return screen;
+}
+
+void SaveInPlace(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// As many editors save: a new file written beside the old one and renamed over it.
+void SaveByRename(const fs::path& path, const std::string& text) {
+  const fs::path part = path.string() + ".part";
+  SaveInPlace(part, text);
+  fs::rename(part, path);
+}
+
+// Two boards; the game starts on startBoard, and board 1 shows `word` on its first row.
+std::string Source(int startBoard, const std::string& word) {
+  return "startboard " + std::to_string(startBoard) +
+         "\n"
+         "legend @ player white-on-blue\n"
+         "board 0 \"Zero\"\n"
+         "text 2,2 yellow \"ZERO\"\n"
+         "board 1 \"One\"\n"
+         "+------------------------------------------------------------+\n"
+         "|\n"
+         "|  @\n"
+         "+------------------------------------------------------------+\n"
+         "stat @ cycle 1\n"
+         "text 2,1 yellow \"" +
+         word + "\"\n";
+}
+
+// The 25 text rows of a screen file; row 25 is the message row.
+std::string Row(const std::string& screen, int row) {
+  size_t at = 0;
+  for (int r = 1; r < row && at != std::string::npos; ++r) at = screen.find('\n', at) + 1;
+  return at == std::string::npos ? "" : screen.substr(at, screen.find('\n', at) - at);
+}
+
+class Watch : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) / ("kelmo_watch_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "tmp");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Script(const std::string& name, const std::string& text) {
+    SaveInPlace(dir_ / name, text);
+    return (dir_ / name).string();
+  }
+
+  fs::path dir_;
+};
+
+// In a game on board 1: a save by rename shows the new board 1, as loaded, although the
+// start board changed; a broken save shows its error on the message row and on standard error while
+// the old world plays on; a save in place that mends it loads again.
+TEST_F(Watch, ReloadsEachSaveInPlace) {
+  const fs::path source = dir_ / "room.kwt";
+  SaveInPlace(source, Source(1, "HELLO"));
+  const fs::path s = dir_ / "screen";
+  const std::string script = Script("script.txt", "wait 300\ntap P\nwait 300\ndown Right\nwait 100\nup Right\nwait 300\nscreen " + s.string() +
+                                                      "1\nreload\nwait 300\nscreen " + s.string() +
+                                                      "2\nreload\nwait 300\nscreen " + s.string() +
+                                                      "3\nreload\nwait 300\nscreen " + s.string() + "4\n");
+  FILE* kelmo = StartKelmo("--headless --seed 3 --watch " + source.string() + " --script " + script,
+                           "TMPDIR=" + (dir_ / "tmp").string());
+  const std::string first = AwaitScreen(s.string() + "1");
+  EXPECT_NE(Row(first, 1).find("HELLO"), std::string::npos) << first;
+
+  SaveByRename(source, Source(0, "AGAIN"));
+  const std::string second = AwaitScreen(s.string() + "2");
+  EXPECT_NE(Row(second, 1).find("AGAIN"), std::string::npos) << second;
+  EXPECT_EQ(second.find("ZERO"), std::string::npos) << second;
+  // The game restarts on the board as loaded: the player stands where the source puts it.
+  EXPECT_EQ(Row(first, 2).find("\u263b"), 3u) << first;
+  EXPECT_EQ(Row(second, 2).find("\u263b"), 2u) << second;
+
+  SaveInPlace(source, Source(0, "BROKEN") + "stat @ cycle x\n");
+  const std::string third = AwaitScreen(s.string() + "3");
+  EXPECT_NE(Row(third, 1).find("AGAIN"), std::string::npos) << third;
+  EXPECT_NE(Row(third, 25).find("line 12: bad number for cycle: 'x'"), std::string::npos) << third;
+
+  SaveInPlace(source, Source(0, "FIXED"));
+  const std::string fourth = AwaitScreen(s.string() + "4");
+  EXPECT_NE(Row(fourth, 1).find("FIXED"), std::string::npos) << fourth;
+
+  const Outcome o = FinishKelmo(kelmo);
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_NE(o.output.find(source.string() + ":12: error: bad number for cycle: 'x'"), std::string::npos) << o.output;
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the temporary world is left behind";
+}
+
+// The watch's own refusals, and a source that does not compile at start: its error as
+// editors read it, and nothing played.
+TEST_F(Watch, RefusesWhatItCannotWatch) {
+  const fs::path source = dir_ / "room.kwt";
+  SaveInPlace(source, Source(0, "HELLO"));
+  const fs::path broken = dir_ / "broken.kwt";
+  SaveInPlace(broken, "startboard 0\nboard 0 \"A\"\nstat @ cycle 1\n");
+  const std::string script = Script("script.txt", "wait 100\n");
+  const std::string reload = Script("reload.txt", "wait 100\nreload\n");
+  const std::string s = source.string();
+  const struct {
+    std::string arguments;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"--headless --script " + script + " --out x.zzt", 2, "--out works with --watch only"},
+      {"--headless --script " + script + " --watch " + s + " other.zzt", 2, "not also 'other.zzt'"},
+      {"--watch " + s + " --record r.txt", 2, "--watch excludes --record and --replay"},
+      {"--headless --script " + script + " --watch " + s + " --out " + s, 2, "--out would overwrite the source"},
+      {"--headless --script " + script + " --watch", 2, "--watch needs a world source"},
+      {"--headless --script " + script + " --watch " + broken.string(), 1, broken.string() + ":3: error: "},
+      {"--headless --script " + script + " --watch " + (dir_ / "none.kwt").string(), 1, "none.kwt: error: "},
+      {"--headless --script " + reload, 1, "line 2: reload needs a watched world source (--watch)"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = FinishKelmo(StartKelmo(c.arguments));
+    EXPECT_EQ(o.status, c.status) << c.arguments << ": " << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << c.arguments << ": " << o.output;
+  }
+}
+
+// --out keeps the compiled world where it names.
+TEST_F(Watch, OutNamesTheCompiledWorld) {
+  const fs::path source = dir_ / "room.kwt";
+  SaveInPlace(source, Source(0, "HELLO"));
+  const fs::path out = dir_ / "room.zzt";
+  const Outcome o = FinishKelmo(StartKelmo("--headless --script " + Script("script.txt", "wait 100\n") + " --watch " +
+                                           source.string() + " --out " + out.string()));
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_GT(fs::file_size(out), 512u);
+}
+
+}  // namespace
+}  // namespace kelmo
