@@ -153,4 +153,27 @@ start 79 25
 wait_exit 1
 grep -q "at least 80 x 25" "$work/stderr" || fail "no message for a small terminal: $(cat "$work/stderr")"
 
+# 5. --watch: a save by rename shows in the running title screen; a broken save keeps the
+#    world, shows its error on the message row and, the run over, on standard error.
+watched() {
+  printf 'startboard 0\nboard 0 "Watched"\ntext 2,2 yellow "%s"\n%s' "$1" "${2:-}" >"$work/watched.part"
+  mv "$work/watched.part" "$work/watched.kwt"
+}
+watched FIRSTTEXT
+options="--watch $work/watched.kwt"
+start 80 25
+wait_for "FIRSTTEXT"
+watched SECONDTEXT
+wait_for "SECONDTEXT"
+watched THIRDTEXT "stat @ cycle x"
+wait_for "line 4: bad number for cycle: 'x'"
+pane | grep -qF SECONDTEXT || fail "the running world was not kept"
+key q
+wait_for "Quit y/n:"
+key y
+wait_exit 0
+grep -qF "watched.kwt:4: error: bad number for cycle: 'x'" "$work/stderr" ||
+  fail "no error on standard error: $(cat "$work/stderr")"
+options=
+
 echo "PASS"
