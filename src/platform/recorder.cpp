@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/headless/script.h"
+#include "platform/snapshot.h"
 
 namespace kelmo {
 namespace {
@@ -39,7 +40,7 @@ RecordingHeader ReadRecordingHeader(std::istream& in) {
 }
 
 RecordingPlatform::RecordingPlatform(Platform& live, std::FILE* out, const RecordingHeader& header)
-    : live_(live), out_(out), liveLast_(live.TickCount()) {
+    : live_(live), out_(out), liveLast_(live.TickCount()), snapshotsSeen_(gSnapshot.saved) {
   char seed[64];
   std::snprintf(seed, sizeof seed, "%.17g", header.seed);
   std::string text = "# A Kelmo session: kelmo --replay FILE WORLD plays it back.\n";
@@ -89,9 +90,19 @@ WindowEvent RecordingPlatform::Yield() {
       keys_[code] = held[code] ? 128 : 0;
     }
   }
+  // A still picture saved during this yield shows what a `png` at this line would write.
+  if (gSnapshot.saved != snapshotsSeen_) {
+    snapshotsSeen_ = gSnapshot.saved;
+    lines += "# Print Screen: " + gSnapshot.lastName + "\n";
+  }
   if (event == WindowEvent::MousePress) lines += "click\n";
   if (!lines.empty()) WriteDue(lines, dueAt);
   return event;
+}
+
+void RecordingPlatform::WakeAt(int32_t tick) {
+  const int64_t wait = static_cast<int32_t>(static_cast<uint32_t>(tick) - static_cast<uint32_t>(clock_));
+  live_.WakeAt(static_cast<int32_t>(static_cast<uint32_t>(liveLast_) + static_cast<uint32_t>(wait)));
 }
 
 void RecordingPlatform::WriteDue(const std::string& lines, int64_t dueAt) {

@@ -55,6 +55,8 @@ class RecordingPlatform final : public Platform {
   void ReadKeyboard(uint8_t (&state)[256]) override;
   // The live yield, then the clock and key changes it brought, written as script lines.
   WindowEvent Yield() override;
+  // Passed on in the live clock's terms, so the live backend may sleep until then.
+  void WakeAt(int32_t tick) override;
   // Virtual milliseconds: one per yield, jumping ahead when the live clock is more than
   // a few milliseconds further on.
   int32_t TickCount() override { return static_cast<int32_t>(static_cast<uint32_t>(clock_)); }
@@ -75,6 +77,7 @@ class RecordingPlatform final : public Platform {
   int64_t written_ = 0;   // the script time the lines written so far lead up to
   int64_t liveElapsed_ = 0;
   int32_t liveLast_ = 0;
+  int snapshotsSeen_ = 0;
 };
 
 }  // namespace kelmo

@@ -8,6 +8,8 @@
 
 namespace kelmo {
 
+SnapshotState gSnapshot;
+
 std::string SaveSnapshot(const Surface& picture, std::string& error) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -17,7 +19,10 @@ std::string SaveSnapshot(const Surface& picture, std::string& error) {
   std::string name = std::string(stamp) + ".png";
   struct stat existing;
   for (int n = 2; stat(name.c_str(), &existing) == 0; ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
-  return WritePng(name, picture, error) ? name : std::string();
+  if (!WritePng(name, picture, error)) return std::string();
+  ++gSnapshot.saved;
+  gSnapshot.lastName = name;
+  return name;
 }
 
 }  // namespace kelmo

@@ -14,4 +14,11 @@ inline constexpr uint8_t kPrintScreenKey = 183;
 // in `error`.
 std::string SaveSnapshot(const Surface& picture, std::string& error);
 
+// The pictures saved so far, which a recording notes at the moment they were taken.
+struct SnapshotState {
+  int saved = 0;
+  std::string lastName;
+};
+extern SnapshotState gSnapshot;
+
 }  // namespace kelmo

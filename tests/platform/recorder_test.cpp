@@ -154,6 +154,26 @@ TEST(Recorder, ReplayPresentsEveryFrameOfTheLiveSession) {
   }
 }
 
+TEST(Recorder, AWriteErrorIsReportedOnceAndPlayGoesOn) {
+  std::FILE* full = std::fopen("/dev/full", "wb");
+  if (!full) GTEST_SKIP() << "no /dev/full";
+  std::setvbuf(full, nullptr, _IONBF, 0);
+  LivePlatform live(TestConfig(), {});
+  live.SetScript(ParseScript("wait 300\ntap P\n" + Hold("Right", 600) + Hold("Up", 400)).commands);
+  testing::internal::CaptureStderr();
+  {
+    RecordingPlatform recorder(live, full, {"demo.zzt", "0", 17});
+    RunApplication(recorder, 17);
+  }
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(live.ScriptFinished());
+  EXPECT_GT(live.frames.size(), 10u);
+  size_t reports = 0;
+  for (size_t at = errors.find("kelmo: "); at != std::string::npos; at = errors.find("kelmo: ", at + 1)) ++reports;
+  EXPECT_EQ(reports, 1u) << errors;
+  EXPECT_NE(errors.find("play goes on"), std::string::npos) << errors;
+}
+
 TEST(Recorder, HeaderNamesTheWorldAndTheSeedExactly) {
   LivePlatform live(TestConfig(), {});
   std::FILE* out = std::tmpfile();

@@ -1,0 +1,44 @@
+#!/usr/bin/env python3
+"""Reads the player's picture from an Xvfb screen file (XWD format, from Xvfb -fbdir).
+
+Usage: xwd_screen.py SCREEN-FILE X Y WIDTH HEIGHT banner|row R
+X Y WIDTH HEIGHT: the window's place. "banner" exits 0 when the title screen's banner
+shows: cell (61, 2) is blue, cell (64, 2) grey paper, and the "K" at cell (68, 2) has
+black ink on grey. "row R" prints a digest of the sidebar's cells on row R.
+"""
+import hashlib, struct, sys
+path, wx, wy, ww, wh = sys.argv[1], *map(int, sys.argv[2:6])
+what = sys.argv[6:]
+data = open(path, 'rb').read()
+h = struct.unpack('>25I', data[:100])
+header_size, byte_order, bpp, line, ncolors = h[0], h[7], h[11], h[12], h[19]
+masks = h[14:17]
+start = header_size + ncolors * 12
+order = '<I' if byte_order == 0 else '>I'
+def channel(v, m):
+    shift = (m & -m).bit_length() - 1
+    return (v & m) >> shift
+def pixel(x, y):
+    v = struct.unpack_from(order, data, start + y * line + x * (bpp // 8))[0]
+    return tuple(channel(v, m) for m in masks)
+# The 640 x 350 picture fills the largest 4:3 rectangle of the window.
+tw = min(ww, wh * 4 // 3); th = tw * 3 // 4
+tx = wx + (ww - tw) // 2; ty = wy + (wh - th) // 2
+def screen(px, py):
+    return tx + px * tw // 640, ty + py * th // 350
+def cell_pixels(c, r):
+    x0, y0 = screen((c - 1) * 8, (r - 1) * 14)
+    x1, y1 = screen(c * 8, r * 14)
+    return [pixel(x, y) for y in range(y0 + 1, y1 - 1) for x in range(x0 + 1, x1 - 1)]
+def near(p, q):
+    return all(abs(a - b) <= 3 for a, b in zip(p, q))
+if what[0] == 'row':
+    r = int(what[1])
+    print(hashlib.sha1(repr([cell_pixels(c, r) for c in range(62, 81)]).encode()).hexdigest())
+    sys.exit(0)
+blue, grey, black = (0, 0, 128), (128, 128, 128), (0, 0, 0)
+ok = (all(near(p, blue) for p in cell_pixels(61, 2)) and
+      all(near(p, grey) for p in cell_pixels(64, 2)) and
+      any(near(p, black) for p in cell_pixels(68, 2)) and
+      any(near(p, grey) for p in cell_pixels(68, 2)))
+sys.exit(0 if ok else 1)
