@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the package on a fresh, minimal Debian of this machine's release, made with
-# debootstrap, uses it there as a user would, and purges it again: apt must pull in every
+# debootstrap, uses it there as a user would, and removes it again: apt must pull in every
 # library the programs need, the desktop's file type and menu databases must learn the
 # world files and forget them again, and no file of the package may stay behind. Needs
 # root and the network; not run by CI, which must not install the package on itself.
@@ -45,9 +45,13 @@ grep -q '» demo\.zzt' "$root/tmp/play/selector.txt" || fail "the selector does 
 as_user 'kelmo-world check /usr/lib/kelmo/demo.zzt && kelmo-world map /usr/lib/kelmo/demo.zzt map.png' ||
   fail "kelmo-world check and map"
 
-in_root 'dpkg -L kelmo >/tmp/files.txt && apt-get purge -y -q kelmo >/dev/null 2>&1'
+# A plain remove, as the README says: with no configuration files it leaves nothing to purge.
+in_root 'dpkg -L kelmo >/tmp/files.txt && apt-get remove -y -q kelmo >/dev/null 2>&1'
+status=$(in_root 'dpkg-query -W -f "\${db:Status-Status}" kelmo 2>/dev/null || true')
+[ -z "$status" ] || [ "$status" = not-installed ] || fail "after apt-get remove, dpkg knows the package as $status"
+
 left=$(in_root 'while read -r f; do [ -d "$f" ] || [ ! -e "$f" ] || echo "$f"; done </tmp/files.txt;
                 find / -xdev -path /proc -prune -o -path /tmp -prune -o -iname "*kelmo*" -print;
                 grep -l kelmo /usr/share/mime/globs2 /usr/share/applications/mimeinfo.cache || true')
-[ -z "$left" ] || fail "left after purge: $left"
-echo "PASS: installed with its dependencies on a fresh Debian, played, and purged without a trace"
+[ -z "$left" ] || fail "left after removal: $left"
+echo "PASS: installed with its dependencies on a fresh Debian, played, and removed without a trace"
