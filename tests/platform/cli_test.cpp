@@ -74,6 +74,34 @@ TEST(Cli, UsageErrorsExitTwo) {
   }
 }
 
+// A malformed recording is refused before any display or terminal is opened; a picture
+// that cannot be written ends the run with status 1 and says which.
+TEST(Cli, BadRecordingsAndUnwritablePicturesAreRefused) {
+  const std::string malformed =
+      WriteScript("kelmo_bad_recording.txt", "# A Kelmo session\nseed 5\nwait 10\ndown Up\nwait x\n");
+  const std::string lateSeed = WriteScript("kelmo_late_seed.txt", "wait 10\nseed 5\n");
+  const std::string gif = WriteScript("kelmo_gif.txt", "wait 10\ngif /nonexistent/a.gif 100\nwait 200\n");
+  const std::string png = WriteScript("kelmo_png.txt", "wait 10\npng /nonexistent/a.png\n");
+  const struct {
+    std::string arguments;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"--replay " + malformed, 2, "line 5:"},
+      {"--terminal --replay " + malformed, 2, "line 5:"},
+      {"--headless --script " + malformed, 2, "line 5:"},
+      {"--replay " + lateSeed, 2, "line 2:"},
+      {"--replay /nonexistent/recording.txt", 2, "cannot read script"},
+      {"--headless --script " + gif, 1, "cannot write /nonexistent/a.gif"},
+      {"--headless --script " + png, 1, "/nonexistent/a.png"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunKelmo(c.arguments);
+    EXPECT_EQ(o.status, c.status) << c.arguments << ": " << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << c.arguments << ": " << o.output;
+  }
+}
+
 TEST(Cli, HeadlessRunEndsWithTheScript) {
   const std::string screen = testing::TempDir() + std::to_string(getpid()) + "_kelmo_cli_screen.txt";
   const std::string script = WriteScript("kelmo_ok.txt", "wait 300\nscreen " + screen + "\nwait 10\n");
