@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots of the demo world with the player's automation mode:
-# the title screen, the game screen and an object's message window, as PNG files in
-# docs/screenshots/.
+# the title screen, the game screen and an object's message window, and the world's map,
+# as PNG files in docs/screenshots/.
 #   tools/screenshots.sh [PRESET]    (default: debug)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-debug}
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target kelmo >/dev/null
+cmake --build --preset "$preset" --target kelmo kelmo-world >/dev/null
 build=build/$preset
 out=$PWD/docs/screenshots
 mkdir -p "$out"
@@ -39,4 +39,5 @@ hold() { printf 'down %s\nwait %d\nup %s\nwait 40\n' "$1" $((150 * $2)) "$1"; }
 } > "$work/script"
 
 "$build/kelmo" --headless --seed 1 --dir "$work" --script "$work/script"
-echo "wrote $out/title.png, game.png and window.png"
+"$build/tools/world/kelmo-world" map --scale 0.5 worlds/demo.kwt "$out/map.png"
+echo "wrote $out/title.png, game.png, window.png and map.png"

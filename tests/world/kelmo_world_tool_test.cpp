@@ -87,7 +87,7 @@ TEST(KelmoWorldTool, CheckExitsByWhatItFound) {
 TEST(KelmoWorldTool, HelpListsEveryCommand) {
   const Outcome o = RunToolOutput("--help");
   EXPECT_EQ(o.status, 0);
-  for (const char* word : {"compile", "dump", "check", "--quiet", "map", "--scale"}) {
+  for (const char* word : {"compile", "dump", "check", "--quiet", "map", "--scale", "kelmo --watch"}) {
     EXPECT_NE(o.output.find(word), std::string::npos) << word;
   }
 }

@@ -37,6 +37,9 @@ constexpr const char* kHelp =
     "                                smaller thumbnails, e.g. --scale 0.25\n"
     "  --help                        show this text\n"
     "\n"
+    "While writing a world: check it, play it with 'kelmo --watch SOURCE', which reloads it\n"
+    "in place each time it is saved, and map it.\n"
+    "\n"
     "Exit status: 0 on success (check: no errors, warnings allowed), 1 when the input is\n"
     "faulty or a file cannot be read or written (check: errors found), 2 for a wrong command\n"
     "line.\n";
