@@ -176,4 +176,41 @@ grep -qF "watched.kwt:4: error: bad number for cycle: 'x'" "$work/stderr" ||
   fail "no error on standard error: $(cat "$work/stderr")"
 options=
 
+# 6. --replay: a recording of a walk to the courtyard's guide, played in the pane, reaches
+#    the screen the automation mode shows at the same moment, then Escape ends it. The
+#    world given differs from the recorded one by a trailing byte: a warning, and the same play.
+demo=$(dirname "$kelmo")/demo.zzt
+walk='seed 3
+wait 100
+tap P
+wait 200
+down Up
+wait 300
+up Up
+wait 40
+down Up
+wait 150
+up Up
+wait 600
+'
+{ echo "# world: $demo"; echo "# sha256: $(sha256sum "$demo" | cut -d ' ' -f 1)"; printf '%s' "$walk"; echo "wait 600000"; } \
+  >"$work/recording.txt"
+printf '%sscreen %s\n' "$walk" "$work/expected.txt" >"$work/expected-script.txt"
+"$kelmo" --headless --script "$work/expected-script.txt" "$demo" || fail "the automation mode could not play the walk"
+head -n 25 "$work/expected.txt" | sed 's/ *$//' >"$work/expected-rows.txt"
+grep -qF "Welcome to Kelmo" "$work/expected-rows.txt" || fail "the walk opens no message window"
+cp "$demo" "$work/changed.zzt"
+printf 'x' >>"$work/changed.zzt"
+options="--replay $work/recording.txt $work/changed.zzt"
+start 80 25
+until=$(deadline)
+until pane | sed 's/ *$//' | cmp -s - "$work/expected-rows.txt"; do
+  [ "$SECONDS" -lt "$until" ] || { pane | sed 's/ *$//' | diff "$work/expected-rows.txt" - ; fail "the replay did not reach the expected screen"; }
+  sleep 0.1
+done
+key Escape
+wait_exit 0
+grep -qF "warning: $work/changed.zzt is not the world" "$work/stderr" || fail "no warning for another world: $(cat "$work/stderr")"
+options=
+
 echo "PASS"
