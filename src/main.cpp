@@ -320,9 +320,22 @@ int ReportWriteErrors(const kelmo::HeadlessPlatform& platform) {
   return platform.WriteErrors().empty() ? kExitOk : kExitFailure;
 }
 
+// The recording's world, unless WORLD names another, with a warning when the world given
+// is not the one recorded.
+void ChooseReplayWorld(const std::string& recording, Options& o) {
+  std::ifstream in(recording, std::ios::binary);
+  const kelmo::RecordingHeader header = kelmo::ReadRecordingHeader(in);
+  if (o.worldPath.empty()) o.worldPath = header.worldPath;
+  if (header.worldSha256.empty() || o.worldPath.empty()) return;
+  if (kelmo::FileSha256(o.worldPath) != header.worldSha256)
+    std::fprintf(stderr, "kelmo: warning: %s is not the world %s was recorded with; the replay may differ\n",
+                 o.worldPath.c_str(), recording.c_str());
+}
+
 int RunHeadless(Options o) {
   std::unique_ptr<std::istream> script;
   if (const int status = OpenScript(o.scriptPath, o, script); status >= 0) return status;
+  if (o.watchPath.empty()) ChooseReplayWorld(o.scriptPath, o);
   kelmo::HeadlessConfig config;
   config.secondsSinceMidnight = kelmo::LocalSecondsSinceMidnight();
   kelmo::HeadlessPlatform platform(config);
@@ -335,18 +348,6 @@ int RunHeadless(Options o) {
   Run(platform, o);
   EndWatch(watch);
   return ReportWriteErrors(platform);
-}
-
-// The recording's world, unless WORLD names another, with a warning when the world given
-// is not the one recorded.
-void ChooseReplayWorld(Options& o) {
-  std::ifstream in(o.replayPath, std::ios::binary);
-  const kelmo::RecordingHeader header = kelmo::ReadRecordingHeader(in);
-  if (o.worldPath.empty()) o.worldPath = header.worldPath;
-  if (header.worldSha256.empty() || o.worldPath.empty()) return;
-  if (kelmo::FileSha256(o.worldPath) != header.worldSha256)
-    std::fprintf(stderr, "kelmo: warning: %s is not the world %s was recorded with; the replay may differ\n",
-                 o.worldPath.c_str(), o.replayPath.c_str());
 }
 
 int RunRecorded(kelmo::Platform& live, Options o) {
@@ -368,7 +369,7 @@ int RunInteractive(Options o) {
   std::unique_ptr<std::istream> replay;
   if (!o.replayPath.empty()) {
     if (const int status = OpenScript(o.replayPath, o, replay); status >= 0) return status;
-    ChooseReplayWorld(o);
+    ChooseReplayWorld(o.replayPath, o);
   }
   Watch watch;
   if (!o.watchPath.empty() && !StartWatch(o, watch)) return kExitFailure;
@@ -398,6 +399,7 @@ int RunInteractive(Options o) {
   }
   if (!o.recordPath.empty()) return RunRecorded(*platform, o);
   Run(*platform, o);
+  platform.reset();  // the terminal restored before the errors kept for the end are printed
   EndWatch(watch);
   return kExitOk;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots of the demo world with the player's automation mode:
 # the title screen, the game screen and an object's message window, and the world's map,
-# as PNG files in docs/screenshots/.
+# as PNG files in docs/screenshots/, and the walk between the first two as an animated GIF.
 #   tools/screenshots.sh [PRESET]    (default: debug)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,15 +18,8 @@ cp "$build/demo.zzt" "$work/"
 # Holds KEY for N game steps of 150 ms.
 hold() { printf 'down %s\nwait %d\nup %s\nwait 40\n' "$1" $((150 * $2)) "$1"; }
 
-{
-  echo "wait 100"
-  echo "tap W"            # the file selector; the demo is the only world listed
-  echo "wait 100"
-  echo "tap Enter"
-  echo "wait 2000"        # let the title board's creatures and dancer move a little
-  echo "png $out/title.png"
-  echo "tap P"
-  echo "wait 100"
+# From the start of play: the courtyard walk and the guide's message window.
+walk() {
   # collect the ammo, push the boulders, walk into the forest
   hold Up 1; hold Right 17; hold Up 6; hold Left 9; hold Up 3; hold Right 14; hold Down 9; hold Right 5
   echo "wait 300"
@@ -36,8 +29,23 @@ hold() { printf 'down %s\nwait %d\nup %s\nwait 40\n' "$1" $((150 * $2)) "$1"; }
   echo "tap Down"; echo "tap Down"; echo "tap Down"; echo "tap Down"
   echo "wait 300"
   echo "png $out/window.png"
+  echo "wait 1200"
+}
+
+{
+  echo "wait 100"
+  echo "tap W"            # the file selector; the demo is the only world listed
+  echo "wait 100"
+  echo "tap Enter"
+  echo "wait 2000"        # let the title board's creatures and dancer move a little
+  echo "png $out/title.png"
+  echo "tap P"
+  echo "wait 100"
+  echo "gif $out/demo.gif $(walk | awk '$1 == "wait" { t += $2 } END { print t }')"
+  walk
+  echo "wait 100"
 } > "$work/script"
 
 "$build/kelmo" --headless --seed 1 --dir "$work" --script "$work/script"
 "$build/tools/world/kelmo-world" map --scale 0.5 worlds/demo.kwt "$out/map.png"
-echo "wrote $out/title.png, game.png, window.png and map.png"
+echo "wrote $out/title.png, game.png, window.png, demo.gif and map.png"

@@ -10,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/sha256.h"
+
 namespace kelmo {
 namespace {
 
@@ -99,6 +101,24 @@ TEST(Cli, BadRecordingsAndUnwritablePicturesAreRefused) {
     const Outcome o = RunKelmo(c.arguments);
     EXPECT_EQ(o.status, c.status) << c.arguments << ": " << o.output;
     EXPECT_NE(o.output.find(c.message), std::string::npos) << c.arguments << ": " << o.output;
+  }
+}
+
+// A recording names its world: a headless run without WORLD plays that one, and warns when
+// its contents are not the recorded ones.
+TEST(Cli, HeadlessRecordingPlaysTheWorldItNames) {
+  const std::string demo = std::string(KELMO_BUILD_DIR) + "/demo.zzt";
+  const std::string screen = testing::TempDir() + std::to_string(getpid()) + "_kelmo_cli_recorded.txt";
+  for (const bool sameWorld : {true, false}) {
+    const std::string hash = "# sha256: " + (sameWorld ? FileSha256(demo) : std::string(64, '0')) + "\n";
+    const std::string recording = WriteScript("kelmo_recording.txt", "# world: " + demo + "\n" + hash +
+                                                                           "seed 1\nwait 300\nscreen " + screen + "\n");
+    const Outcome o = RunKelmo("--headless --script " + recording);
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_EQ(o.output.find("warning:") != std::string::npos, !sameWorld) << o.output;
+    std::ifstream in(screen);
+    const std::string title((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(title.find("Press P to play the demo"), std::string::npos) << title;
   }
 }
 
