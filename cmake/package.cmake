@@ -12,8 +12,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "scripted objects that run programs in a small object language. It plays in a\n"
     "window, full screen or in a terminal, and comes with a short demo world.\n"
     "\n"
-    "The kelmo-world tool compiles worlds written as text into world files and\n"
-    "dumps world files as text.")
+    "The kelmo-world tool compiles worlds written as text into world files, dumps\n"
+    "world files as text, checks worlds for mistakes and draws a map of all their\n"
+    "boards. While a world is being written, the player reloads it at each save.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KELMO_PACKAGE_MAINTAINER}")
