@@ -30,15 +30,17 @@ fail() {
 }
 
 # start COLUMNS ROWS [ENV-ARGS...]: a pane that records the terminal settings around one
-# run; ENV-ARGS go to env(1) (NAME=VALUE, -u NAME). Extra options for the player in $options.
+# run; ENV-ARGS go to env(1) (NAME=VALUE, -u NAME). Extra options for the player in $options;
+# its standard error goes to $errors_to, or to the pane when that is empty.
 options=
+errors_to=$work/stderr
 start() {
   local columns=$1 rows=$2
   shift 2
   rm -f "$work/status" "$work/before" "$work/after" "$work/pid"
   cat >"$work/run.sh" <<RUN
 stty -g >"$work/before"
-env $* sh -c 'echo \$\$ >"$work/pid"; exec "$kelmo" --terminal $options' 2>"$work/stderr"
+env $* sh -c 'echo \$\$ >"$work/pid"; exec "$kelmo" --terminal $options' ${errors_to:+2>"$errors_to"}
 echo \$? >"$work/status"
 stty -g >"$work/after"
 exec sleep 60
@@ -154,13 +156,15 @@ wait_exit 1
 grep -q "at least 80 x 25" "$work/stderr" || fail "no message for a small terminal: $(cat "$work/stderr")"
 
 # 5. --watch: a save by rename shows in the running title screen; a broken save keeps the
-#    world, shows its error on the message row and, the run over, on standard error.
+#    world, shows its error on the message row and, the run over, on standard error, which
+#    is the pane here.
 watched() {
   printf 'startboard 0\nboard 0 "Watched"\ntext 2,2 yellow "%s"\n%s' "$1" "${2:-}" >"$work/watched.part"
   mv "$work/watched.part" "$work/watched.kwt"
 }
 watched FIRSTTEXT
 options="--watch $work/watched.kwt"
+errors_to=
 start 80 25
 wait_for "FIRSTTEXT"
 watched SECONDTEXT
@@ -172,9 +176,9 @@ key q
 wait_for "Quit y/n:"
 key y
 wait_exit 0
-grep -qF "watched.kwt:4: error: bad number for cycle: 'x'" "$work/stderr" ||
-  fail "no error on standard error: $(cat "$work/stderr")"
+pane | grep -qF "watched.kwt:4: error: bad number for cycle: 'x'" || fail "no error on standard error"
 options=
+errors_to=$work/stderr
 
 # 6. --replay: a recording of a walk to the courtyard's guide, played in the pane, reaches
 #    the screen the automation mode shows at the same moment, then Escape ends it. The
