@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Reads the player's picture from an Xvfb screen file (XWD format, from Xvfb -fbdir).
 
-Usage: xwd_screen.py SCREEN-FILE X Y WIDTH HEIGHT banner|row R
+Usage: xwd_screen.py SCREEN-FILE X Y WIDTH HEIGHT banner|row R [C0 C1]
 X Y WIDTH HEIGHT: the window's place. "banner" exits 0 when the title screen's banner
 shows: cell (61, 2) is blue, cell (64, 2) grey paper, and the "K" at cell (68, 2) has
-black ink on grey. "row R" prints a digest of the sidebar's cells on row R.
+black ink on grey. "row R [C0 C1]" prints a digest of the cells C0 to C1 of row R (by
+default the sidebar's, 62 to 80).
 """
 import hashlib, struct, sys
 path, wx, wy, ww, wh = sys.argv[1], *map(int, sys.argv[2:6])
@@ -34,7 +35,8 @@ def near(p, q):
     return all(abs(a - b) <= 3 for a, b in zip(p, q))
 if what[0] == 'row':
     r = int(what[1])
-    print(hashlib.sha1(repr([cell_pixels(c, r) for c in range(62, 81)]).encode()).hexdigest())
+    c0, c1 = map(int, what[2:4]) if len(what) >= 4 else (62, 80)
+    print(hashlib.sha1(repr([cell_pixels(c, r) for c in range(c0, c1 + 1)]).encode()).hexdigest())
     sys.exit(0)
 blue, grey, black = (0, 0, 128), (128, 128, 128), (0, 0, 0)
 ok = (all(near(p, blue) for p in cell_pixels(61, 2)) and

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# End-to-end test of kelmo --watch in a window under Xvfb: a save by rename redraws the
+# title screen's board with the new source; a save that does not compile keeps that board,
+# flashes its error on the message row and prints it on standard error; Q then Y end it.
+# Usage: sdl_watch.sh KELMO_EXECUTABLE [--inside WORKDIR]   (exit 77: skipped)
+set -u
+kelmo=$1
+
+if [ "${2:-}" != "--inside" ]; then
+  for tool in xvfb-run Xvfb xdotool python3; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is not installed (tools/install-deps.sh installs it)"
+      exit 77
+    fi
+  done
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $work" bash "$0" "$kelmo" --inside "$work"
+  exit $?
+fi
+
+work=$3
+fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# A board whose third row holds a wall of COLOUR; EXTRA lines follow the source.
+save() {
+  printf 'startboard 0\nlegend # solid %s\nboard 0 "Watched"\n|\n|\n|####################\n%s' \
+    "$1" "${2:-}" >"$work/watched.part"
+  mv "$work/watched.part" "$work/watched.kwt"
+}
+save yellow
+"$kelmo" --windowed --seed 1 --watch "$work/watched.kwt" >"$work/out.txt" 2>&1 &
+pid=$!
+
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+[ -n "$wid" ] || fail "no window named Form1 appeared"
+eval "$(xdotool getwindowgeometry --shell "$wid")"   # X Y WIDTH HEIGHT
+deadline() { echo $((SECONDS + 60)); }
+read_screen() { python3 "$(dirname "$0")/xwd_screen.py" "$work/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" "$@"; }
+# changes FROM ROW C0 C1: waits until the digest of those cells differs from FROM.
+changes() {
+  local from=$1 until
+  shift
+  until=$(deadline)
+  while [ "$(read_screen row "$@")" = "$from" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the player ended early: $(cat "$work/out.txt")"
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.1
+  done
+}
+
+until=$(deadline)
+until read_screen banner; do
+  kill -0 "$pid" 2>/dev/null || fail "the player ended early: $(cat "$work/out.txt")"
+  [ "$SECONDS" -lt "$until" ] || fail "the title banner did not appear"
+  sleep 0.2
+done
+yellow=$(read_screen row 3 1 20)
+message=$(read_screen row 25 1 60)
+
+save red
+changes "$yellow" 3 1 20 || fail "the saved source did not show"
+red=$(read_screen row 3 1 20)
+
+save green "stat 1,1 cycle x"
+changes "$message" 25 1 60 || fail "no error flashed on the message row"
+[ "$(read_screen row 3 1 20)" = "$red" ] || fail "the running world was not kept"
+grep -qF "watched.kwt:7: error:" "$work/out.txt" || fail "no error on standard error: $(cat "$work/out.txt")"
+
+timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
+before=$(read_screen row 7)
+press q
+changes "$before" 7 || fail "Q opened no quit prompt"
+press y
+until=$(deadline)
+while kill -0 "$pid" 2>/dev/null; do
+  [ "$SECONDS" -lt "$until" ] || fail "the player is still running after Q, Y"
+  sleep 0.1
+done
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
+echo "PASS: a save showed in the window, a broken save kept the world and flashed its error"
