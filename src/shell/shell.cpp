@@ -53,6 +53,8 @@ void RunStateLoop() {
   gShell.PreviousState = 0;
   gShell.AppState = StateTitle;
   while (gShell.AppState > 0) {
+    // The next screen draws at once: a step time named by the screen left does not hold it.
+    ThePlatform().WakeAt(ThePlatform().TickCount());
     YieldToSystem();
     switch (gShell.AppState) {
       case StateTitle: TitleScreen(); break;

@@ -13,8 +13,10 @@
 namespace kelmo {
 namespace {
 
-// How long a yield with nothing to do leaves the page to the browser when no event comes.
+// How long a yield with nothing to do leaves the page to the browser when no event comes
+// and the engine has named no time of its own, and the longest it waits for one it named.
 constexpr int32_t kIdleWaitMs = 15;
+constexpr int32_t kLongestWaitMs = 250;
 
 // The front buffer's 0x00RRGGBB pixel as the canvas's bytes R, G, B, A in memory order.
 uint32_t CanvasPixel(uint32_t p) {
@@ -87,7 +89,8 @@ class WebPlatform : public Platform {
   // Every yield returns to the browser, so the page stays alive while a screen loops. At
   // most one key changes state per yield, so that a press and its release that arrive
   // together are still seen by one poll of the keyboard. A yield with nothing to do waits
-  // for the next event or a few milliseconds instead of spinning.
+  // for the next event, or until the time the engine named (its next step), or else a
+  // few milliseconds, instead of spinning.
   WindowEvent Yield() override {
     bool any = false;
     bool keyChanged = false;
@@ -108,9 +111,14 @@ class WebPlatform : public Platform {
         keys_[dik] = held;
       }
     }
-    kelmo_web_wait(any || presentedSinceYield_ ? 0 : kIdleWaitMs);
-    presentedSinceYield_ = false;
+    kelmo_web_wait(any ? 0 : IdleWait());
+    wakeNamed_ = false;
     return WindowEvent::None;
+  }
+
+  void WakeAt(int32_t tick) override {
+    wakeTick_ = tick;
+    wakeNamed_ = true;
   }
 
   int32_t TickCount() override {
@@ -123,10 +131,15 @@ class WebPlatform : public Platform {
   double SecondsSinceMidnight() override { return kelmo_web_seconds_since_midnight(); }
 
  private:
+  int32_t IdleWait() {
+    if (!wakeNamed_) return kIdleWaitMs;
+    const int32_t until = static_cast<int32_t>(static_cast<uint32_t>(wakeTick_) - static_cast<uint32_t>(TickCount()));
+    return std::clamp(until, 0, kLongestWaitMs);
+  }
+
   // Puts the rows that differ from the picture on show on the canvas; a picture equal to
   // it costs only the comparison.
   void Present() {
-    presentedSinceYield_ = true;
     const size_t width = static_cast<size_t>(width_);
     int top = 0;
     int bottom = height_;
@@ -157,7 +170,8 @@ class WebPlatform : public Platform {
   bool neverShown_ = true;
   std::list<Surface> offscreens_;
   uint8_t keys_[256]{};
-  bool presentedSinceYield_ = false;
+  int32_t wakeTick_ = 0;
+  bool wakeNamed_ = false;
 };
 
 }  // namespace
