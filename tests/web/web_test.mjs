@@ -68,6 +68,8 @@ function makeReferences() {
           'png @broken-title.png', 'tap W', 'wait 300', 'tap Down', 'tap Down', 'tap Enter', 'wait 500',
           'png @garden-title.png', 'tap P', 'wait 500', 'png @garden-game.png', 'screen @garden-game.txt']);
   native(['broken.zzt', 'demo.zzt', 'garden.zzt'], ['wait 500', 'png @garden-start.png'], 'garden.zzt');
+  fs.copyFileSync(path.join(worlds, 'garden.zzt'), path.join(worlds, 'dropped.zzt'));
+  native(['broken.zzt', 'demo.zzt', 'dropped.zzt', 'garden.zzt'], ['wait 500', 'tap W', 'wait 300', 'png @select-four.png']);
 }
 
 // The player's cell (1-based column and row) in an automation `screen` file.
@@ -128,7 +130,7 @@ async function loadReferences(page, names) {
 }
 
 const allRefs = ['title.png', 'quit.png', 'select-demo.png', 'demo-title.png', 'game.png', 'select-three.png',
-                 'broken-title.png', 'garden-title.png', 'garden-game.png', 'garden-start.png'];
+                 'broken-title.png', 'garden-title.png', 'garden-game.png', 'garden-start.png', 'select-four.png'];
 const sidebar = [480, 0, 640, 350];
 
 // Waits until the canvas shows reference `name` (in `region`); fails with the number of
@@ -179,6 +181,45 @@ async function holdUntilPlayerMoves(page, key, name, start) {
   }
 }
 
+// Waits until the canvas has shown the same picture for `ms` milliseconds; returns it.
+async function stillPicture(page, ms) {
+  const handle = await page.waitForFunction((ms) => {
+    const now = document.getElementById('screen').toDataURL();
+    const seen = window.kelmoStill;
+    if (!seen || seen.picture !== now) {
+      window.kelmoStill = {picture: now, since: performance.now()};
+      return false;
+    }
+    return performance.now() - seen.since >= ms ? now : false;
+  }, {timeout, polling: 50}, ms);
+  await page.evaluate(() => { window.kelmoStill = null; });
+  return handle.jsonValue();
+}
+
+// Times at which pictures went onto the canvas (ms since navigation), kept by a wrapper
+// around putImageData that every page of the test gets.
+function recordPuts() {
+  window.kelmoPuts = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    window.kelmoPuts.push(performance.now());
+    return put.apply(this, args);
+  };
+}
+
+// How late the pictures of a stepping screen went out over `seconds`: each picture's
+// distance behind the 150 ms step grid set by the earliest of them (mean and largest, ms).
+async function stepLateness(page, seconds) {
+  const first = await page.evaluate(() => window.kelmoPuts.length);
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const puts = (await page.evaluate(() => window.kelmoPuts)).slice(first);
+  const phase = puts.map((t) => (((t - puts[0]) % 150) + 225) % 150 - 75);
+  const early = Math.min(...phase);
+  const late = phase.map((p) => p - early);
+  return {pictures: puts.length, mean: +(late.reduce((a, b) => a + b, 0) / late.length).toFixed(1),
+          largest: +Math.max(...late).toFixed(1)};
+}
+
 async function tap(page, key) {
   await page.keyboard.press(key, {delay: 30});
 }
@@ -222,6 +263,7 @@ describe('the browser page', () => {
         problems.push('console: ' + m.text());
     });
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    await page.evaluateOnNewDocument(recordPuts);
     page.on('request', (r) => {
       const url = r.url();
       if (!url.startsWith(origin + '/') && !url.startsWith('data:') && !url.startsWith('blob:'))
@@ -240,12 +282,13 @@ describe('the browser page', () => {
     await page.goto(origin + '/');
     await loadReferences(page, allRefs);
     await waitForPicture(page, 'title.png');
+    // The still title screen is complete with the last picture put so far.
     const times = await page.evaluate(() => {
       const nav = performance.getEntriesByType('navigation')[0];
-      return {now: performance.now(), load: nav.loadEventEnd};
+      return {title: window.kelmoPuts.at(-1), load: nav.loadEventEnd};
     });
-    measured.titleAfterNavigationMs = Math.round(times.now);
-    measured.titleAfterLoadEventMs = Math.round(times.now - times.load);
+    measured.titleAfterNavigationMs = Math.round(times.title);
+    measured.titleAfterLoadEventMs = Math.round(times.title - times.load);
     measured.pageBytes = ['kelmo.js', 'kelmo.wasm'].reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
   });
 
@@ -254,18 +297,30 @@ describe('the browser page', () => {
   });
 
   it('asks before quitting and goes back with Escape', async () => {
-    await tap(page, 'KeyQ');
-    await waitForPicture(page, 'quit.png');
-    await tap(page, 'Escape');
-    await waitForPicture(page, 'title.png');
+    // Q acts on release: how long after it the prompt is on the canvas.
+    await page.evaluate(() => {
+      window.kelmoReleases = [];
+      window.addEventListener('keyup', () => window.kelmoReleases.push(performance.now()), true);
+    });
+    const delays = [];
+    for (let i = 0; i < 5; ++i) {
+      await tap(page, 'KeyQ');
+      await waitForPicture(page, 'quit.png');
+      delays.push(await page.evaluate(() => window.kelmoPuts.at(-1) - window.kelmoReleases.at(-1)));
+      await tap(page, 'Escape');
+      await waitForPicture(page, 'title.png');
+    }
+    measured.releaseToPromptMs = Math.round(delays.sort((a, b) => a - b)[2]);
   });
 
   it('opens the selector with W and loads the demo world with Enter', async () => {
     await tap(page, 'KeyW');
     await waitForPicture(page, 'select-demo.png');
+    measured.selectorBusyShare = await busyShare(page, 10);
     await tap(page, 'Enter');
     await waitForPicture(page, 'demo-title.png', sidebar);
-    measured.titleBusyShare = await busyShare(page, 10);
+    [measured.titleBusyShare, measured.titleStepLatenessMs] = await Promise.all([busyShare(page, 10),
+                                                                                stepLateness(page, 10)]);
   });
 
   it('plays the demo: P starts the game and a held arrow walks the player', async () => {
@@ -330,9 +385,9 @@ describe('the browser page', () => {
       await page.waitForFunction(async (before) => document.getElementById('screen').toDataURL() !== before,
                                  {timeout, polling: 20}, moving);
       await page.focus('#fullscreen');
-      await new Promise((r) => setTimeout(r, 300));
-      const stopped = await picture();
-      await new Promise((r) => setTimeout(r, 900));
+      // Four steps without a change, then ten more.
+      const stopped = await stillPicture(page, 600);
+      await new Promise((r) => setTimeout(r, 1500));
       assert.equal(await picture(), stopped, 'the player walks on with the key let go by the focus');
     } finally {
       await page.keyboard.up('ArrowRight');
@@ -361,6 +416,8 @@ describe('the browser page', () => {
     await tap(page, 'F11');
     await page.waitForFunction(() => !document.fullscreenElement, {timeout});
     check(await area());
+    // The clicks on the button did not reach the player.
+    assert.equal(await page.$eval('#ended', (e) => e.hidden), true);
   });
 
   it('still lists the worlds it was given after a reload', async () => {
@@ -380,6 +437,24 @@ describe('the browser page', () => {
     await open('?world=fixtures/missing.zzt');
     await waitForPicture(page, 'title.png');
     assert.match(await page.$eval('#status', (e) => e.textContent), /Could not fetch fixtures\/missing\.zzt: 404/);
+  });
+
+  it('takes world files dropped on the page and refuses what cannot be one', async () => {
+    await open();
+    await waitForPicture(page, 'title.png');
+    const bytes = Array.from(fs.readFileSync(path.join(worlds, 'garden.zzt')));
+    await page.evaluate((bytes) => {
+      const files = new DataTransfer();
+      files.items.add(new File([new Uint8Array(bytes)], 'dropped.zzt'));
+      files.items.add(new File(['x'], '..'));
+      document.getElementById('stage').dispatchEvent(new DragEvent('drop', {dataTransfer: files, bubbles: true,
+                                                                           cancelable: true}));
+    }, bytes);
+    await page.waitForFunction(() => /Added dropped\.zzt/.test(document.getElementById('status').textContent),
+                               {timeout});
+    assert.match(await page.$eval('#status', (e) => e.textContent), /Not added: \.\./);
+    await tap(page, 'KeyW');
+    await waitForPicture(page, 'select-four.png');
   });
 
   it('logged no errors and asked nothing of another site', () => {
