@@ -173,7 +173,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     std::error_code outError, sourceError;
     const auto out = std::filesystem::weakly_canonical(o.outPath, outError);
     const auto source = std::filesystem::weakly_canonical(o.watchPath, sourceError);
-    if (!outError && !sourceError && out == source) return UsageError("--out would overwrite the source " + o.watchPath);
+    if (!outError && !sourceError && out == source)
+      return UsageError("--out would overwrite the source " + o.watchPath);
   }
   return -1;
 }

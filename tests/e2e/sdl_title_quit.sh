@@ -7,20 +7,8 @@
 set -u
 kelmo=$1
 mode=$2
-
-if [ "${3:-}" != "--inside" ]; then
-  for tool in xvfb-run Xvfb xdotool python3; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIPPED: $tool is not installed (tools/install-deps.sh installs it)"
-      exit 77
-    fi
-  done
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  # -fbdir keeps the screen in a file (XWD format), so no screenshot tool is needed.
-  xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $work" bash "$0" "$kelmo" "$mode" --inside "$work"
-  exit $?
-fi
+source "$(dirname "$0")/xvfb_window.sh"
+[ "${3:-}" = "--inside" ] || run_in_xvfb "$0" "$kelmo" "$mode"
 
 work=$4
 fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
@@ -33,12 +21,7 @@ options=(--seed 1 --dir "$work")
 "$kelmo" "${options[@]}" >"$work/out.txt" 2>&1 &
 pid=$!
 
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
-[ -n "$wid" ] || fail "no window named Form1 appeared"
-eval "$(xdotool getwindowgeometry --shell "$wid")"   # X Y WIDTH HEIGHT
-# Every wait below polls for its condition until a generous deadline: a busy machine
-# (or a sanitizer build) may take many seconds where an idle one takes a fraction.
-deadline() { echo $((SECONDS + 60)); }
+find_window
 if [ "$mode" = fullscreen ]; then
   until=$(deadline)
   until [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,1024,768" ] || [ "$SECONDS" -ge "$until" ]; do
@@ -48,18 +31,9 @@ if [ "$mode" = fullscreen ]; then
   [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,1024,768" ] || fail "full screen window at $X,$Y, $WIDTH x $HEIGHT"
 fi
 
-# Reads the screen file (see xwd_screen.py).
-read_screen() { python3 "$(dirname "$0")/xwd_screen.py" "$work/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" "$@"; }
-
-until=$(deadline)
-until read_screen banner; do
-  kill -0 "$pid" 2>/dev/null || fail "the player ended early: $(cat "$work/out.txt")"
-  [ "$SECONDS" -lt "$until" ] || fail "the title banner did not appear"
-  sleep 0.2
-done
+wait_for_banner
 
 timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
 # Q opens the quit prompt on the sidebar's row 7, where "Pick a command:" was.
 before=$(read_screen row 7)
 press q

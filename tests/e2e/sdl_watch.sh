@@ -5,19 +5,8 @@
 # Usage: sdl_watch.sh KELMO_EXECUTABLE [--inside WORKDIR]   (exit 77: skipped)
 set -u
 kelmo=$1
-
-if [ "${2:-}" != "--inside" ]; then
-  for tool in xvfb-run Xvfb xdotool python3; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIPPED: $tool is not installed (tools/install-deps.sh installs it)"
-      exit 77
-    fi
-  done
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $work" bash "$0" "$kelmo" --inside "$work"
-  exit $?
-fi
+source "$(dirname "$0")/xvfb_window.sh"
+[ "${2:-}" = "--inside" ] || run_in_xvfb "$0" "$kelmo"
 
 work=$3
 fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
@@ -33,11 +22,7 @@ save yellow
 "$kelmo" --windowed --seed 1 --watch "$work/watched.kwt" >"$work/out.txt" 2>&1 &
 pid=$!
 
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
-[ -n "$wid" ] || fail "no window named Form1 appeared"
-eval "$(xdotool getwindowgeometry --shell "$wid")"   # X Y WIDTH HEIGHT
-deadline() { echo $((SECONDS + 60)); }
-read_screen() { python3 "$(dirname "$0")/xwd_screen.py" "$work/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" "$@"; }
+find_window
 # changes FROM ROW C0 C1: waits until the digest of those cells differs from FROM.
 changes() {
   local from=$1 until
@@ -50,12 +35,7 @@ changes() {
   done
 }
 
-until=$(deadline)
-until read_screen banner; do
-  kill -0 "$pid" 2>/dev/null || fail "the player ended early: $(cat "$work/out.txt")"
-  [ "$SECONDS" -lt "$until" ] || fail "the title banner did not appear"
-  sleep 0.2
-done
+wait_for_banner
 yellow=$(read_screen row 3 1 20)
 message=$(read_screen row 25 1 60)
 
@@ -69,7 +49,6 @@ changes "$message" 25 1 60 || fail "no error flashed on the message row"
 grep -qF "watched.kwt:7: error:" "$work/out.txt" || fail "no error on standard error: $(cat "$work/out.txt")"
 
 timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
 before=$(read_screen row 7)
 press q
 changes "$before" 7 || fail "Q opened no quit prompt"

@@ -1,35 +1,21 @@
 // The kelmo program's command line: options, exit statuses, script errors.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/sha256.h"
+#include "support/command_run.h"
 
 namespace kelmo {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and standard error together
-};
-
-Outcome RunKelmo(const std::string& arguments) {
-  const std::string command = std::string(KELMO_BUILD_DIR) + "/kelmo " + arguments + " 2>&1 </dev/null";
-  Outcome o;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return o;
-  std::array<char, 4096> buffer;
-  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) o.output.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return o;
+CommandOutcome RunKelmo(const std::string& arguments) {
+  return RunCommand(std::string(KELMO_BUILD_DIR) + "/kelmo " + arguments + " 2>&1 </dev/null");
 }
 
 std::string WriteScript(const std::string& name, const std::string& text) {
@@ -39,18 +25,19 @@ std::string WriteScript(const std::string& name, const std::string& text) {
 }
 
 TEST(Cli, HelpDocumentsEveryOption) {
-  const Outcome o = RunKelmo("--help");
+  const CommandOutcome o = RunKelmo("--help");
   EXPECT_EQ(o.status, 0);
-  for (const char* option : {"--headless", "--seed", "--dir", "--script", "--windowed", "--terminal", "--watch", "--out", "--help"})
+  for (const char* option :
+       {"--headless", "--seed", "--dir", "--script", "--windowed", "--terminal", "--watch", "--out", "--help"})
     EXPECT_NE(o.output.find(option), std::string::npos) << option;
 }
 
 // The version comes from the build's project version; --help names it on its first line.
 TEST(Cli, VersionIsTheProjectVersion) {
-  const Outcome version = RunKelmo("--version");
+  const CommandOutcome version = RunKelmo("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.output, "kelmo " KELMO_VERSION "\n");
-  const Outcome help = RunKelmo("--help");
+  const CommandOutcome help = RunKelmo("--help");
   EXPECT_EQ(help.output.substr(0, help.output.find('\n') + 1), version.output);
   EXPECT_NE(help.output.find("--version"), std::string::npos);
 }
@@ -70,7 +57,7 @@ TEST(Cli, UsageErrorsExitTwo) {
       {"a.zzt b.zzt", "one world at a time, not also 'b.zzt'"},
   };
   for (const auto& c : cases) {
-    const Outcome o = RunKelmo(c.arguments);
+    const CommandOutcome o = RunKelmo(c.arguments);
     EXPECT_EQ(o.status, 2) << c.arguments;
     EXPECT_NE(o.output.find(c.message), std::string::npos) << c.arguments << ": " << o.output;
   }
@@ -98,7 +85,7 @@ TEST(Cli, BadRecordingsAndUnwritablePicturesAreRefused) {
       {"--headless --script " + png, 1, "/nonexistent/a.png"},
   };
   for (const auto& c : cases) {
-    const Outcome o = RunKelmo(c.arguments);
+    const CommandOutcome o = RunKelmo(c.arguments);
     EXPECT_EQ(o.status, c.status) << c.arguments << ": " << o.output;
     EXPECT_NE(o.output.find(c.message), std::string::npos) << c.arguments << ": " << o.output;
   }
@@ -113,7 +100,7 @@ TEST(Cli, HeadlessRecordingPlaysTheWorldItNames) {
     const std::string hash = "# sha256: " + (sameWorld ? FileSha256(demo) : std::string(64, '0')) + "\n";
     const std::string recording = WriteScript("kelmo_recording.txt", "# world: " + demo + "\n" + hash +
                                                                            "seed 1\nwait 300\nscreen " + screen + "\n");
-    const Outcome o = RunKelmo("--headless --script " + recording);
+    const CommandOutcome o = RunKelmo("--headless --script " + recording);
     EXPECT_EQ(o.status, 0) << o.output;
     EXPECT_EQ(o.output.find("warning:") != std::string::npos, !sameWorld) << o.output;
     std::ifstream in(screen);
@@ -125,7 +112,7 @@ TEST(Cli, HeadlessRecordingPlaysTheWorldItNames) {
 TEST(Cli, HeadlessRunEndsWithTheScript) {
   const std::string screen = testing::TempDir() + std::to_string(getpid()) + "_kelmo_cli_screen.txt";
   const std::string script = WriteScript("kelmo_ok.txt", "wait 300\nscreen " + screen + "\nwait 10\n");
-  const Outcome o = RunKelmo("--headless --seed 7 --dir " + testing::TempDir() + " --script " + script);
+  const CommandOutcome o = RunKelmo("--headless --seed 7 --dir " + testing::TempDir() + " --script " + script);
   EXPECT_EQ(o.status, 0) << o.output;
   std::ifstream in(screen);
   std::string line;
@@ -149,7 +136,7 @@ TEST(Cli, AWorldOnTheCommandLineIsLoadedAtStart) {
       {std::string(KELMO_BUILD_DIR) + "/no-such-world.zzt", "-2  ", "demo.zzt"},
   };
   for (const auto& c : cases) {
-    const Outcome o = RunKelmo("--headless --seed 1 --script " + script + " " + c.world);
+    const CommandOutcome o = RunKelmo("--headless --seed 1 --script " + script + " " + c.world);
     EXPECT_EQ(o.status, 0) << o.output;
     std::ifstream in(screen);
     const std::string title((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,12 +1,10 @@
 // kelmo --watch: a world source compiled at start and reloaded in place after each save,
 // driven by a script whose reload waits for the test to save the source.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,31 +13,16 @@
 #include <string>
 #include <thread>
 
+#include "support/command_run.h"
+
 namespace kelmo {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and standard error together
-};
-
 // Starts kelmo with arguments, in an environment with the given "NAME=value" settings.
 FILE* StartKelmo(const std::string& arguments, const std::string& environment = "") {
-  const std::string command =
-      environment + " " + std::string(KELMO_BUILD_DIR) + "/kelmo " + arguments + " 2>&1 </dev/null";
-  return popen(command.c_str(), "r");
-}
-
-Outcome FinishKelmo(FILE* pipe) {
-  Outcome o;
-  if (!pipe) return o;
-  std::array<char, 4096> buffer;
-  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) o.output.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return o;
+  return StartCommand(environment + " " + std::string(KELMO_BUILD_DIR) + "/kelmo " + arguments + " 2>&1 </dev/null");
 }
 
 std::string ReadText(const fs::path& path) {
@@ -110,23 +93,23 @@ class Watch : public testing::Test {
 };
 
 // In a game on board 1: a save by rename shows the new board 1, as loaded, although the
-// start board changed; a broken save shows its error on the message row and on standard error while
-// the old world plays on; a save in place that mends it loads again.
+// start board changed; a broken save shows its error on the message row and on standard
+// error while the old world plays on; a save in place that mends it loads again.
 TEST_F(Watch, ReloadsEachSaveInPlace) {
   const fs::path source = dir_ / "room.kwt";
   SaveInPlace(source, Source(1, "HELLO"));
-  const fs::path s = dir_ / "screen";
-  const std::string script = Script("script.txt", "wait 300\ntap P\nwait 300\ndown Right\nwait 100\nup Right\nwait 300\nscreen " + s.string() +
-                                                      "1\nreload\nwait 300\nscreen " + s.string() +
-                                                      "2\nreload\nwait 300\nscreen " + s.string() +
-                                                      "3\nreload\nwait 300\nscreen " + s.string() + "4\n");
+  const std::string s = (dir_ / "screen").string();
+  // Play, step right, then a screen before each reload and after the last.
+  std::string steps = "wait 300\ntap P\nwait 300\ndown Right\nwait 100\nup Right\nwait 300\n";
+  for (const char* n : {"1", "2", "3"}) steps += "screen " + s + n + "\nreload\nwait 300\n";
+  const std::string script = Script("script.txt", steps + "screen " + s + "4\n");
   FILE* kelmo = StartKelmo("--headless --seed 3 --watch " + source.string() + " --script " + script,
                            "TMPDIR=" + (dir_ / "tmp").string());
-  const std::string first = AwaitScreen(s.string() + "1");
+  const std::string first = AwaitScreen(s + "1");
   EXPECT_NE(Row(first, 1).find("HELLO"), std::string::npos) << first;
 
   SaveByRename(source, Source(0, "AGAIN"));
-  const std::string second = AwaitScreen(s.string() + "2");
+  const std::string second = AwaitScreen(s + "2");
   EXPECT_NE(Row(second, 1).find("AGAIN"), std::string::npos) << second;
   EXPECT_EQ(second.find("ZERO"), std::string::npos) << second;
   // The game restarts on the board as loaded: the player stands where the source puts it.
@@ -134,15 +117,15 @@ TEST_F(Watch, ReloadsEachSaveInPlace) {
   EXPECT_EQ(Row(second, 2).find("\u263b"), 2u) << second;
 
   SaveInPlace(source, Source(0, "BROKEN") + "stat @ cycle x\n");
-  const std::string third = AwaitScreen(s.string() + "3");
+  const std::string third = AwaitScreen(s + "3");
   EXPECT_NE(Row(third, 1).find("AGAIN"), std::string::npos) << third;
   EXPECT_NE(Row(third, 25).find("line 12: bad number for cycle: 'x'"), std::string::npos) << third;
 
   SaveInPlace(source, Source(0, "FIXED"));
-  const std::string fourth = AwaitScreen(s.string() + "4");
+  const std::string fourth = AwaitScreen(s + "4");
   EXPECT_NE(Row(fourth, 1).find("FIXED"), std::string::npos) << fourth;
 
-  const Outcome o = FinishKelmo(kelmo);
+  const CommandOutcome o = FinishCommand(kelmo);
   EXPECT_EQ(o.status, 0) << o.output;
   EXPECT_NE(o.output.find(source.string() + ":12: error: bad number for cycle: 'x'"), std::string::npos) << o.output;
   EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the temporary world is left behind";
@@ -173,7 +156,7 @@ TEST_F(Watch, RefusesWhatItCannotWatch) {
       {"--headless --script " + reload, 1, "line 2: reload needs a watched world source (--watch)"},
   };
   for (const auto& c : cases) {
-    const Outcome o = FinishKelmo(StartKelmo(c.arguments));
+    const CommandOutcome o = FinishCommand(StartKelmo(c.arguments));
     EXPECT_EQ(o.status, c.status) << c.arguments << ": " << o.output;
     EXPECT_NE(o.output.find(c.message), std::string::npos) << c.arguments << ": " << o.output;
   }
@@ -184,8 +167,9 @@ TEST_F(Watch, OutNamesTheCompiledWorld) {
   const fs::path source = dir_ / "room.kwt";
   SaveInPlace(source, Source(0, "HELLO"));
   const fs::path out = dir_ / "room.zzt";
-  const Outcome o = FinishKelmo(StartKelmo("--headless --script " + Script("script.txt", "wait 100\n") + " --watch " +
-                                           source.string() + " --out " + out.string()));
+  const std::string script = Script("script.txt", "wait 100\n");
+  const CommandOutcome o = FinishCommand(
+      StartKelmo("--headless --script " + script + " --watch " + source.string() + " --out " + out.string()));
   EXPECT_EQ(o.status, 0) << o.output;
   EXPECT_GT(fs::file_size(out), 512u);
 }

@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <sys/wait.h>
 
-#include <array>
-
+#include "support/command_run.h"
 #include "tools/world/world_testing.h"
 
 namespace kelmo {
@@ -35,22 +34,9 @@ TEST(KelmoWorldTool, DumpThenCompileGivesTheDemoWorldBack) {
   EXPECT_EQ(RunTool("frobnicate"), 2);
 }
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output only
-};
-
-Outcome RunToolOutput(const std::string& arguments) {
-  const std::string command =
-      std::string(KELMO_BUILD_DIR) + "/tools/world/kelmo-world " + arguments + " 2>/dev/null";
-  Outcome o;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return o;
-  std::array<char, 4096> buffer;
-  for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) o.output.append(buffer.data(), n);
-  const int raw = pclose(pipe);
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return o;
+// The tool's standard output only.
+CommandOutcome RunToolOutput(const std::string& arguments) {
+  return RunCommand(std::string(KELMO_BUILD_DIR) + "/tools/world/kelmo-world " + arguments + " 2>/dev/null");
 }
 
 TEST(KelmoWorldTool, CheckExitsByWhatItFound) {
@@ -78,14 +64,14 @@ TEST(KelmoWorldTool, CheckExitsByWhatItFound) {
       {"check --loud " + warned, 2, ""},
   };
   for (const auto& c : cases) {
-    const Outcome o = RunToolOutput(c.arguments);
+    const CommandOutcome o = RunToolOutput(c.arguments);
     EXPECT_EQ(o.status, c.status) << c.arguments;
     EXPECT_EQ(o.output, c.output) << c.arguments;
   }
 }
 
 TEST(KelmoWorldTool, HelpListsEveryCommand) {
-  const Outcome o = RunToolOutput("--help");
+  const CommandOutcome o = RunToolOutput("--help");
   EXPECT_EQ(o.status, 0);
   for (const char* word : {"compile", "dump", "check", "--quiet", "map", "--scale", "kelmo --watch"}) {
     EXPECT_NE(o.output.find(word), std::string::npos) << word;

@@ -61,7 +61,8 @@ bool WaitForSave(SourceWatch& watch, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (SourceSaved(watch)) return true;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd ready{watch.fd, POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;

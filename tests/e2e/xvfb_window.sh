@@ -1,0 +1,49 @@
+# Shared by the window tests: the run under Xvfb and reading the player's window. Sourced.
+
+# run_in_xvfb SCRIPT ARGS...: runs SCRIPT ARGS --inside WORKDIR on a screen of its own,
+# kept in the file WORKDIR/Xvfb_screen0 (XWD format, so no screenshot tool is needed), and
+# exits with its status; 77 (skipped) when a tool is missing.
+run_in_xvfb() {
+  local tool work status
+  for tool in xvfb-run Xvfb xdotool python3; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is not installed (tools/install-deps.sh installs it)"
+      exit 77
+    fi
+  done
+  work=$(mktemp -d)
+  xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $work" bash "$@" --inside "$work"
+  status=$?
+  rm -rf "$work"
+  exit $status
+}
+
+# Every wait polls for its condition until a generous deadline: a busy machine (or a
+# sanitizer build) may take many seconds where an idle one takes a fraction.
+deadline() { echo $((SECONDS + 60)); }
+
+# find_window: waits for the player's window; sets wid and its X Y WIDTH HEIGHT.
+find_window() {
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
+  [ -n "$wid" ] || fail "no window named Form1 appeared"
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+}
+
+# Reads the window's picture from the screen file in $work (see xwd_screen.py).
+read_screen() {
+  python3 "$(dirname "${BASH_SOURCE[0]}")/xwd_screen.py" "$work/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" "$@"
+}
+
+press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; }
+
+# wait_for_banner: waits for the title screen of the player $pid (its output in
+# $work/out.txt).
+wait_for_banner() {
+  local until
+  until=$(deadline)
+  until read_screen banner; do
+    kill -0 "$pid" 2>/dev/null || fail "the player ended early: $(cat "$work/out.txt")"
+    [ "$SECONDS" -lt "$until" ] || fail "the title banner did not appear"
+    sleep 0.2
+  done
+}
