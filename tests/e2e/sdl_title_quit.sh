@@ -33,24 +33,5 @@ fi
 
 wait_for_banner
 
-timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-# Q opens the quit prompt on the sidebar's row 7, where "Pick a command:" was.
-before=$(read_screen row 7)
-press q
-until=$(deadline)
-while [ "$(read_screen row 7)" = "$before" ]; do
-  kill -0 "$pid" 2>/dev/null || fail "the player ended before the quit prompt: $(cat "$work/out.txt")"
-  [ "$SECONDS" -lt "$until" ] || fail "Q opened no quit prompt"
-  sleep 0.1
-done
-press y
-
-until=$(deadline)
-while kill -0 "$pid" 2>/dev/null; do
-  [ "$SECONDS" -lt "$until" ] || fail "the player is still running after Q, Y"
-  sleep 0.1
-done
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
+quit_with_q_y
 echo "PASS ($mode): title banner shown, Q then Y ended the player with status 0"

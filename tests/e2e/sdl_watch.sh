@@ -48,17 +48,5 @@ changes "$message" 25 1 60 || fail "no error flashed on the message row"
 [ "$(read_screen row 3 1 20)" = "$red" ] || fail "the running world was not kept"
 grep -qF "watched.kwt:7: error:" "$work/out.txt" || fail "no error on standard error: $(cat "$work/out.txt")"
 
-timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-before=$(read_screen row 7)
-press q
-changes "$before" 7 || fail "Q opened no quit prompt"
-press y
-until=$(deadline)
-while kill -0 "$pid" 2>/dev/null; do
-  [ "$SECONDS" -lt "$until" ] || fail "the player is still running after Q, Y"
-  sleep 0.1
-done
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
+quit_with_q_y
 echo "PASS: a save showed in the window, a broken save kept the world and flashed its error"

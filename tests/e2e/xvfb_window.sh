@@ -47,3 +47,27 @@ wait_for_banner() {
     sleep 0.2
   done
 }
+
+# quit_with_q_y: Q opens the quit prompt on the sidebar's row 7, where "Pick a command:"
+# was, and Y ends the player $pid, which must end with status 0.
+quit_with_q_y() {
+  local before until status
+  timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  before=$(read_screen row 7)
+  press q
+  until=$(deadline)
+  while [ "$(read_screen row 7)" = "$before" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the player ended before the quit prompt: $(cat "$work/out.txt")"
+    [ "$SECONDS" -lt "$until" ] || fail "Q opened no quit prompt"
+    sleep 0.1
+  done
+  press y
+  until=$(deadline)
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$until" ] || fail "the player is still running after Q, Y"
+    sleep 0.1
+  done
+  wait "$pid"
+  status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
+}
