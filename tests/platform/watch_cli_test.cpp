@@ -131,6 +131,25 @@ TEST_F(Watch, ReloadsEachSaveInPlace) {
   EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the temporary world is left behind";
 }
 
+// On the title screen the board browsed to stays while the new world has it; else the
+// title shows the world's first board.
+TEST_F(Watch, TheTitleScreenKeepsTheBoardShown) {
+  const fs::path source = dir_ / "room.kwt";
+  SaveInPlace(source, Source(0, "HELLO"));
+  const std::string s = (dir_ / "screen").string();
+  const std::string script = Script("script.txt", "wait 300\ntap Up\nwait 300\nscreen " + s + "1\nreload\nwait 300\n" +
+                                                      "screen " + s + "2\nreload\nwait 300\nscreen " + s + "3\n");
+  FILE* kelmo = StartKelmo("--headless --watch " + source.string() + " --script " + script,
+                           "TMPDIR=" + (dir_ / "tmp").string());
+  EXPECT_NE(Row(AwaitScreen(s + "1"), 1).find("HELLO"), std::string::npos);
+  SaveByRename(source, Source(0, "AGAIN"));
+  EXPECT_NE(Row(AwaitScreen(s + "2"), 1).find("AGAIN"), std::string::npos);
+  SaveByRename(source, "board 0 \"Zero\"\ntext 2,2 yellow \"ZERO\"\n");
+  EXPECT_NE(Row(AwaitScreen(s + "3"), 2).find("ZERO"), std::string::npos);
+  const CommandOutcome o = FinishCommand(kelmo);
+  EXPECT_EQ(o.status, 0) << o.output;
+}
+
 // The watch's own refusals, and a source that does not compile at start: its error as
 // editors read it, and nothing played.
 TEST_F(Watch, RefusesWhatItCannotWatch) {
