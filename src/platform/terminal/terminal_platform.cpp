@@ -120,6 +120,12 @@ class TerminalPlatform final : public Platform {
 
   WindowEvent Yield() override {
     Pump(kYieldWait);
+    // Taken here rather than where the key is read (a flip reads keys too), so the picture
+    // is the one on show at a yield, where a recording notes it.
+    if (std::exchange(snapshotWanted_, false) && haveBuffers_) {
+      std::string error;
+      SaveSnapshot(front_, error);  // nowhere to show a failure
+    }
     if (hangup_) return WindowEvent::Close;
     if (decoder_.interrupt) {
       decoder_.interrupt = false;
@@ -163,9 +169,8 @@ class TerminalPlatform final : public Platform {
       exactKeys_ = true;
     }
     for (const KeyPress& press : presses_) {
-      if (press.code == kPrintScreenKey) {  // a still picture; the engine never sees the key
-        std::string error;
-        if (!press.release && haveBuffers_) SaveSnapshot(front_, error);  // nowhere to show a failure
+      if (press.code == kPrintScreenKey) {  // a still picture, taken at the yield; the engine never sees it
+        snapshotWanted_ = snapshotWanted_ || !press.release;
         continue;
       }
       if (exactKeys_) {
@@ -211,6 +216,7 @@ class TerminalPlatform final : public Platform {
   bool keyboard_ = false;
   bool hangup_ = false;
   bool exactKeys_ = false;  // the terminal reports releases
+  bool snapshotWanted_ = false;
   int32_t lastFlip_ = 0;
   KeyDecoder decoder_;
   KeyHold hold_;

@@ -3,7 +3,7 @@
 # with send-keys, and checks that the terminal is restored however the player ends.
 # Usage: tmux_test.sh PATH-TO-KELMO PATH-TO-KELMO-WORLD
 set -euo pipefail
-kelmo=$1
+kelmo=$(realpath "$1")
 kelmo_world=$2
 here=$(cd "$(dirname "$0")" && pwd)
 if ! command -v tmux >/dev/null; then
@@ -215,6 +215,46 @@ done
 key Escape
 wait_exit 0
 grep -qF "warning: $work/changed.zzt is not the world" "$work/stderr" || fail "no warning for another world: $(cat "$work/stderr")"
+options=
+
+# 7. --record in the terminal: Print Screen (sent as the key event a terminal reports for
+#    it) saves the picture in the current folder, and the recording, replayed headless,
+#    gives the same picture at the line that notes it.
+mkdir "$work/shots"
+options="--record $work/terminal-session.txt --seed 9 $demo"
+cd "$work/shots"
+start 80 25
+cd - >/dev/null
+wait_for "Pick a command:"
+key p
+wait_for "Health:"
+for step in Right Up; do
+  at=$(player)
+  key "$step"
+  until=$(deadline)
+  while [ "$(player)" = "$at" ]; do
+    [ "$SECONDS" -lt "$until" ] || fail "the player did not move $step"
+    sleep 0.05
+  done
+done
+key -H 1b 5b 35 37 33 36 31 75   # CSI 57361 u
+until=$(deadline)
+until shot=$(grep -m 1 '^# Print Screen: ' "$work/terminal-session.txt" | cut -c 17-) && [ -n "$shot" ]; do
+  [ "$SECONDS" -lt "$until" ] || fail "Print Screen saved no picture"
+  sleep 0.05
+done
+[ -s "$work/shots/$shot" ] || fail "no picture $shot in the current folder"
+key q
+wait_for "Exit game: y/n"
+key y
+wait_for "Pick a command:"
+key q
+wait_for "Quit y/n:"
+key y
+wait_exit 0
+sed "s|^# Print Screen: .*|png $work/replayed.png|" "$work/terminal-session.txt" >"$work/replayed.txt"
+"$kelmo" --headless --script "$work/replayed.txt" || fail "the recording did not replay"
+cmp -s "$work/shots/$shot" "$work/replayed.png" || fail "the replayed picture differs from the terminal's"
 options=
 
 echo "PASS"
