@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <filesystem>
 
 #include "support/command_run.h"
 #include "tools/world/world_testing.h"
@@ -67,6 +70,33 @@ TEST(KelmoWorldTool, CheckExitsByWhatItFound) {
     const CommandOutcome o = RunToolOutput(c.arguments);
     EXPECT_EQ(o.status, c.status) << c.arguments;
     EXPECT_EQ(o.output, c.output) << c.arguments;
+  }
+}
+
+// Inputs that are no world: a pipe (reading it would wait for a writer), a folder, and a
+// file larger than any world. Each is refused with a message, never waited on or read whole.
+TEST(KelmoWorldTool, RefusesInputsThatAreNoFile) {
+  ScratchFolder folder;
+  const std::string pipe = folder.path() + "/pipe.kwt";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string huge = folder.path() + "/huge.kwt";
+  std::filesystem::resize_file(folder.Write("huge.kwt", std::string()), kMaxInputFileBytes + 1);
+  const struct {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {pipe, pipe + " is not a regular file"},
+      {folder.path(), folder.path() + " is not a regular file"},
+      {huge, huge + " is larger than 64 MiB"},
+  };
+  for (const auto& c : cases) {
+    for (const std::string command : {"check ", "compile ", "map "}) {
+      const std::string out = command == "check " ? "" : " " + folder.path() + "/out";
+      const CommandOutcome o = RunCommand("timeout 60 " + std::string(KELMO_BUILD_DIR) + "/tools/world/kelmo-world " +
+                                          command + c.file + out + " 2>&1");
+      EXPECT_EQ(o.status, 1) << command << c.file;
+      EXPECT_NE(o.output.find(c.message), std::string::npos) << command << c.file << ": " << o.output;
+    }
   }
 }
 

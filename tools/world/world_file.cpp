@@ -1,7 +1,7 @@
 #include "tools/world/world_file.h"
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace kelmo::worldtools {
@@ -248,9 +248,19 @@ bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::s
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    throw std::runtime_error(path + " is not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot open " + path);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  std::vector<char> chunk(size_t{1} << 16);
+  // Read in chunks up to the limit, so that a file that grows as it is read still ends.
+  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + in.gcount());
+    if (bytes.size() > kMaxInputFileBytes)
+      throw std::runtime_error(path + " is larger than 64 MiB, more than any world or world source");
+  }
   if (in.bad()) throw std::runtime_error("cannot read " + path);
   return bytes;
 }

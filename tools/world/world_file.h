@@ -87,7 +87,12 @@ std::vector<uint8_t> WriteWorldFile(const WorldRecord& world);
 // file this reader can follow to its end.
 bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::string& error);
 
+// No world file, and no source of one, comes near this size; ReadFileBytes refuses more.
+inline constexpr size_t kMaxInputFileBytes = size_t{64} << 20;
+
 // Whole-file helpers; both throw std::runtime_error when the file cannot be used.
+// ReadFileBytes reads regular files only (a pipe or a device could block or never end)
+// and at most kMaxInputFileBytes.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
