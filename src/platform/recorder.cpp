@@ -31,7 +31,7 @@ std::string FieldAfter(const std::string& line, const std::string& prefix) {
 RecordingHeader ReadRecordingHeader(std::istream& in) {
   RecordingHeader header;
   std::string line;
-  while (in.peek() == '#' && std::getline(in, line)) {
+  while (in.peek() == '#' && ReadScriptLine(in, line) == ScriptLine::Read) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (const std::string world = FieldAfter(line, "# world: "); !world.empty()) header.worldPath = world;
     if (const std::string hash = FieldAfter(line, "# sha256: "); !hash.empty()) header.worldSha256 = hash;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace kelmo {
 namespace {
 
@@ -48,7 +50,7 @@ TEST(Script, ParsesCommandsCommentsAndTap) {
 
 TEST(Script, ErrorsNameTheLine) {
   const struct {
-    const char* text;
+    std::string text;
     const char* error;
   } cases[] = {
       {"wait 10\njump 3\n", "line 2: unknown command \"jump\""},
@@ -62,12 +64,20 @@ TEST(Script, ErrorsNameTheLine) {
       {"reload now\n", "line 1: reload takes no argument"},
       {"screen\n", "line 1: screen needs a path"},
       {"png # nothing\n", "line 1: png needs a path"},
+      {"wait 10\nseed 3\n", "line 2: seed must come before every other command"},
+      {"seed x\n", "line 1: seed needs a number"},
+      {"skip x\n", "line 1: skip needs a number of milliseconds"},
+      {"gif a.gif\n", "line 1: gif needs a path and a number of milliseconds"},
+      // A line is read no further than its limit, so no input makes the reader hold more.
+      {"wait 1\n" + std::string(kLongestScriptLine + 1, '#') + "\nwait 1\n", "line 2: longer than 4096 characters"},
+      {"wait 1\n" + std::string(kLongestScriptLine * 1000, 'w'), "line 2: longer than 4096 characters"},
   };
   for (const auto& c : cases) {
     const ParsedScript s = ParseScript(c.text);
     EXPECT_EQ(s.error, c.error) << c.text;
     EXPECT_TRUE(s.commands.empty());
   }
+  EXPECT_TRUE(ParseScript(std::string(kLongestScriptLine, '#') + "\nwait 1").ok());
 }
 
 }  // namespace

@@ -152,11 +152,27 @@ std::string ParseLine(std::string_view line, int lineNumber, bool& sawCommand, s
 
 }  // namespace
 
+ScriptLine ReadScriptLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buffer = in.rdbuf();
+  for (int c; (c = buffer ? buffer->sbumpc() : EOF) != EOF;) {
+    if (c == '\n') return ScriptLine::Read;
+    if (line.size() == kLongestScriptLine) return ScriptLine::TooLong;
+    line += static_cast<char>(c);
+  }
+  in.setstate(std::ios::eofbit);
+  return line.empty() ? ScriptLine::End : ScriptLine::Read;
+}
+
 bool ReadScriptCommand(ScriptReader& reader, ScriptCommand& command) {
   std::string line;
-  while (reader.ready.empty() && reader.error.empty() && reader.in && std::getline(*reader.in, line)) {
+  while (reader.ready.empty() && reader.error.empty() && reader.in) {
+    const ScriptLine read = ReadScriptLine(*reader.in, line);
+    if (read == ScriptLine::End) break;
     ++reader.line;
-    const std::string why = ParseLine(line, reader.line, reader.sawCommand, reader.ready);
+    const std::string why = read == ScriptLine::TooLong
+                                ? "longer than " + std::to_string(kLongestScriptLine) + " characters"
+                                : ParseLine(line, reader.line, reader.sawCommand, reader.ready);
     if (!why.empty()) {
       reader.ready.clear();
       reader.error = "line " + std::to_string(reader.line) + ": " + why;

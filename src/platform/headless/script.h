@@ -39,6 +39,14 @@ struct ScriptReader {
   std::string error;                // "line N: ..." once a malformed line was met
 };
 
+// A line of a script or a recording: at most this many characters, so that no input
+// makes the reader hold more.
+inline constexpr size_t kLongestScriptLine = 4096;
+enum class ScriptLine { Read, TooLong, End };
+// Reads up to the next newline (which is dropped) into `line`. TooLong stops after
+// kLongestScriptLine characters; End means the stream had nothing left.
+ScriptLine ReadScriptLine(std::istream& in, std::string& line);
+
 // The next command, or false at the end of the stream or at a malformed line (then
 // `error` says which).
 bool ReadScriptCommand(ScriptReader& reader, ScriptCommand& command);
