@@ -28,8 +28,11 @@ TEST(Cli, HelpDocumentsEveryOption) {
   const CommandOutcome o = RunKelmo("--help");
   EXPECT_EQ(o.status, 0);
   for (const char* option :
-       {"--headless", "--seed", "--dir", "--script", "--windowed", "--terminal", "--watch", "--out", "--help"})
+       {"--headless", "--seed", "--dir", "--script", "--windowed", "--terminal", "--watch", "--out", "--record", "--replay", "--help"})
     EXPECT_NE(o.output.find(option), std::string::npos) << option;
+  for (const char* command : {"seed N", "wait MS", "skip MS", "down KEY", "tap KEY", "click", "screen PATH", "png PATH",
+                              "gif PATH MS"})
+    EXPECT_NE(o.output.find(command), std::string::npos) << command;
 }
 
 // The version comes from the build's project version; --help names it on its first line.
