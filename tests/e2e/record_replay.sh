@@ -15,19 +15,8 @@ kelmo=$(realpath "$1")
 kelmo_world=$(realpath "$2")
 case=$3
 
-if [ "${4:-}" != "--inside" ]; then
-  for tool in xvfb-run Xvfb xdotool python3; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "SKIPPED: $tool is not installed (tools/install-deps.sh installs it)"
-      exit 77
-    fi
-  done
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-
-  xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $work" bash "$0" "$kelmo" "$kelmo_world" "$case" --inside "$work"
-  exit $?
-fi
+source "$(dirname "$0")/xvfb_window.sh"
+[ "${4:-}" = "--inside" ] || run_in_xvfb "$0" "$kelmo" "$kelmo_world" "$case"
 
 work=$5
 recording=$work/session.txt
@@ -46,13 +35,7 @@ mkdir "$work/live"
 (cd "$work/live" && exec "$kelmo" "${options[@]}" "$world") >"$work/out.txt" 2>&1 &
 pid=$!
 
-wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
-[ -n "$wid" ] || fail "no window named Form1 appeared"
-eval "$(xdotool getwindowgeometry --shell "$wid")"   # X Y WIDTH HEIGHT
-read_screen() { python3 "$(dirname "$0")/xwd_screen.py" "$work/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" "$@"; }
-
-# Every wait polls for its condition until a generous deadline.
-deadline() { echo $((SECONDS + 60)); }
+find_window
 alive() { kill -0 "$pid" 2>/dev/null || fail "the player ended early: $(cat "$work/out.txt")"; }
 # recorded LINE: waits until the recording (written as the session goes) holds LINE.
 recorded() {
@@ -73,12 +56,7 @@ hold() {
   recorded "up $2"
 }
 
-until=$(deadline)
-until read_screen banner; do
-  alive
-  [ "$SECONDS" -lt "$until" ] || fail "the title banner did not appear"
-  sleep 0.2
-done
+wait_for_banner
 timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 # P starts the game: the sidebar's row 7 no longer says "Pick a command:".
 before=$(read_screen row 7)
@@ -137,14 +115,7 @@ else
   # Walk on a little, so the picture is not simply the last one.
   hold Down Down 0.3
   xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
-  until=$(deadline)
-  while kill -0 "$pid" 2>/dev/null; do
-    [ "$SECONDS" -lt "$until" ] || fail "the player is still running after the click"
-    sleep 0.1
-  done
-  wait "$pid"
-  status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
+  wait_for_exit "the click"
   [ "$(grep -v '^wait ' "$recording" | tail -n 1)" = click ] || fail "the recording does not end with the click"
 fi
 

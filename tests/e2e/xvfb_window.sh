@@ -51,7 +51,7 @@ wait_for_banner() {
 # quit_with_q_y: Q opens the quit prompt on the sidebar's row 7, where "Pick a command:"
 # was, and Y ends the player $pid, which must end with status 0.
 quit_with_q_y() {
-  local before until status
+  local before until
   timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
   before=$(read_screen row 7)
   press q
@@ -62,9 +62,15 @@ quit_with_q_y() {
     sleep 0.1
   done
   press y
+  wait_for_exit "Q, Y"
+}
+
+# wait_for_exit WHAT: waits for the player $pid to end after WHAT, with status 0.
+wait_for_exit() {
+  local until status
   until=$(deadline)
   while kill -0 "$pid" 2>/dev/null; do
-    [ "$SECONDS" -lt "$until" ] || fail "the player is still running after Q, Y"
+    [ "$SECONDS" -lt "$until" ] || fail "the player is still running after $1"
     sleep 0.1
   done
   wait "$pid"

@@ -83,6 +83,18 @@ wait_exit() {
 
 key() { tmx send-keys -t kelmo "$@"; }
 
+# quit_from_game: Q, Y leave the game, Q, Y the player, which ends with status 0.
+quit_from_game() {
+  key q
+  wait_for "Exit game: y/n"
+  key y
+  wait_for "Pick a command:"
+  key q
+  wait_for "Quit y/n:"
+  key y
+  wait_exit 0
+}
+
 # Where the player (☻) is: its row and the length of the text before it.
 player() { pane | grep -n -o -m 1 '^.*☻' | awk -F: '{ print $1 ":" length($2) }'; }
 
@@ -104,14 +116,7 @@ while [ "$(player)" = "$start_at" ]; do
   [ "$SECONDS" -lt "$until" ] || fail "the player did not move"
   sleep 0.05
 done
-key q
-wait_for "Exit game: y/n"
-key y
-wait_for "Pick a command:"
-key q
-wait_for "Quit y/n:"
-key y
-wait_exit 0
+quit_from_game
 
 # 2. A signal ends it, and the terminal is restored on the way.
 start 80 25
@@ -244,14 +249,7 @@ until shot=$(grep -m 1 '^# Print Screen: ' "$work/terminal-session.txt" | cut -c
   sleep 0.05
 done
 [ -s "$work/shots/$shot" ] || fail "no picture $shot in the current folder"
-key q
-wait_for "Exit game: y/n"
-key y
-wait_for "Pick a command:"
-key q
-wait_for "Quit y/n:"
-key y
-wait_exit 0
+quit_from_game
 sed "s|^# Print Screen: .*|png $work/replayed.png|" "$work/terminal-session.txt" >"$work/replayed.txt"
 "$kelmo" --headless --script "$work/replayed.txt" || fail "the recording did not replay"
 cmp -s "$work/shots/$shot" "$work/replayed.png" || fail "the replayed picture differs from the terminal's"
