@@ -195,7 +195,10 @@ Watch* gWatch = nullptr;  // the watch the reload poll reads, while one runs
 // message row shows.
 std::string ReportCompileFailure(Watch& w, const kelmo::worldtools::CompileFailure& failure) {
   const std::string where = w.source.source + (failure.line > 0 ? ":" + std::to_string(failure.line) : "");
-  const std::string line = "kelmo: " + where + ": error: " + failure.message;
+  std::string line = "kelmo: " + where + ": error: " + failure.message;
+  // The message may quote the source; its control characters are not sent to a terminal.
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
   if (w.deferErrors) {
     w.deferred.push_back(line);
   } else {

@@ -151,12 +151,14 @@ TEST_F(Watch, TheTitleScreenKeepsTheBoardShown) {
 }
 
 // The watch's own refusals, and a source that does not compile at start: its error as
-// editors read it, and nothing played.
+// editors read it (without the source's control characters), and nothing played.
 TEST_F(Watch, RefusesWhatItCannotWatch) {
   const fs::path source = dir_ / "room.kwt";
   SaveInPlace(source, Source(0, "HELLO"));
   const fs::path broken = dir_ / "broken.kwt";
   SaveInPlace(broken, "startboard 0\nboard 0 \"A\"\nstat @ cycle 1\n");
+  const fs::path escape = dir_ / "escape.kwt";
+  SaveInPlace(escape, "board 0\n|\x1b[31mQ\n");
   const std::string script = Script("script.txt", "wait 100\n");
   const std::string reload = Script("reload.txt", "wait 100\nreload\n");
   const std::string s = source.string();
@@ -173,11 +175,13 @@ TEST_F(Watch, RefusesWhatItCannotWatch) {
       {"--headless --script " + script + " --watch " + broken.string(), 1, broken.string() + ":3: error: "},
       {"--headless --script " + script + " --watch " + (dir_ / "none.kwt").string(), 1, "none.kwt: error: "},
       {"--headless --script " + reload, 1, "line 2: reload needs a watched world source (--watch)"},
+      {"--headless --script " + script + " --watch " + escape.string(), 1, "picture character '?' has no legend"},
   };
   for (const auto& c : cases) {
     const CommandOutcome o = FinishCommand(StartKelmo(c.arguments));
     EXPECT_EQ(o.status, c.status) << c.arguments << ": " << o.output;
     EXPECT_NE(o.output.find(c.message), std::string::npos) << c.arguments << ": " << o.output;
+    EXPECT_EQ(o.output.find('\x1b'), std::string::npos) << c.arguments << ": a control character reached the output";
   }
 }
 
