@@ -23,6 +23,7 @@
 #include "platform/terminal/terminal_platform.h"
 #include "shell/reload.h"
 #include "shell/shell.h"
+#include "tools/world/world_file.h"
 #include "tools/world/world_watch.h"
 #ifdef KELMO_WITH_SDL
 #include "platform/sdl/sdl_platform.h"
@@ -195,10 +196,7 @@ Watch* gWatch = nullptr;  // the watch the reload poll reads, while one runs
 // message row shows.
 std::string ReportCompileFailure(Watch& w, const kelmo::worldtools::CompileFailure& failure) {
   const std::string where = w.source.source + (failure.line > 0 ? ":" + std::to_string(failure.line) : "");
-  std::string line = "kelmo: " + where + ": error: " + failure.message;
-  // The message may quote the source; its control characters are not sent to a terminal.
-  for (char& c : line)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  const std::string line = kelmo::worldtools::PrintableText("kelmo: " + where + ": error: " + failure.message);
   if (w.deferErrors) {
     w.deferred.push_back(line);
   } else {

@@ -72,7 +72,7 @@ int Check(const std::vector<std::string>& args) {
   bool errors = false;
   for (const Finding& f : findings) {
     errors = errors || f.error;
-    if (f.error || !quiet) std::printf("%s\n", FormatFinding(f).c_str());
+    if (f.error || !quiet) std::printf("%s\n", PrintableText(FormatFinding(f)).c_str());
   }
   return errors ? 1 : 0;
 }
@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
     if (command == "check") return Check(args);
     if (command == "map") return Map(args);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "kelmo-world: %s: %s\n", args.empty() ? command.c_str() : args[0].c_str(), e.what());
+    std::fprintf(stderr, "kelmo-world: %s: %s\n", args.empty() ? command.c_str() : args[0].c_str(),
+                 PrintableText(e.what()).c_str());
     return 1;
   }
   return Usage();

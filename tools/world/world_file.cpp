@@ -247,6 +247,12 @@ bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::s
   return true;
 }
 
+std::string PrintableText(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text;
+}
+
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))

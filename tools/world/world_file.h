@@ -87,6 +87,10 @@ std::vector<uint8_t> WriteWorldFile(const WorldRecord& world);
 // file this reader can follow to its end.
 bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::string& error);
 
+// text with its control characters (which a terminal could take as commands) shown as '?',
+// for messages that quote a world or a source.
+std::string PrintableText(std::string text);
+
 // No world file, and no source of one, comes near this size; ReadFileBytes refuses more.
 inline constexpr size_t kMaxInputFileBytes = size_t{64} << 20;
 
