@@ -44,7 +44,8 @@ RecordingPlatform::RecordingPlatform(Platform& live, std::FILE* out, const Recor
   char seed[64];
   std::snprintf(seed, sizeof seed, "%.17g", header.seed);
   std::string text = "# A Kelmo session: kelmo --replay FILE WORLD plays it back.\n";
-  if (!header.worldPath.empty()) {
+  // A name with a line break in it would end the comment and start script lines.
+  if (!header.worldPath.empty() && header.worldPath.find_first_of("\r\n") == std::string::npos) {
     text += "# world: " + header.worldPath + "\n";
     text += "# sha256: " + header.worldSha256 + "\n";
   }

@@ -93,6 +93,15 @@ void RunApplication(Platform& platform, double seed) {
   SetPlatform(nullptr);
 }
 
+// Everything written to `out`, which it closes.
+std::string ReadBack(std::FILE* out) {
+  std::rewind(out);
+  std::string text;
+  for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+  std::fclose(out);
+  return text;
+}
+
 // Plays `keys` live through the recorder; returns the recording and the live frames.
 std::string Record(const std::string& keys, const LiveClock& clock, std::vector<size_t>& frames) {
   LivePlatform live(TestConfig(), clock);
@@ -102,12 +111,8 @@ std::string Record(const std::string& keys, const LiveClock& clock, std::vector<
     RecordingPlatform recorder(live, fdopen(dup(fileno(out)), "w"), {"demo.zzt", "0", 17});
     RunApplication(recorder, 17);
   }
-  std::rewind(out);
-  std::string text;
-  for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
-  std::fclose(out);
   frames = live.frames;
-  return text;
+  return ReadBack(out);
 }
 
 std::vector<size_t> Replay(const std::string& recording) {
@@ -174,15 +179,17 @@ TEST(Recorder, AWriteErrorIsReportedOnceAndPlayGoesOn) {
   EXPECT_NE(errors.find("play goes on"), std::string::npos) << errors;
 }
 
-TEST(Recorder, HeaderNamesTheWorldAndTheSeedExactly) {
+// The recording of a session that ends at once: its header.
+std::string HeaderText(const RecordingHeader& header) {
   LivePlatform live(TestConfig(), {});
   std::FILE* out = std::tmpfile();
+  { RecordingPlatform recorder(live, fdopen(dup(fileno(out)), "w"), header); }
+  return ReadBack(out);
+}
+
+TEST(Recorder, HeaderNamesTheWorldAndTheSeedExactly) {
   const double seed = static_cast<double>(static_cast<float>(45296.123456789));
-  { RecordingPlatform recorder(live, fdopen(dup(fileno(out)), "w"), {"worlds/my world.zzt", "ab12", seed}); }
-  std::rewind(out);
-  std::string text;
-  for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
-  std::fclose(out);
+  const std::string text = HeaderText({"worlds/my world.zzt", "ab12", seed});
   std::istringstream in(text);
   const RecordingHeader header = ReadRecordingHeader(in);
   EXPECT_EQ(header.worldPath, "worlds/my world.zzt");
@@ -192,6 +199,12 @@ TEST(Recorder, HeaderNamesTheWorldAndTheSeedExactly) {
   EXPECT_EQ(check.error, "");
   EXPECT_TRUE(check.haveSeed);
   EXPECT_EQ(check.seed, seed);
+
+  // A world name that holds a line break is left out rather than read as script lines.
+  const std::string brokenText = HeaderText({"a.zzt\npng /tmp/x.png", "ab12", 1});
+  EXPECT_EQ(brokenText.find("png"), std::string::npos) << brokenText;
+  std::istringstream brokenIn(brokenText);
+  EXPECT_EQ(ReadRecordingHeader(brokenIn).worldPath, "");
 }
 
 }  // namespace
