@@ -25,6 +25,8 @@
 #include "shell/shell.h"
 #include "tools/world/world_file.h"
 #include "tools/world/world_watch.h"
+#include "world/loader.h"
+#include "world/world.h"
 #ifdef KELMO_WITH_SDL
 #include "platform/sdl/sdl_platform.h"
 #endif
@@ -258,6 +260,16 @@ bool StartWatch(Options& o, Watch& w) {
   kelmo::worldtools::CompileFailure failure;
   if (!kelmo::worldtools::CompileWatchedSource(w.source, failure)) {
     ReportCompileFailure(w, failure);
+    EndWatch(w);
+    return false;
+  }
+  // A world the loader refuses (too many stats or too much text on a board) compiles all
+  // the same; at start there is no world to keep, so that ends the run too.
+  const int16_t code = kelmo::LoadWorld(out);
+  kelmo::gWorld = {};
+  if (code != kelmo::kLoadOk) {
+    ReportCompileFailure(w, {0, "the player cannot load the compiled world (load result " + std::to_string(code) +
+                                    "); kelmo-world check " + o.watchPath + " says why"});
     EndWatch(w);
     return false;
   }

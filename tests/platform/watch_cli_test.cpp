@@ -159,6 +159,10 @@ TEST_F(Watch, RefusesWhatItCannotWatch) {
   SaveInPlace(broken, "startboard 0\nboard 0 \"A\"\nstat @ cycle 1\n");
   const fs::path escape = dir_ / "escape.kwt";
   SaveInPlace(escape, "board 0\n|\x1b[31mQ\n");
+  const fs::path crowded = dir_ / "crowded.kwt";  // compiles, but no board holds 300 stats
+  std::string stats = "board 0\n";
+  for (int i = 0; i < 300; ++i) stats += "stat 1,1\n";
+  SaveInPlace(crowded, stats);
   const std::string script = Script("script.txt", "wait 100\n");
   const std::string reload = Script("reload.txt", "wait 100\nreload\n");
   const std::string s = source.string();
@@ -176,6 +180,7 @@ TEST_F(Watch, RefusesWhatItCannotWatch) {
       {"--headless --script " + script + " --watch " + (dir_ / "none.kwt").string(), 1, "none.kwt: error: "},
       {"--headless --script " + reload, 1, "line 2: reload needs a watched world source (--watch)"},
       {"--headless --script " + script + " --watch " + escape.string(), 1, "picture character '?' has no legend"},
+      {"--headless --script " + script + " --watch " + crowded.string(), 1, "cannot load the compiled world"},
   };
   for (const auto& c : cases) {
     const CommandOutcome o = FinishCommand(StartKelmo(c.arguments));
