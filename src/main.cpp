@@ -334,12 +334,13 @@ int ReportWriteErrors(const kelmo::HeadlessPlatform& platform) {
   return platform.WriteErrors().empty() ? kExitOk : kExitFailure;
 }
 
-// The recording's world, unless WORLD names another, with a warning when the world given
-// is not the one recorded.
+// The recording's world and folder, unless WORLD and --dir name others, with a warning
+// when the world given is not the one recorded.
 void ChooseReplayWorld(const std::string& recording, Options& o) {
   std::ifstream in(recording, std::ios::binary);
   const kelmo::RecordingHeader header = kelmo::ReadRecordingHeader(in);
   if (o.worldPath.empty()) o.worldPath = header.worldPath;
+  if (o.folder.empty()) o.folder = header.folder;
   if (header.worldSha256.empty() || o.worldPath.empty()) return;
   if (kelmo::FileSha256(o.worldPath) != header.worldSha256)
     std::fprintf(stderr, "kelmo: warning: %s is not the world %s was recorded with; the replay may differ\n",
@@ -364,16 +365,13 @@ int RunHeadless(Options o) {
   return ReportWriteErrors(platform);
 }
 
-int RunRecorded(kelmo::Platform& live, Options o) {
-  std::FILE* out = std::fopen(o.recordPath.c_str(), "wb");
-  if (!out) {
-    std::fprintf(stderr, "kelmo: cannot write recording %s\n", o.recordPath.c_str());
-    return kExitFailure;
-  }
+// Records the session into `out`, which it closes.
+int RunRecorded(kelmo::Platform& live, Options o, std::FILE* out) {
   // The time-of-day seed the session would take, fixed here so the recording can name it.
   if (!o.haveSeed) o.seed = static_cast<double>(static_cast<float>(kelmo::LocalSecondsSinceMidnight()));
   o.haveSeed = true;
-  kelmo::RecordingHeader header{o.worldPath, o.worldPath.empty() ? "" : kelmo::FileSha256(o.worldPath), o.seed};
+  kelmo::RecordingHeader header{o.worldPath, o.worldPath.empty() ? "" : kelmo::FileSha256(o.worldPath), o.seed,
+                                o.folder};
   kelmo::RecordingPlatform recorder(live, out, header);
   Run(recorder, o);
   return kExitOk;
@@ -384,6 +382,15 @@ int RunInteractive(Options o) {
   if (!o.replayPath.empty()) {
     if (const int status = OpenScript(o.replayPath, o, replay); status >= 0) return status;
     ChooseReplayWorld(o.replayPath, o);
+  }
+  // Opened before the display, so a recording that cannot be written stops the start.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> record(nullptr, std::fclose);
+  if (!o.recordPath.empty()) {
+    record.reset(std::fopen(o.recordPath.c_str(), "wb"));
+    if (!record) {
+      std::fprintf(stderr, "kelmo: cannot write recording %s\n", o.recordPath.c_str());
+      return kExitFailure;
+    }
   }
   Watch watch;
   if (!o.watchPath.empty() && !StartWatch(o, watch)) return kExitFailure;
@@ -411,7 +418,7 @@ int RunInteractive(Options o) {
     Run(player, o);
     return ReportWriteErrors(player);
   }
-  if (!o.recordPath.empty()) return RunRecorded(*platform, o);
+  if (record) return RunRecorded(*platform, o, record.release());
   Run(*platform, o);
   platform.reset();  // the terminal restored before the errors kept for the end are printed
   EndWatch(watch);

@@ -35,6 +35,7 @@ RecordingHeader ReadRecordingHeader(std::istream& in) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (const std::string world = FieldAfter(line, "# world: "); !world.empty()) header.worldPath = world;
     if (const std::string hash = FieldAfter(line, "# sha256: "); !hash.empty()) header.worldSha256 = hash;
+    if (const std::string folder = FieldAfter(line, "# dir: "); !folder.empty()) header.folder = folder;
   }
   return header;
 }
@@ -45,10 +46,12 @@ RecordingPlatform::RecordingPlatform(Platform& live, std::FILE* out, const Recor
   std::snprintf(seed, sizeof seed, "%.17g", header.seed);
   std::string text = "# A Kelmo session: kelmo --replay FILE WORLD plays it back.\n";
   // A name with a line break in it would end the comment and start script lines.
-  if (!header.worldPath.empty() && header.worldPath.find_first_of("\r\n") == std::string::npos) {
+  auto fits = [](const std::string& name) { return !name.empty() && name.find_first_of("\r\n") == std::string::npos; };
+  if (fits(header.worldPath)) {
     text += "# world: " + header.worldPath + "\n";
     text += "# sha256: " + header.worldSha256 + "\n";
   }
+  if (fits(header.folder)) text += "# dir: " + header.folder + "\n";
   text += std::string("# seed: ") + seed + "\n";
   text += std::string("seed ") + seed + "\n";
   Write(text);

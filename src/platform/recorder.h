@@ -13,11 +13,13 @@
 namespace kelmo {
 
 // What a recording's header names: the world file given at start (empty when the world
-// was picked in the player), its SHA-256, and the seed of the random generator.
+// was picked in the player), its SHA-256, the seed of the random generator, and the
+// folder the selector lists when one was given (empty otherwise).
 struct RecordingHeader {
   std::string worldPath;
   std::string worldSha256;
   double seed = 0;
+  std::string folder;
 };
 
 // Reads the header's comment lines at the top of a recording; absent fields stay empty.

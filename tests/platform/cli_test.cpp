@@ -66,8 +66,8 @@ TEST(Cli, UsageErrorsExitTwo) {
   }
 }
 
-// A malformed recording is refused before any display or terminal is opened; a picture
-// that cannot be written ends the run with status 1 and says which.
+// A malformed recording, or one that cannot be written, is refused before any display or
+// terminal is opened; a picture that cannot be written ends the run with status 1.
 TEST(Cli, BadRecordingsAndUnwritablePicturesAreRefused) {
   const std::string malformed =
       WriteScript("kelmo_bad_recording.txt", "# A Kelmo session\nseed 5\nwait 10\ndown Up\nwait x\n");
@@ -84,6 +84,7 @@ TEST(Cli, BadRecordingsAndUnwritablePicturesAreRefused) {
       {"--headless --script " + malformed, 2, "line 5:"},
       {"--replay " + lateSeed, 2, "line 2:"},
       {"--replay /nonexistent/recording.txt", 2, "cannot read script"},
+      {"--record /nonexistent/recording.txt", 1, "cannot write recording /nonexistent/recording.txt"},
       {"--headless --script " + gif, 1, "cannot write /nonexistent/a.gif"},
       {"--headless --script " + png, 1, "/nonexistent/a.png"},
   };

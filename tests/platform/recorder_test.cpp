@@ -108,7 +108,7 @@ std::string Record(const std::string& keys, const LiveClock& clock, std::vector<
   live.SetScript(ParseScript(keys).commands);
   std::FILE* out = std::tmpfile();
   {
-    RecordingPlatform recorder(live, fdopen(dup(fileno(out)), "w"), {"demo.zzt", "0", 17});
+    RecordingPlatform recorder(live, fdopen(dup(fileno(out)), "w"), {"demo.zzt", "0", 17, ""});
     RunApplication(recorder, 17);
   }
   frames = live.frames;
@@ -167,7 +167,7 @@ TEST(Recorder, AWriteErrorIsReportedOnceAndPlayGoesOn) {
   live.SetScript(ParseScript("wait 300\ntap P\n" + Hold("Right", 600) + Hold("Up", 400)).commands);
   testing::internal::CaptureStderr();
   {
-    RecordingPlatform recorder(live, full, {"demo.zzt", "0", 17});
+    RecordingPlatform recorder(live, full, {"demo.zzt", "0", 17, ""});
     RunApplication(recorder, 17);
   }
   const std::string errors = testing::internal::GetCapturedStderr();
@@ -189,20 +189,22 @@ std::string HeaderText(const RecordingHeader& header) {
 
 TEST(Recorder, HeaderNamesTheWorldAndTheSeedExactly) {
   const double seed = static_cast<double>(static_cast<float>(45296.123456789));
-  const std::string text = HeaderText({"worlds/my world.zzt", "ab12", seed});
+  const std::string text = HeaderText({"worlds/my world.zzt", "ab12", seed, "my worlds"});
   std::istringstream in(text);
   const RecordingHeader header = ReadRecordingHeader(in);
   EXPECT_EQ(header.worldPath, "worlds/my world.zzt");
   EXPECT_EQ(header.worldSha256, "ab12");
+  EXPECT_EQ(header.folder, "my worlds");
   std::istringstream again(text);
   const ScriptCheck check = CheckScript(again);
   EXPECT_EQ(check.error, "");
   EXPECT_TRUE(check.haveSeed);
   EXPECT_EQ(check.seed, seed);
 
-  // A world name that holds a line break is left out rather than read as script lines.
-  const std::string brokenText = HeaderText({"a.zzt\npng /tmp/x.png", "ab12", 1});
+  // A name that holds a line break is left out rather than read as script lines.
+  const std::string brokenText = HeaderText({"a.zzt\npng /tmp/x.png", "ab12", 1, "dir\nclick"});
   EXPECT_EQ(brokenText.find("png"), std::string::npos) << brokenText;
+  EXPECT_EQ(brokenText.find("click"), std::string::npos) << brokenText;
   std::istringstream brokenIn(brokenText);
   EXPECT_EQ(ReadRecordingHeader(brokenIn).worldPath, "");
 }
