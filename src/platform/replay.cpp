@@ -1,5 +1,6 @@
 #include "platform/replay.h"
 
+#include <algorithm>
 #include <thread>
 #include <utility>
 
@@ -84,8 +85,9 @@ void ReplayPlatform::ShowLive() {
 }
 
 WindowEvent ReplayPlatform::Yield() {
-  // The virtual time this yield brings, and how far that lies ahead of real time.
-  const int64_t due = static_cast<uint32_t>(TickCount()) + 1;
+  // The virtual time this yield brings, and how far that lies ahead of real time. A
+  // stall of the recorded session (a `skip`) is not waited for again.
+  const int64_t due = ElapsedMs() + 1 - SkippedMs();
   int64_t ahead = due - RealElapsed();
   if (changed_ && (ahead > 0 || RealElapsed() - lastShown_ >= kFrameInterval)) ShowLive();
   if (ahead >= kLiveYieldAhead || RealElapsed() - lastLiveYield_ >= kLiveYieldInterval) {
@@ -98,7 +100,8 @@ WindowEvent ReplayPlatform::Yield() {
     }
   }
   ahead = due - RealElapsed();
-  if (ahead > 1) std::this_thread::sleep_for(std::chrono::milliseconds(ahead));
+  // In slices, so the live window keeps being served whatever the recording says.
+  if (ahead > 1) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ahead, kLiveYieldInterval)));
   return HeadlessPlatform::Yield();
 }
 

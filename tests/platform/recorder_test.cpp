@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "input/input.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/replay.h"
 #include "shell/shell.h"
 
 namespace kelmo {
@@ -177,6 +179,32 @@ TEST(Recorder, AWriteErrorIsReportedOnceAndPlayGoesOn) {
   for (size_t at = errors.find("kelmo: "); at != std::string::npos; at = errors.find("kelmo: ", at + 1)) ++reports;
   EXPECT_EQ(reports, 1u) << errors;
   EXPECT_NE(errors.find("play goes on"), std::string::npos) << errors;
+}
+
+// A recording played back on a live backend (a headless one stands in for the window):
+// its pictures reach the live display, a stall of the recorded session is not waited for
+// again, and Escape on the live keyboard ends a replay with hours to go.
+TEST(Replay, PlaysOnTheLiveDisplaySkipsStallsAndStopsAtEscape) {
+  const struct {
+    const char* name;
+    std::string recording;
+    bool escape;
+  } cases[] = {
+      {"stalls", "seed 1\nwait 300\ntap P\nskip 1000000000\nskip 1000000000\nwait 300\n", false},
+      {"escape", "seed 1\nwait 300\nwait 1000000000\nwait 1000000000\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessPlatform live(TestConfig());
+    live.SetKey(KeyEscape, c.escape);
+    ReplayPlatform replay(live, TestConfig());
+    replay.SetScript(std::make_unique<std::istringstream>(c.recording));
+    RunApplication(replay, 1);
+    EXPECT_TRUE(replay.ScriptFinished());
+    EXPECT_TRUE(replay.WriteErrors().empty());
+    EXPECT_GT(live.Stats().flips, 0);
+    EXPECT_FALSE(live.Stats().flipChainAlive);
+  }
 }
 
 // The recording of a session that ends at once: its header.

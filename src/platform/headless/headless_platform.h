@@ -75,6 +75,9 @@ class HeadlessPlatform : public Platform {
   void SetKey(uint8_t code, bool held) { keys_[code] = held ? 128 : 0; }
   void QueueMousePress() { mousePending_ = true; }
   void AdvanceClock(int64_t ms) { elapsed_ += ms; }
+  // The milliseconds of virtual time so far, and those the script's `skip` lines jumped over.
+  int64_t ElapsedMs() const { return elapsed_; }
+  int64_t SkippedMs() const { return skipped_; }
 
   const HeadlessStats& Stats() const { return stats_; }
   // Front buffers captured by `screen` and `png`, by the command's path.
@@ -134,6 +137,7 @@ class HeadlessPlatform : public Platform {
   std::unique_ptr<std::istream> scriptStream_;
   ScriptReader reader_;
   int64_t nextDue_ = 0;
+  int64_t skipped_ = 0;
   GifRecording gif_;
   int64_t gifEnd_ = 0;
   std::map<std::string, Surface> captures_;
