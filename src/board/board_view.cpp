@@ -61,15 +61,28 @@ const Stat* CellStat(int16_t board, int x, int y) {
 
 }  // namespace
 
-Appearance TileAppearance(int16_t board, int16_t x, int16_t y, int16_t titleMode) {
-  if (!IsBoardIndex(board) || !InGrid(x, y)) return {32, 15};
-  const Board& b = gWorld.Boards[board];
-  const Tile t = b.Tiles[y][x];
+Appearance OwnAppearance(Tile t, int16_t titleMode) {
   switch (t.Element) {
     case Empty: return {32, 15};
     case Scroll: return {232, 15};
     case BlinkWall: return {206, 7};
     case Player: return titleMode == -1 ? Appearance{32, 7} : Appearance{2, 31};
+    case TextBlue: return {t.Colour, 31};
+    case TextGreen: return {t.Colour, 47};
+    case TextCyan: return {t.Colour, 63};
+    case TextRed: return {t.Colour, 79};
+    case TextPurple: return {t.Colour, 95};
+    case TextYellow: return {t.Colour, 111};
+    case TextWhite: return {t.Colour, 15};
+    default: return {FixedCharacter(t.Element), t.Colour};
+  }
+}
+
+Appearance TileAppearance(int16_t board, int16_t x, int16_t y, int16_t titleMode) {
+  if (!IsBoardIndex(board) || !InGrid(x, y)) return {32, 15};
+  const Board& b = gWorld.Boards[board];
+  const Tile t = b.Tiles[y][x];
+  switch (t.Element) {
     case Bomb: {
       const Stat* s = CellStat(board, x, y);
       // A countdown above 9 only comes from a file; it shows as an unlit bomb until it reaches 9.
@@ -94,14 +107,7 @@ Appearance TileAppearance(int16_t board, int16_t x, int16_t y, int16_t titleMode
                        (IsLineAt(b, x, y - 1) ? 4 : 0) + (IsLineAt(b, x, y + 1) ? 8 : 0);
       return {kLineTable[mask], t.Colour};
     }
-    case TextBlue: return {t.Colour, 31};
-    case TextGreen: return {t.Colour, 47};
-    case TextCyan: return {t.Colour, 63};
-    case TextRed: return {t.Colour, 79};
-    case TextPurple: return {t.Colour, 95};
-    case TextYellow: return {t.Colour, 111};
-    case TextWhite: return {t.Colour, 15};
-    default: return {FixedCharacter(t.Element), t.Colour};
+    default: return OwnAppearance(t, titleMode);
   }
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/world.h"
+
 namespace kelmo {
 
 struct Appearance {
@@ -9,6 +11,9 @@ struct Appearance {
   uint8_t attribute;
 };
 
+// The look of a tile of an element that depends on nothing but the tile (its code and
+// colour): not a bomb, object, pusher or line, whose looks need their stat or neighbours.
+Appearance OwnAppearance(Tile t, int16_t titleMode);
 // Character and attribute of board cell (x, y) as DrawTile would draw it.
 Appearance TileAppearance(int16_t board, int16_t x, int16_t y, int16_t titleMode);
 void DrawTile(int16_t board, int16_t x, int16_t y, int16_t titleMode);

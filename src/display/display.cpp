@@ -135,6 +135,7 @@ void StopDisplay() {
   gDisplay.rootExists = false;
   gDisplay.RootUses = 0;
   gDisplay.BackBufferInUse = nullptr;
+  gTextScreen.Held.back = nullptr;  // its buffer is gone
   gDisplay.ready = false;
 }
 

@@ -1,5 +1,7 @@
 #include "display/text_screen.h"
 
+#include <algorithm>
+
 #include "display/display.h"
 #include "platform/platform.h"
 
@@ -53,27 +55,44 @@ bool CanDrawInto(const Surface* target, const Surface* sheet) {
 
 // The cell's pixels are drawn when the frame is presented: until then only the latest
 // drawing of each cell is kept.
-void MarkCell(Surface& target, int column, int row, uint8_t character, uint32_t ink, uint32_t paper) {
-  target.MarkGlyph(column, row, character, ink, paper, gTextScreen.GlyphRowsOf, gDisplay.TopOffset);
+void MarkCell(Surface& target, uint8_t column, uint8_t row, uint8_t character, uint8_t attribute, uint32_t ink,
+              uint32_t paper) {
+  const CellPlace place{column, row};
+  target.MarkCells({&place, 1}, character, attribute, ink, paper, gTextScreen.GlyphRowsOf, gDisplay.TopOffset);
 }
 
-void Record(int32_t column, int32_t row, uint8_t character, uint8_t attribute, const CellColours& c) {
-  if (gTextScreen.PendingCount >= kPendingCapacity) {
-    gTextScreen.PendingOverflow = true;
-    return;
-  }
-  gTextScreen.PendingCells[gTextScreen.PendingCount++] =
-      PendingCell{character, attribute, c.recordedInk, c.recordedPaper, static_cast<uint8_t>(column),
-                  static_cast<uint8_t>(row)};
-}
-
-void DrawRecordedCell(Surface* back, const Surface* sheet, int32_t column, int32_t row,
-                      uint8_t character, uint8_t attribute) {
+// Draws one glyph in one attribute at each of `places` in turn (places off the grid are
+// left out); `back` is null when nothing can be drawn into.
+void DrawRecordedCells(Surface* back, std::span<const CellPlace> places, uint8_t character,
+                       uint8_t attribute) {
   const CellColours c = ColoursFor(attribute, gTextScreen.BlinkPhase);
-  Record(column, row, character, attribute, c);
-  if (!CanDrawInto(back, sheet)) return;
-  MarkCell(*back, column, row, character, c.drawnInk, c.drawnPaper);
-  back->SetCell(column, row, character, attribute);
+  int count = gTextScreen.PendingCount;
+  for (const CellPlace& p : places) {
+    if (!InGrid(p.column, p.row)) continue;
+    if (count >= kPendingCapacity) {
+      gTextScreen.PendingOverflow = true;
+      break;
+    }
+    gTextScreen.PendingCells[count++] = PendingCell{character, attribute, c.recordedInk, c.recordedPaper, p.column, p.row};
+  }
+  gTextScreen.PendingCount = static_cast<int16_t>(count);
+  if (back == nullptr) return;
+  back->MarkCells(places, character, attribute, c.drawnInk, c.drawnPaper, gTextScreen.GlyphRowsOf,
+                  gDisplay.TopOffset);
+}
+
+void ReleaseHeldRun() {
+  HeldRun& held = gTextScreen.Held;
+  if (held.back == nullptr) return;
+  held.back->MarkCells(std::span(held.places).first(held.count), held.character, held.attribute, held.ink,
+                       held.paper, gTextScreen.GlyphRowsOf, held.top);
+  held.back = nullptr;
+}
+
+// True when the run would record nothing, the frame having overflowed its list: its marks
+// can then wait.
+bool CanHold(std::span<const CellPlace> places) {
+  return gTextScreen.PendingOverflow && places.size() <= gTextScreen.Held.places.size();
 }
 
 // After an overflowing frame: the new back buffer becomes a copy of the picture just
@@ -88,7 +107,8 @@ void ResyncBackFromFront(Surface& back, const Surface& front) {
       const uint8_t attribute = front.cellAttr[i];
       if (attribute < 128) continue;
       const CellColours c = ColoursFor(attribute, gTextScreen.BlinkPhase);
-      MarkCell(back, column, row, front.cellChar[i], c.recordedInk, c.recordedPaper);
+      MarkCell(back, static_cast<uint8_t>(column), static_cast<uint8_t>(row), front.cellChar[i], attribute,
+               c.recordedInk, c.recordedPaper);
     }
   }
 }
@@ -99,6 +119,11 @@ Surface* DrawingTarget() {
   if (!gDisplay.ready) return nullptr;
   if (gDisplay.BackBufferInUse == nullptr) gDisplay.BackBufferInUse = ThePlatform().BackBuffer();
   return gDisplay.BackBufferInUse;
+}
+
+Surface* DrawableTarget() {
+  Surface* back = DrawingTarget();
+  return CanDrawInto(back, gDisplay.GlyphSheet) ? back : nullptr;
 }
 
 }  // namespace
@@ -128,20 +153,46 @@ void BuildColourTables() {
 
 void DrawCell(int32_t column, int32_t row, uint8_t character, uint8_t attribute) {
   if (!InGrid(column, row)) return;
-  DrawRecordedCell(DrawingTarget(), gDisplay.GlyphSheet, column, row, character, attribute);
+  ReleaseHeldRun();
+  const CellPlace place{static_cast<uint8_t>(column), static_cast<uint8_t>(row)};
+  DrawRecordedCells(DrawableTarget(), {&place, 1}, character, attribute);
+}
+
+void DrawCells(std::span<const CellPlace> places, uint8_t character, uint8_t attribute) {
+  Surface* back = DrawableTarget();
+  HeldRun& held = gTextScreen.Held;
+  const bool sameCells = held.back != nullptr && held.back == back && held.count == places.size() &&
+                         std::equal(places.begin(), places.end(), held.places.begin(),
+                                    [](const CellPlace& a, const CellPlace& b) { return a.column == b.column && a.row == b.row; });
+  if (!sameCells) ReleaseHeldRun();
+  if (back == nullptr || !CanHold(places)) {
+    DrawRecordedCells(back, places, character, attribute);
+    return;
+  }
+  const CellColours c = ColoursFor(attribute, gTextScreen.BlinkPhase);
+  if (!sameCells) std::copy(places.begin(), places.end(), held.places.begin());
+  held.back = back;
+  held.count = places.size();
+  held.character = character;
+  held.attribute = attribute;
+  held.ink = c.drawnInk;
+  held.paper = c.drawnPaper;
+  held.top = gDisplay.TopOffset;
 }
 
 void DrawString(int32_t column, int32_t row, std::string_view text, uint8_t attribute) {
-  Surface* back = DrawingTarget();
+  ReleaseHeldRun();
+  Surface* back = DrawableTarget();
   for (size_t k = 0; k < text.size(); ++k) {
     const int64_t c = static_cast<int64_t>(column) + static_cast<int64_t>(k);
     if (c > kGridColumns || !InGrid(static_cast<int32_t>(c), row)) return;
-    DrawRecordedCell(back, gDisplay.GlyphSheet, static_cast<int32_t>(c), row,
-                     static_cast<uint8_t>(text[k]), attribute);
+    const CellPlace place{static_cast<uint8_t>(c), static_cast<uint8_t>(row)};
+    DrawRecordedCells(back, {&place, 1}, static_cast<uint8_t>(text[k]), attribute);
   }
 }
 
 void ClearScreen() {
+  gTextScreen.Held.back = nullptr;  // cleared away with the rest
   ReadGlyphRows();  // the sheet may have changed since start-up
   if (gDisplay.ready) {
     Platform& platform = ThePlatform();
@@ -159,6 +210,7 @@ void ClearScreen() {
 }
 
 void PresentFrame() {
+  ReleaseHeldRun();
   if (gDisplay.ready) {
     Platform& platform = ThePlatform();
     if (Surface* drawn = DrawingTarget()) drawn->Settle();
@@ -172,8 +224,7 @@ void PresentFrame() {
       } else {
         for (int k = 0; k < gTextScreen.PendingCount; ++k) {
           const PendingCell& e = gTextScreen.PendingCells[k];
-          MarkCell(*back, e.column, e.row, e.character, e.ink, e.paper);
-          back->SetCell(e.column, e.row, e.character, e.attribute);
+          MarkCell(*back, e.column, e.row, e.character, e.attribute, e.ink, e.paper);
         }
       }
     }

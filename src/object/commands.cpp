@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "board/board_view.h"
 #include "board/simulation.h"
+#include "display/text_screen.h"
 #include "object/object.h"
 
 namespace kelmo {
@@ -66,6 +69,37 @@ std::string_view ChangeWord(const ProgramView& program, int& at) {
   return word;
 }
 
+// Every element #change can name looks at its tile alone, so no changed cell's look
+// depends on another's: a change that may turn over every cell of the board is scanned
+// row by row, as the tiles lie in memory, and drawn in runs of one colour.
+void ChangeAndDraw(int16_t board, Tile from, Tile to) {
+  Board& b = gWorld.Boards[board];
+  std::array<CellPlace, kBoardWidth * kBoardHeight> run;
+  size_t runLength = 0;
+  Tile runTile{to.Element, 0};
+  const auto drawRun = [&] {
+    const Appearance look = OwnAppearance(runTile, 0);
+    DrawCells(std::span(run).first(runLength), look.character, look.attribute);
+    runLength = 0;
+  };
+  // The colour a matching tile must have in its low bits, and the mask that reads them.
+  const uint8_t colourMask = from.Colour != 0 ? 0x0F : 0x00, colour = from.Colour & colourMask;
+  for (int y = 1; y <= kBoardHeight; ++y) {
+    for (int x = 1; x <= kBoardWidth; ++x) {
+      Tile& tile = b.Tiles[y][x];
+      if (tile.Element != from.Element || (tile.Colour & colourMask) != colour) continue;
+      tile.Element = to.Element;
+      if (to.Colour != 0) tile.Colour = to.Colour;
+      if (tile.Colour != runTile.Colour) {
+        if (runLength != 0) drawRun();
+        runTile.Colour = tile.Colour;
+      }
+      run[runLength++] = CellPlace{static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
+    }
+  }
+  if (runLength != 0) drawRun();
+}
+
 void Change(int& position, const CommandLine& line) {
   int at = line.afterWord;
   Tile from, to;
@@ -79,16 +113,7 @@ void Change(int& position, const CommandLine& line) {
     Halt(position);
     return;
   }
-  Board& b = gWorld.Boards[line.board];
-  for (int16_t x = 1; x <= kBoardWidth; ++x) {
-    for (int16_t y = 1; y <= kBoardHeight; ++y) {
-      Tile& tile = b.Tiles[y][x];
-      if (tile.Element != from.Element || (from.Colour != 0 && (tile.Colour & 0x0F) != from.Colour)) continue;
-      tile.Element = to.Element;
-      if (to.Colour != 0) tile.Colour = to.Colour;
-      DrawTile(line.board, x, y, 0);
-    }
-  }
+  ChangeAndDraw(line.board, from, to);
   position = at;
   gObject.CommandBudget -= 1;
 }

@@ -52,6 +52,7 @@ struct LabelSite {
 struct TextLabels {
   std::string text;
   std::vector<LabelSite> sites;
+  uint32_t checkedInTurn = 0;  // the turn whose searches found the text unchanged; 0 none
 
   std::string_view LabelAt(const LabelSite& site) const {
     return std::string_view(text).substr(static_cast<size_t>(site.at) + 1, static_cast<size_t>(site.length));
@@ -98,6 +99,13 @@ struct TextLabels {
 
 std::vector<TextLabels> gTextLabels;  // by program index
 
+// The turn the searches belong to, counted from 1, while an object runs its statements.
+struct TurnSearches {
+  uint32_t turn = 0;
+  bool running = false;
+};
+TurnSearches gTurnSearches;
+
 // Position (from 1) of the first label of program text index (cut to what a program may
 // hold), or 0. The index is a valid one.
 int FirstLabelOfText(size_t index, std::string_view label) {
@@ -108,19 +116,35 @@ int FirstLabelOfText(size_t index, std::string_view label) {
   // Entries past the world's texts are left from another world.
   if (gTextLabels.size() != gWorld.ProgramTexts.size()) gTextLabels.resize(gWorld.ProgramTexts.size());
   TextLabels& labels = gTextLabels[index];
-  if (labels.text != text) labels.Build(text);
+  if (!gTurnSearches.running || labels.checkedInTurn != gTurnSearches.turn) {
+    if (labels.text != text) labels.Build(text);
+    labels.checkedInTurn = gTurnSearches.running ? gTurnSearches.turn : 0;
+  }
   return labels.Find(label);
 }
 
 // A send reaches every object bound to a program text, and the label it finds is the same
 // in all of them: each text is searched once per send, so a send to many bound objects
-// costs one search instead of one each. Searches are stamped with the send they belong to.
+// costs one search instead of one each. Searches are stamped with the send they belong to;
+// the sends of one label within one turn share their searches, the texts being unchanged.
 struct SendSearches {
   uint32_t send = 0;
   std::array<uint32_t, 32768> searchedBy{};
   std::array<int, 32768> found{};
+  std::string label;
+  uint32_t turn = 0;  // of the label's searches; 0 outside a turn
 };
 SendSearches gSearches;
+
+void StartSend(std::string_view label) {
+  if (gTurnSearches.running && gSearches.turn == gTurnSearches.turn && gSearches.label == label) return;
+  if (++gSearches.send == 0) {
+    gSearches.searchedBy.fill(0);
+    gSearches.send = 1;
+  }
+  gSearches.label.assign(label);
+  gSearches.turn = gTurnSearches.running ? gTurnSearches.turn : 0;
+}
 
 int FirstLabelInSend(const Stat& stat, std::string_view label) {
   const ProgramView program = ProgramOf(stat);
@@ -166,36 +190,55 @@ int16_t SendLabel(int16_t board, int16_t slot, std::string_view label) {
   return static_cast<int16_t>(at);
 }
 
-void SetLabel(int16_t board, int16_t slot, std::string_view label) {
-  Stat* stat = StatOf(board, slot);
-  if (stat == nullptr) return;
-  const int at = FirstLabelInSend(*stat, label);
-  if (at != 0) stat->ProgramPos = static_cast<int16_t>(at);
-}
+namespace {
 
-int16_t FindReceiver(std::string_view target, int16_t board, int16_t start, int16_t sender) {
-  if (!IsBoardIndex(board)) return 0;
-  const Board& b = gWorld.Boards[board];
-  const bool all = IsWord(target, "ALL");
-  const bool others = IsWord(target, "OTHERS");
+// The objects a send's target word names: all of them, all but the sender, or those of a name.
+struct Receivers {
+  std::string_view target;
+  bool all;
+  bool others;
+};
+
+Receivers ReceiversOf(std::string_view target) { return {target, IsWord(target, "ALL"), IsWord(target, "OTHERS")}; }
+
+int16_t NextReceiver(const Receivers& r, const Board& b, int start, int16_t sender) {
   for (int i = start < 0 ? 0 : start; i < kStatSlots; ++i) {
     const Stat& s = b.Stats[i];
     if (s.Active != -1 || s.P2 != 0 || !InGrid(s.X, s.Y) || b.Tiles[s.Y][s.X].Element != Object) continue;
-    if (all || (others && i != sender) || IsNamed(ProgramOf(s), target)) return static_cast<int16_t>(i);
+    if (r.all || (r.others && i != sender) || IsNamed(ProgramOf(s), r.target)) return static_cast<int16_t>(i);
   }
   return 0;
 }
 
+}  // namespace
+
+int16_t FindReceiver(std::string_view target, int16_t board, int16_t start, int16_t sender) {
+  if (!IsBoardIndex(board)) return 0;
+  return NextReceiver(ReceiversOf(target), gWorld.Boards[board], start, sender);
+}
+
 void SendToObjects(int16_t board, std::string_view target, std::string_view label, int16_t sender) {
-  if (++gSearches.send == 0) {
-    gSearches.searchedBy.fill(0);
-    gSearches.send = 1;
-  }
+  if (!IsBoardIndex(board)) return;
+  StartSend(label);
+  const Receivers receivers = ReceiversOf(target);
+  Board& b = gWorld.Boards[board];
   for (int16_t i = 1; i < kStatSlots; ++i) {
-    i = FindReceiver(target, board, i, sender);
+    i = NextReceiver(receivers, b, i, sender);
     if (i == 0) return;
-    SetLabel(board, i, label);
+    Stat& stat = b.Stats[i];
+    const int at = FirstLabelInSend(stat, label);
+    if (at != 0) stat.ProgramPos = static_cast<int16_t>(at);
   }
 }
+
+void BeginTurnSearches() {
+  if (++gTurnSearches.turn == 0) {
+    for (TextLabels& labels : gTextLabels) labels.checkedInTurn = 0;
+    gTurnSearches.turn = 1;
+  }
+  gTurnSearches.running = true;
+}
+
+void EndTurnSearches() { gTurnSearches.running = false; }
 
 }  // namespace kelmo

@@ -98,15 +98,18 @@ std::string ReadWord(int16_t board, int16_t slot, int& position);
 bool ReadTileSpec(int16_t board, int16_t slot, int& position, Tile& tile);
 bool ReadDirectionSpec(int16_t board, int16_t slot, int& position, int16_t& dx, int16_t& dy);
 
-// Labels and sending. SetLabel is one receiver's part of SendToObjects.
+// Labels and sending.
 int16_t SendLabel(int16_t board, int16_t slot, std::string_view label);
 // Position of the first `:` + label + CR of a stat's program, or 0 when it has none.
 int FirstLabel(const Stat& stat, std::string_view label);
 // True when the program's first line is '@' + name (letter case ignored).
 bool IsNamed(const ProgramView& program, std::string_view name);
-void SetLabel(int16_t board, int16_t slot, std::string_view label);
 int16_t FindReceiver(std::string_view target, int16_t board, int16_t start, int16_t sender);
 void SendToObjects(int16_t board, std::string_view target, std::string_view label, int16_t sender);
+// Program texts do not change while an object runs its statements: between these two
+// calls each text's label index is checked against its text once instead of at every search.
+void BeginTurnSearches();
+void EndTurnSearches();
 
 // The message window over the board for the lines gathered in this turn.
 void ShowObjectMessage(int16_t board, int16_t slot);

@@ -136,8 +136,10 @@ void RunObject(int16_t board, int16_t slot) {
 
   int p = gObject.CurrentObject.ProgramPos;
   gObject.CommandBudget = kTurnBudget;
+  BeginTurnSearches();
   for (int statements = 0; gObject.CommandBudget > 0 && statements < kTurnStatementLimit; ++statements) {
     if (p > length) {
+      EndTurnSearches();
       gObject.CurrentObject.ProgramPos = 0;
       WriteBack(board, slot);
       return;
@@ -150,6 +152,7 @@ void RunObject(int16_t board, int16_t slot) {
       gObject.CurrentObject.ProgramPos = static_cast<int16_t>(p);
     }
   }
+  EndTurnSearches();
 
   WriteBack(board, slot);
   if (gObject.MessageLineCount == 1) {

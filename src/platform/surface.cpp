@@ -27,17 +27,23 @@ void Surface::ClearCells() {
   markedCount = 0;
 }
 
-void Surface::MarkGlyph(int column, int row, uint8_t character, uint32_t ink, uint32_t paper,
-                        const std::array<GlyphRows, 256>& glyphs, int top) {
-  if (column < 1 || column > kCellColumns || row < 1 || row > kCellRows) return;
-  const size_t cell = static_cast<size_t>(row - 1) * kCellColumns + (column - 1);
+void Surface::MarkCells(std::span<const CellPlace> places, uint8_t character, uint8_t attribute, uint32_t ink,
+                        uint32_t paper, const std::array<GlyphRows, 256>& glyphs, int top) {
   font = &glyphs;
   glyphTop = top;
-  markedGlyph[cell] = MarkedGlyph{character, ink, paper};
-  if (!isMarked[cell]) {
-    isMarked[cell] = true;
-    markedCells[markedCount++] = static_cast<uint16_t>(cell);
+  int count = markedCount;
+  for (const CellPlace& p : places) {
+    if (p.column < 1 || p.column > kCellColumns || p.row < 1 || p.row > kCellRows) continue;
+    const size_t cell = static_cast<size_t>(p.row - 1) * kCellColumns + (p.column - 1);
+    cellChar[cell] = character;
+    cellAttr[cell] = attribute;
+    markedGlyph[cell] = MarkedGlyph{character, ink, paper};
+    if (!isMarked[cell]) {
+      isMarked[cell] = true;
+      markedCells[count++] = static_cast<uint16_t>(cell);
+    }
   }
+  markedCount = count;
 }
 
 namespace {

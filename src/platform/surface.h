@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,12 @@ struct MarkedGlyph {
   uint8_t character = 0;
   uint32_t ink = 0;
   uint32_t paper = 0;
+};
+
+// A text cell: column 1..80, row 1..35.
+struct CellPlace {
+  uint8_t column;
+  uint8_t row;
 };
 
 struct Surface {
@@ -47,11 +54,12 @@ struct Surface {
   void SetCell(int column, int row, uint8_t character, uint8_t attribute);
   // Forgets the cell view and the glyphs not yet drawn.
   void ClearCells();
-  // Marks the cell (column 1..80, row 1..35; others are ignored) to show glyph
-  // `character` of `glyphs` in these colours once the surface is settled, its top pixel
-  // line at `top` + (row - 1) * 14. The glyph table must outlive the mark.
-  void MarkGlyph(int column, int row, uint8_t character, uint32_t ink, uint32_t paper,
-                 const std::array<GlyphRows, 256>& glyphs, int top);
+  // Records each cell (column 1..80, row 1..35; others are ignored) in the cell view and
+  // marks it to show glyph `character` of `glyphs` in these colours once the surface is
+  // settled, its top pixel line at `top` + (row - 1) * 14. The glyph table must outlive
+  // the marks.
+  void MarkCells(std::span<const CellPlace> places, uint8_t character, uint8_t attribute, uint32_t ink,
+                 uint32_t paper, const std::array<GlyphRows, 256>& glyphs, int top);
   // Draws the marked glyphs into the pixels (lines outside the surface are left out).
   void Settle();
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "display/display.h"
 #include "platform/headless/headless_platform.h"
@@ -240,6 +241,48 @@ TEST_F(TextScreenTest, OverflowingFrameKeepsBothBuffersRight) {
       }
     }
     EXPECT_EQ(Back().cellChar, Front().cellChar);
+  }
+}
+
+TEST_F(TextScreenTest, RunsOfCellsShowAsTheSameCellsDrawnOneByOne) {
+  // In an overflowing frame a run's marks are held back while runs of the same cells
+  // follow; whatever comes between or after must still see them in their place.
+  std::vector<CellPlace> top, left;
+  for (uint8_t row = 1; row <= 10; ++row)
+    for (uint8_t column = 1; column <= 80; ++column) top.push_back({column, row});
+  for (uint8_t row = 1; row <= 25; ++row) left.push_back({1, row});
+  const auto play = [&](bool asRuns) {
+    const auto run = [&](const std::vector<CellPlace>& places, uint8_t character, uint8_t attribute) {
+      if (asRuns) return DrawCells(places, character, attribute);
+      for (const CellPlace& p : places) DrawCell(p.column, p.row, character, attribute);
+    };
+    std::vector<Surface> frames;
+    for (int pass = 0; pass < 3; ++pass)
+      for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column) DrawCell(column, row, static_cast<uint8_t>(row + pass), 0x1E);
+    run(top, 'x', 0x1E);
+    run(top, 'y', 0x9F);
+    DrawCell(5, 3, 'z', 0x2A);
+    run(left, 'w', 0x4C);
+    DrawString(1, 12, "hi", 0x1F);
+    PresentFrame();
+    frames.push_back(Front());
+    run(top, 'u', 0x1E);  // a frame that does not overflow
+    run(top, 't', 0x9F);
+    PresentFrame();
+    frames.push_back(Front());
+    PresentFrame();
+    frames.push_back(Front());
+    return frames;
+  };
+  const std::vector<Surface> oneByOne = play(false);
+  Restart(400);
+  const std::vector<Surface> runs = play(true);
+  for (size_t f = 0; f < runs.size(); ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(runs[f].pixels, oneByOne[f].pixels);
+    EXPECT_EQ(runs[f].cellChar, oneByOne[f].cellChar);
+    EXPECT_EQ(runs[f].cellAttr, oneByOne[f].cellAttr);
   }
 }
 

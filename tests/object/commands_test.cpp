@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "object/object.h"
 #include "object/object_board.h"
 #include "support/headless_fixture.h"
@@ -122,6 +124,18 @@ TEST_F(CommandsTest, ChangeReplacesMatchingTilesOnTheWholeBoard) {
   EXPECT_EQ(TileAt(1, 1), (Tile{Door, 0x09}));
   EXPECT_EQ(TileAt(30, 5), (Tile{Door, 0x0A}));
   EXPECT_EQ(TileAt(0, 0).Element, BoardEdge);  // the ring is never changed
+}
+
+TEST_F(CommandsTest, ChangeDrawsEachCellInItsOwnColour) {
+  TileAt(1, 1) = Tile{Key, 0x09};
+  TileAt(2, 1) = Tile{Key, 0x0A};
+  TileAt(3, 1) = Tile{Key, 0x09};
+  RunOnce("#change key door\n");
+  const std::array<std::array<int, 3>, 3> doors = {{{1, 10, 0x09}, {2, 10, 0x0A}, {3, 10, 0x09}}};
+  for (const auto& [x, character, attribute] : doors) {
+    EXPECT_EQ(CellChar(Drawn(), x, 1), character) << x;
+    EXPECT_EQ(CellAttr(Drawn(), x, 1), attribute) << x;
+  }
 }
 
 TEST_F(CommandsTest, ChangeReadsAWordAtACrFromTheNextLine) {

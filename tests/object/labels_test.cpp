@@ -132,6 +132,20 @@ TEST_F(LabelsTest, ATextChangedInPlaceIsSearchedAsItNowIs) {
   EXPECT_EQ(StatIn(1).ProgramPos, 5);
 }
 
+TEST_F(LabelsTest, SendsOfOneLabelInLaterTurnsSeeATextChangedBetweenThem) {
+  Program("#all:go\n#all:go\n#end\n");
+  const int16_t door = receivers_["door"];
+  Tick();
+  EXPECT_EQ(StatIn(door).ProgramPos, 7);
+  const std::string moved = kelmo::Program("@door\n:x\n:go\n");
+  gWorld.ProgramTexts[StatIn(door).ProgramIndex] = moved;
+  StatIn(door).ProgramLength = static_cast<int16_t>(moved.size());
+  StatIn(door).ProgramPos = 1;
+  StatIn(1).ProgramPos = 1;
+  Tick();
+  EXPECT_EQ(StatIn(door).ProgramPos, 10);
+}
+
 TEST_F(LabelsTest, ObjectsBoundToOneTextFindTheLabelWithinTheirOwnLength) {
   // Three objects share one text; their program lengths end before, just at and after
   // the first :go line. Twice in a row, so a second send finds the same.
