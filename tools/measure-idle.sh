@@ -4,8 +4,9 @@
 # the file selector) and SECONDS on the game screen (P, no key after that). Prints the
 # CPU share of one core for each, from the process's user + system time.
 #   tools/measure-idle.sh [SECONDS] [kelmo options...]    (default: 10, full screen)
-# Needs Xvfb and xdotool. KELMO_BUILD_DIR=FOLDER measures the player built there instead
-# of building the release preset.
+# With --terminal the player runs in a tmux pane of 100 x 30 instead.
+# Needs Xvfb and xdotool (tmux for --terminal). KELMO_BUILD_DIR=FOLDER measures the player
+# built there instead of building the release preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=10
@@ -13,7 +14,11 @@ if [[ $# -gt 0 && $1 =~ ^[0-9]+$ ]]; then
   secs=$1
   shift
 fi
-for tool in Xvfb xdotool; do
+terminal=
+for option in "$@"; do [[ $option == --terminal ]] && terminal=yes; done
+tools=(Xvfb xdotool)
+[[ -n $terminal ]] && tools=(tmux)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "measure-idle: $tool is not installed" >&2; exit 1; }
 done
 build=${KELMO_BUILD_DIR:-}
@@ -25,32 +30,46 @@ fi
 work=$(mktemp -d)
 xvfb_pid=
 kelmo_pid=
+tmx() { tmux -L "kelmo-idle-$$" -f /dev/null "$@"; }
 finish() {
   local status=$?
   [[ -n $kelmo_pid ]] && kill "$kelmo_pid" 2>/dev/null && wait "$kelmo_pid" 2>/dev/null
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [[ -n $terminal ]] && tmx kill-server 2>/dev/null
   if [[ $status -ne 0 ]]; then cat "$work"/*.log >&2; fi
   rm -rf "$work"
 }
 trap finish EXIT
 cp "$build/demo.zzt" "$work/"  # the only world in the folder, first in the selector
 
-# A display number of its own: the server writes the one it took to the file.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "measure-idle: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+if [[ -n $terminal ]]; then
+  # $$ of the pane's shell is the player's, which exec replaces it with.
+  tmx new-session -d -s kelmo -x 100 -y 30 \
+    "echo \$\$ >'$work/pid'; exec '$build/kelmo' --seed 1 --dir '$work' $* 2>'$work/kelmo.log'"
+  for _ in $(seq 100); do [[ -s $work/pid ]] && break; sleep 0.1; done
+  [[ -s $work/pid ]] || { echo "measure-idle: the player did not start in tmux" >&2; exit 1; }
+  kelmo_pid=$(cat "$work/pid")
+  sleep 1
+  # A terminal sends a key press alone; the player holds it for a moment.
+  press() { tmx send-keys -t kelmo "${1/Return/Enter}"; sleep 0.6; }
+else
+  # A display number of its own: the server writes the one it took to the file.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+  [[ -s $work/display ]] || { echo "measure-idle: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=:$(cat "$work/display")
 
-"$build/kelmo" --seed 1 --dir "$work" "$@" 2>"$work/kelmo.log" &
-kelmo_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$kelmo_pid" | head -n 1) ||
-  { echo "measure-idle: the player's window did not appear" >&2; exit 1; }
-xdotool windowfocus --sync "$window"
-sleep 1
+  "$build/kelmo" --seed 1 --dir "$work" "$@" 2>"$work/kelmo.log" &
+  kelmo_pid=$!
+  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$kelmo_pid" | head -n 1) ||
+    { echo "measure-idle: the player's window did not appear" >&2; exit 1; }
+  xdotool windowfocus --sync "$window"
+  sleep 1
 
-# A key held for a tenth of a second, so that the player's polls see it down and up.
-press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.5; }
+  # A key held for a tenth of a second, so that the player's polls see it down and up.
+  press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.5; }
+fi
 
 ticks=$(getconf CLK_TCK)
 # User + system time of the player so far, in clock ticks (fields 14 and 15 of stat,

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,11 +12,18 @@
 #include <utility>
 
 #include "platform/hid_keys.h"
+#include "platform/scaled_picture.h"
+#include "platform/sdl/display_connection.h"
 #include "platform/host.h"
 #include "platform/snapshot.h"
 
 namespace kelmo {
 namespace {
+
+// The longest an idle yield waits for input before it hands control back, and the
+// slice it sleeps in when it cannot watch the display connection.
+constexpr int32_t kLongestIdleWaitMs = 100;
+constexpr int32_t kIdleSliceMs = 5;
 
 // True when the renderer draws through an OpenGL that is emulated on the processor (no
 // GPU, as under a virtual X server): scaling each picture there costs about twice what
@@ -63,6 +71,9 @@ class SdlPlatform : public Platform {
       DestroyWindow();
       return false;
     }
+    SDL_RendererInfo info;
+    scaleHere_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    displayConnection_ = DisplayConnection(window_);
     return true;
   }
   void ReleaseDisplayObject() override { DestroyWindow(); }
@@ -90,6 +101,7 @@ class SdlPlatform : public Platform {
     }
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
+    DestroyScaledTexture();
   }
 
   bool CreateFlipChain() override {
@@ -143,15 +155,16 @@ class SdlPlatform : public Platform {
       any = true;
       result = Handle(event, keyChanged);
     }
-    // A screen that presented nothing since the last yield is only waiting: sleep a
-    // millisecond instead of spinning. Not SDL_WaitEventTimeout: on X11 it answers every
-    // event that arrives during the wait with a wake-up message to the window over a
-    // second display connection, which the server may handle after the window is gone;
-    // the BadWindow error that follows ends the process at SDL_Quit with status 1.
-    if (result == WindowEvent::None && !any && !presentedSinceYield_) SDL_Delay(1);
+    if (result == WindowEvent::None && !any && !presentedSinceYield_) WaitForInput();
     presentedSinceYield_ = false;
+    wakeAtSet_ = false;
     if (repaint_ && chain_) Present();
     return result;
+  }
+
+  void WakeAt(int32_t tick) override {
+    wakeAt_ = tick;
+    wakeAtSet_ = true;
   }
 
   int32_t TickCount() override { return static_cast<int32_t>(SDL_GetTicks()); }
@@ -234,8 +247,6 @@ class SdlPlatform : public Platform {
   // A picture equal to the one on show is not sent again, so a still screen costs little.
   void Present() {
     if (!repaint_ && front_.pixels == shown_) return;
-    shown_ = front_.pixels;
-    SDL_UpdateTexture(texture_, nullptr, front_.pixels.data(), width_ * 4);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Rect target;
@@ -243,21 +254,88 @@ class SdlPlatform : public Platform {
     target.h = target.w * 3 / 4;
     target.x = (w - target.w) / 2;
     target.y = (h - target.h) / 2;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_Rect rows{0, 0, target.w, target.h};  // of the scaled picture
+    RowBand band;
+    const bool scaledHere = scaleHere_ && UpdateScaledTexture(target.w, target.h, band);
+    // The software renderer draws straight into the window's pixels, which keep the last
+    // picture: unless the window lost it, only the rows that changed are copied.
+    const bool changedRowsOnly = scaledHere && !repaint_;
+    if (changedRowsOnly) {
+      rows = SDL_Rect{0, band.first, target.w, band.last - band.first};
+      target.y += band.first;
+      target.h = rows.h;
+    } else if (target.w != w || target.h != h) {  // black bars where the picture leaves some
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
+    if (scaledHere) {
+      if (rows.h > 0) SDL_RenderCopy(renderer_, scaledTexture_, &rows, &target);
+    } else {
+      SDL_UpdateTexture(texture_, nullptr, front_.pixels.data(), width_ * 4);
+      SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    }
+    shown_ = front_.pixels;
     SDL_RenderPresent(renderer_);
     presentedSinceYield_ = true;
     repaint_ = false;
   }
 
+  // A screen that presented nothing since the last yield is only waiting: until the tick
+  // the engine named (a millisecond when it named none), but no longer than input takes to
+  // arrive. On X11 that is a poll of the display connection, which SDL has just read dry.
+  // Not SDL_WaitEventTimeout: on X11 it answers every event that arrives during the wait
+  // with a wake-up message to the window over a second display connection, which the
+  // server may handle after the window is gone; the BadWindow error that follows ends the
+  // process at SDL_Quit with status 1.
+  void WaitForInput() {
+    int32_t wait = 1;
+    if (wakeAtSet_) {
+      const auto due = static_cast<int32_t>(static_cast<uint32_t>(wakeAt_) - SDL_GetTicks());
+      wait = std::clamp(due, 0, kLongestIdleWaitMs);
+    }
+    if (wait == 0) return;
+    if (displayConnection_ >= 0) {
+      pollfd connection{displayConnection_, POLLIN, 0};
+      poll(&connection, 1, wait);
+    } else {
+      SDL_Delay(static_cast<Uint32>(std::min(wait, kIdleSliceMs)));
+    }
+  }
+
+  // SDL's software renderer scales every pixel of every picture; here only the rows that
+  // changed since the picture last shown are scaled, into a texture of the target's size
+  // that is then copied as it is.
+  bool UpdateScaledTexture(int w, int h, RowBand& band) {
+    const uint32_t* previous = shown_.size() == front_.pixels.size() ? shown_.data() : nullptr;
+    if (!scaledTexture_ || scaled_.width != w || scaled_.height != h) {
+      DestroyScaledTexture();
+      scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (!scaledTexture_) return false;
+      previous = nullptr;
+    }
+    band = ScalePicture(scaled_, front_.pixels.data(), previous, width_, height_, w, h);
+    if (band.last > band.first) {
+      const SDL_Rect rows{0, band.first, w, band.last - band.first};
+      SDL_UpdateTexture(scaledTexture_, &rows, scaled_.pixels.data() + static_cast<size_t>(band.first) * w, w * 4);
+    }
+    return true;
+  }
+
+  void DestroyScaledTexture() {
+    if (scaledTexture_) SDL_DestroyTexture(scaledTexture_);
+    scaledTexture_ = nullptr;
+    scaled_ = {};
+  }
+
   void DestroyWindow() {
+    DestroyScaledTexture();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    displayConnection_ = -1;
   }
 
   bool fullScreen_;
@@ -265,6 +343,9 @@ class SdlPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool scaleHere_ = false;  // the renderer is SDL's software one
+  SDL_Texture* scaledTexture_ = nullptr;
+  ScaledPicture scaled_;
   int width_ = 0;
   int height_ = 0;
   bool chain_ = false;
@@ -275,6 +356,9 @@ class SdlPlatform : public Platform {
   uint8_t keys_[256]{};
   bool presentedSinceYield_ = false;
   bool repaint_ = false;
+  int displayConnection_ = -1;  // the X display's socket, watched by idle yields
+  int32_t wakeAt_ = 0;
+  bool wakeAtSet_ = false;  // since the last yield
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_platform.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <list>
@@ -21,8 +22,11 @@ constexpr int kModeWidth = 640;
 constexpr int kModeHeight = 350;
 constexpr uint8_t kLeftShift = 42;
 // How long a yield waits for a key when none is there: the screens' loops poll on
-// every pass, and this keeps a waiting screen from spinning a core.
+// every pass, and this keeps a waiting screen from spinning a core. When the engine
+// names the tick it next has work at, a yield waits up to then, but no longer than the
+// longest wait.
 constexpr int kYieldWait = 5;
+constexpr int32_t kLongestYieldWait = 100;
 // A flip waits for the next frame of a 60 Hz display, as a window's flip does.
 constexpr int32_t kFrameInterval = 16;
 
@@ -118,8 +122,15 @@ class TerminalPlatform final : public Platform {
     ReadHeldKeys(hold_, TickCount(), state);
   }
 
+  void WakeAt(int32_t tick) override {
+    wakeAt_ = tick;
+    wakeAtSet_ = true;
+  }
+
   WindowEvent Yield() override {
-    Pump(kYieldWait);
+    int wait = kYieldWait;
+    if (std::exchange(wakeAtSet_, false)) wait = std::clamp(-Elapsed(wakeAt_), 0, kLongestYieldWait);
+    Pump(wait);
     // Taken here rather than where the key is read (a flip reads keys too), so the picture
     // is the one on show at a yield, where a recording notes it.
     if (std::exchange(snapshotWanted_, false) && haveBuffers_) {
@@ -218,6 +229,8 @@ class TerminalPlatform final : public Platform {
   bool exactKeys_ = false;  // the terminal reports releases
   bool snapshotWanted_ = false;
   int32_t lastFlip_ = 0;
+  int32_t wakeAt_ = 0;
+  bool wakeAtSet_ = false;  // since the last yield
   KeyDecoder decoder_;
   KeyHold hold_;
   std::vector<KeyPress> presses_;

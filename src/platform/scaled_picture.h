@@ -1,0 +1,30 @@
+// A picture scaled to another size by nearest pixels, kept from one picture to the next
+// so that only the rows that changed are scaled again.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace kelmo {
+
+struct ScaledPicture {
+  int width = 0;  // of the scaled picture
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  int sourceWidth = 0;
+  int sourceHeight = 0;
+  std::vector<int> sourceColumn;  // of each scaled column
+};
+
+// Rows [first, last) of the scaled picture; empty when first == last.
+struct RowBand {
+  int first = 0;
+  int last = 0;
+};
+
+// Scales `source` (sourceWidth x sourceHeight pixels) to width x height into `scaled`.
+// `previous` is the source scaled last time, or null when it is not known: then every row
+// is scaled. Returns the rows of the scaled picture that changed.
+RowBand ScalePicture(ScaledPicture& scaled, const uint32_t* source, const uint32_t* previous, int sourceWidth,
+                     int sourceHeight, int width, int height);
+
+}  // namespace kelmo
