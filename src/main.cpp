@@ -366,16 +366,16 @@ int RunHeadless(Options o) {
   return ReportWriteErrors(platform);
 }
 
-// Records the session into `out`, which it closes.
-int RunRecorded(kelmo::Platform& live, Options o, std::FILE* out) {
+// Records the session into `out`, which it closes; returns the errors kept for the end.
+std::vector<std::string> RunRecorded(kelmo::Platform& live, Options o, std::FILE* out, bool deferErrors) {
   // The time-of-day seed the session would take, fixed here so the recording can name it.
   if (!o.haveSeed) o.seed = static_cast<double>(static_cast<float>(kelmo::LocalSecondsSinceMidnight()));
   o.haveSeed = true;
   kelmo::RecordingHeader header{o.worldPath, o.worldPath.empty() ? "" : kelmo::FileSha256(o.worldPath), o.seed,
                                 o.folder};
-  kelmo::RecordingPlatform recorder(live, out, header);
+  kelmo::RecordingPlatform recorder(live, out, header, deferErrors);
   Run(recorder, o);
-  return kExitOk;
+  return recorder.Finish();
 }
 
 int RunInteractive(Options o) {
@@ -397,6 +397,7 @@ int RunInteractive(Options o) {
   if (!o.watchPath.empty() && !StartWatch(o, watch)) return kExitFailure;
   std::unique_ptr<kelmo::Platform> platform;
   std::string error;
+  bool deferErrors = false;  // standard error is the terminal played in: errors wait for the end
 #ifdef KELMO_WITH_SDL
   if (!o.terminal) {
     platform = kelmo::MakeSdlPlatform(o.windowed, error);
@@ -411,19 +412,26 @@ int RunInteractive(Options o) {
       EndWatch(watch);
       return kExitFailure;
     }
-    watch.deferErrors = isatty(STDERR_FILENO) != 0;
+    deferErrors = isatty(STDERR_FILENO) != 0;
+    watch.deferErrors = deferErrors;
   }
+  std::vector<std::string> errors;
+  int status = kExitOk;
   if (replay) {
     kelmo::ReplayPlatform player(*platform, kelmo::HeadlessConfig{});
     player.SetScript(std::move(replay));
     Run(player, o);
-    return ReportWriteErrors(player);
+    errors = player.WriteErrors();
+    if (!errors.empty()) status = kExitFailure;
+  } else if (record) {
+    errors = RunRecorded(*platform, o, record.release(), deferErrors);
+  } else {
+    Run(*platform, o);
   }
-  if (record) return RunRecorded(*platform, o, record.release());
-  Run(*platform, o);
   platform.reset();  // the terminal restored before the errors kept for the end are printed
   EndWatch(watch);
-  return kExitOk;
+  for (const std::string& message : errors) std::fprintf(stderr, "kelmo: %s\n", message.c_str());
+  return status;
 }
 
 }  // namespace

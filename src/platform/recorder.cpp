@@ -40,8 +40,9 @@ RecordingHeader ReadRecordingHeader(std::istream& in) {
   return header;
 }
 
-RecordingPlatform::RecordingPlatform(Platform& live, std::FILE* out, const RecordingHeader& header)
-    : live_(live), out_(out), liveLast_(live.TickCount()), snapshotsSeen_(gSnapshot.saved) {
+RecordingPlatform::RecordingPlatform(Platform& live, std::FILE* out, const RecordingHeader& header,
+                                     bool deferErrors)
+    : live_(live), out_(out), deferErrors_(deferErrors), liveLast_(live.TickCount()), snapshotsSeen_(gSnapshot.saved) {
   char seed[64];
   std::snprintf(seed, sizeof seed, "%.17g", header.seed);
   std::string text = "# A Kelmo session: kelmo --replay FILE WORLD plays it back.\n";
@@ -57,10 +58,17 @@ RecordingPlatform::RecordingPlatform(Platform& live, std::FILE* out, const Recor
   Write(text);
 }
 
-RecordingPlatform::~RecordingPlatform() {
+std::vector<std::string> RecordingPlatform::Finish() {
+  if (!out_) return {};
   // The replay's script ends, and closes the application, at the session's last yield.
   Write(TimeLines("wait", clock_ - 1 - written_));
-  if (std::fclose(out_) != 0 && !failed_) std::fprintf(stderr, "kelmo: cannot write the recording\n");
+  if (std::fclose(out_) != 0 && !failed_) Report("cannot write the recording");
+  out_ = nullptr;
+  return std::move(errors_);
+}
+
+RecordingPlatform::~RecordingPlatform() {
+  for (const std::string& error : Finish()) std::fprintf(stderr, "kelmo: %s\n", error.c_str());
 }
 
 void RecordingPlatform::CloseKeyboard() {
@@ -119,7 +127,14 @@ void RecordingPlatform::Write(const std::string& text) {
   if (failed_ || text.empty()) return;
   if (std::fwrite(text.data(), 1, text.size(), out_) == text.size() && std::fflush(out_) == 0) return;
   failed_ = true;
-  std::fprintf(stderr, "kelmo: cannot write the recording: %s; play goes on unrecorded\n", std::strerror(errno));
+  Report(std::string("cannot write the recording: ") + std::strerror(errno) + "; play goes on unrecorded");
+}
+
+void RecordingPlatform::Report(const std::string& error) {
+  if (deferErrors_)
+    errors_.push_back(error);
+  else
+    std::fprintf(stderr, "kelmo: %s\n", error.c_str());
 }
 
 }  // namespace kelmo

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <istream>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -27,9 +28,14 @@ RecordingHeader ReadRecordingHeader(std::istream& in);
 
 class RecordingPlatform final : public Platform {
  public:
-  // Writes into `out` (which it closes at the end), starting with the header.
-  RecordingPlatform(Platform& live, std::FILE* out, const RecordingHeader& header);
-  // Ends the recording with the time up to the last yield.
+  // Writes into `out` (which it closes at the end), starting with the header. A write
+  // error is reported on stderr at once, or with `deferErrors` kept for Finish (a
+  // terminal's screen would hide the message).
+  RecordingPlatform(Platform& live, std::FILE* out, const RecordingHeader& header, bool deferErrors = false);
+  // Ends the recording with the time up to the last yield and closes the file; returns
+  // the errors kept back.
+  std::vector<std::string> Finish();
+  // Finishes the recording unless that was done, printing the errors kept back.
   ~RecordingPlatform() override;
 
   bool CreateRoot() override { return live_.CreateRoot(); }
@@ -69,10 +75,13 @@ class RecordingPlatform final : public Platform {
   // Writes `lines`, due at the current yield, after the wait that leads up to it.
   void WriteDue(const std::string& lines, int64_t dueAt);
   void Write(const std::string& text);
+  void Report(const std::string& error);
 
   Platform& live_;
   std::FILE* out_;
   bool failed_ = false;
+  bool deferErrors_;
+  std::vector<std::string> errors_;
   bool keyboardOpen_ = false;
   uint8_t keys_[256]{};
   int64_t clock_ = 0;     // the engine's clock, as the headless replay will run it

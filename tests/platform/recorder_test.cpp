@@ -161,24 +161,35 @@ TEST(Recorder, ReplayPresentsEveryFrameOfTheLiveSession) {
   }
 }
 
+// On a full disk the session plays on, and the error is told once: at once, or kept for
+// the end of play (in a terminal, whose screen would hide it).
 TEST(Recorder, AWriteErrorIsReportedOnceAndPlayGoesOn) {
-  std::FILE* full = std::fopen("/dev/full", "wb");
-  if (!full) GTEST_SKIP() << "no /dev/full";
-  std::setvbuf(full, nullptr, _IONBF, 0);
-  LivePlatform live(TestConfig(), {});
-  live.SetScript(ParseScript("wait 300\ntap P\n" + Hold("Right", 600) + Hold("Up", 400)).commands);
-  testing::internal::CaptureStderr();
-  {
-    RecordingPlatform recorder(live, full, {"demo.zzt", "0", 17, ""});
-    RunApplication(recorder, 17);
+  for (const bool defer : {false, true}) {
+    SCOPED_TRACE(defer ? "kept for the end" : "at once");
+    std::FILE* full = std::fopen("/dev/full", "wb");
+    if (!full) GTEST_SKIP() << "no /dev/full";
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    LivePlatform live(TestConfig(), {});
+    live.SetScript(ParseScript("wait 300\ntap P\n" + Hold("Right", 600) + Hold("Up", 400)).commands);
+    testing::internal::CaptureStderr();
+    std::vector<std::string> kept;
+    {
+      RecordingPlatform recorder(live, full, {"demo.zzt", "0", 17, ""}, defer);
+      RunApplication(recorder, 17);
+      kept = recorder.Finish();
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(live.ScriptFinished());
+    EXPECT_GT(live.frames.size(), 10u);
+    std::string errors;
+    for (const std::string& error : kept) errors += "kelmo: " + error + "\n";
+    EXPECT_EQ(defer ? printed : errors, "");
+    if (!defer) errors = printed;
+    size_t reports = 0;
+    for (size_t at = errors.find("kelmo: "); at != std::string::npos; at = errors.find("kelmo: ", at + 1)) ++reports;
+    EXPECT_EQ(reports, 1u) << errors;
+    EXPECT_NE(errors.find("play goes on"), std::string::npos) << errors;
   }
-  const std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(live.ScriptFinished());
-  EXPECT_GT(live.frames.size(), 10u);
-  size_t reports = 0;
-  for (size_t at = errors.find("kelmo: "); at != std::string::npos; at = errors.find("kelmo: ", at + 1)) ++reports;
-  EXPECT_EQ(reports, 1u) << errors;
-  EXPECT_NE(errors.find("play goes on"), std::string::npos) << errors;
 }
 
 // A recording played back on a live backend (a headless one stands in for the window):
