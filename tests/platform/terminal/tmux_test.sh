@@ -255,4 +255,17 @@ sed "s|^# Print Screen: .*|png $work/replayed.png|" "$work/terminal-session.txt"
 cmp -s "$work/shots/$shot" "$work/replayed.png" || fail "the replayed picture differs from the terminal's"
 options=
 
+# 8. A recording that cannot be written (a full disk): play goes on, and the error is told
+#    once on standard error.
+options="--record /dev/full $demo"
+start 80 25
+wait_for "Pick a command:"
+key q
+wait_for "Quit y/n:"
+key y
+wait_exit 0
+[ "$(grep -c "cannot write the recording" "$work/stderr")" = 1 ] ||
+  fail "the write error was not told once: $(cat "$work/stderr")"
+options=
+
 echo "PASS"
