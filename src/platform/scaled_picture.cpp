@@ -4,6 +4,16 @@
 #include <cstring>
 
 namespace kelmo {
+namespace {
+
+// The source pixel under the centre of scaled pixel `at`, stepped in 16.16 fixed point as
+// SDL's software renderer steps, so the window shows the same pixels whichever scales.
+int NearestSource(int at, int sourceSize, int size) {
+  const uint64_t step = (static_cast<uint64_t>(sourceSize) << 16) / static_cast<uint64_t>(size);
+  return static_cast<int>((step / 2 + step * static_cast<uint64_t>(at)) >> 16);
+}
+
+}  // namespace
 
 RowBand ScalePicture(ScaledPicture& scaled, const uint32_t* source, const uint32_t* previous, int sourceWidth,
                      int sourceHeight, int width, int height) {
@@ -12,7 +22,7 @@ RowBand ScalePicture(ScaledPicture& scaled, const uint32_t* source, const uint32
       scaled.sourceHeight != sourceHeight) {
     scaled = ScaledPicture{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height), sourceWidth,
                            sourceHeight, std::vector<int>(static_cast<size_t>(width))};
-    for (int x = 0; x < width; ++x) scaled.sourceColumn[x] = static_cast<int>(static_cast<int64_t>(x) * sourceWidth / width);
+    for (int x = 0; x < width; ++x) scaled.sourceColumn[x] = NearestSource(x, sourceWidth, width);
     previous = nullptr;
   }
   const size_t rowBytes = static_cast<size_t>(sourceWidth) * sizeof(uint32_t);
@@ -20,7 +30,7 @@ RowBand ScalePicture(ScaledPicture& scaled, const uint32_t* source, const uint32
   int lastRow = -1;         // the source row scaled last, and
   uint32_t* lastOut = nullptr;  // the scaled row it gave
   for (int y = 0; y < height; ++y) {
-    const int row = static_cast<int>(static_cast<int64_t>(y) * sourceHeight / height);
+    const int row = NearestSource(y, sourceHeight, height);
     const uint32_t* in = source + static_cast<size_t>(row) * sourceWidth;
     if (previous != nullptr && row != lastRow &&
         std::memcmp(in, previous + static_cast<size_t>(row) * sourceWidth, rowBytes) == 0) {

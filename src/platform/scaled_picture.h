@@ -1,5 +1,5 @@
-// A picture scaled to another size by nearest pixels, kept from one picture to the next
-// so that only the rows that changed are scaled again.
+// A picture scaled to another size by nearest pixels (those SDL's software renderer picks),
+// kept from one picture to the next so that only the rows that changed are scaled again.
 #pragma once
 #include <cstdint>
 #include <vector>

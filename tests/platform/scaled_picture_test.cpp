@@ -4,6 +4,10 @@
 
 #include <vector>
 
+#if KELMO_TEST_WITH_SDL
+#include <SDL.h>
+#endif
+
 namespace kelmo {
 namespace {
 
@@ -14,26 +18,46 @@ std::vector<uint32_t> Numbered(int width, int height) {
   return p;
 }
 
-TEST(ScaledPicture, EachPixelComesFromTheNearestSourcePixelAtAnySize) {
+#if KELMO_TEST_WITH_SDL
+// The window scales either way: by SDL's software renderer or by ScalePicture. Both must
+// give the same pixels at every size, integer or not.
+TEST(ScaledPicture, GivesThePixelsOfSdlsSoftwareRendererAtAnySize) {
   struct Case {
     int sourceWidth, sourceHeight, width, height;
   };
-  for (const Case c : {Case{4, 3, 6, 7}, Case{640, 350, 960, 720}, Case{5, 4, 3, 2}, Case{3, 3, 3, 3}}) {
+  for (const Case c : {Case{640, 350, 640, 350}, Case{640, 350, 1280, 700}, Case{640, 350, 1024, 560},
+                       Case{640, 350, 1013, 760}, Case{640, 350, 1366, 747}, Case{640, 350, 300, 200},
+                       Case{4, 3, 6, 7}, Case{5, 4, 3, 2}}) {
     const std::vector<uint32_t> source = Numbered(c.sourceWidth, c.sourceHeight);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_XRGB8888);
+    ASSERT_NE(target, nullptr) << SDL_GetError();
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             c.sourceWidth, c.sourceHeight);
+    ASSERT_NE(texture, nullptr) << SDL_GetError();
+    SDL_UpdateTexture(texture, nullptr, source.data(), c.sourceWidth * 4);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+
     ScaledPicture scaled;
     const RowBand band = ScalePicture(scaled, source.data(), nullptr, c.sourceWidth, c.sourceHeight, c.width, c.height);
     EXPECT_EQ(band.first, 0);
     EXPECT_EQ(band.last, c.height);
     ASSERT_EQ(scaled.pixels.size(), static_cast<size_t>(c.width) * c.height);
+    int differing = 0;
     for (int y = 0; y < c.height; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(target->pixels) + y * target->pitch);
       for (int x = 0; x < c.width; ++x) {
-        const int sx = x * c.sourceWidth / c.width, sy = y * c.sourceHeight / c.height;
-        ASSERT_EQ(scaled.pixels[static_cast<size_t>(y) * c.width + x], source[static_cast<size_t>(sy) * c.sourceWidth + sx])
-            << c.width << "x" << c.height << " at " << x << "," << y;
+        differing += (row[x] & 0xFFFFFF) != (scaled.pixels[static_cast<size_t>(y) * c.width + x] & 0xFFFFFF);
       }
     }
+    EXPECT_EQ(differing, 0) << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width << "x" << c.height;
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
   }
 }
+#endif
 
 TEST(ScaledPicture, AgainstThePreviousPictureOnlyChangedRowsAreScaledAndTheResultIsTheSame) {
   const int sw = 8, sh = 5, w = 12, h = 11;
@@ -49,8 +73,8 @@ TEST(ScaledPicture, AgainstThePreviousPictureOnlyChangedRowsAreScaledAndTheResul
   ScaledPicture fresh;
   ScalePicture(fresh, after.data(), nullptr, sw, sh, w, h);
   EXPECT_EQ(incremental.pixels, fresh.pixels);
-  // Rows 5..6 of 11 are the ones scaled from source row 2 of 5.
-  EXPECT_EQ(band.first, 5);
+  // Rows 4..6 of 11 are the ones scaled from source row 2 of 5.
+  EXPECT_EQ(band.first, 4);
   EXPECT_EQ(band.last, 7);
 
   // A new size scales everything again, whatever the previous picture.
