@@ -208,6 +208,12 @@ std::string ReportCompileFailure(Watch& w, const kelmo::worldtools::CompileFailu
   return (failure.line > 0 ? "line " + std::to_string(failure.line) + ": " : "") + failure.message;
 }
 
+// Why a compiled world cannot be played, and where to learn more.
+kelmo::worldtools::CompileFailure RefusedWorld(const Watch& w, int16_t code) {
+  return {0, "the player cannot load the compiled world (load result " + std::to_string(code) + "); kelmo-world check " +
+                 w.source.source + " says why"};
+}
+
 kelmo::ReloadNews PollWatch() {
   Watch& w = *gWatch;
   if (!std::exchange(w.savePending, false) && !kelmo::worldtools::SourceSaved(w.source)) return {};
@@ -216,6 +222,9 @@ kelmo::ReloadNews PollWatch() {
     return {kelmo::ReloadNews::Kind::World, w.source.out};
   return {kelmo::ReloadNews::Kind::Failed, ReportCompileFailure(w, failure)};
 }
+
+// A save that compiled to a world the loader refuses: the running world stays.
+void ReportRefusedWorld(int16_t code) { ReportCompileFailure(*gWatch, RefusedWorld(*gWatch, code)); }
 
 // The script's reload: waits for the next save, which the following poll compiles.
 std::string WaitForWatchedSave() {
@@ -269,8 +278,7 @@ bool StartWatch(Options& o, Watch& w) {
   const int16_t code = kelmo::LoadWorld(out);
   kelmo::gWorld = {};
   if (code != kelmo::kLoadOk) {
-    ReportCompileFailure(w, {0, "the player cannot load the compiled world (load result " + std::to_string(code) +
-                                    "); kelmo-world check " + o.watchPath + " says why"});
+    ReportCompileFailure(w, RefusedWorld(w, code));
     EndWatch(w);
     return false;
   }
@@ -278,6 +286,7 @@ bool StartWatch(Options& o, Watch& w) {
   if (o.folder.empty()) o.folder = source.has_parent_path() ? source.parent_path().string() : ".";
   gWatch = &w;
   kelmo::gReload.Poll = PollWatch;
+  kelmo::gReload.Refused = ReportRefusedWorld;
   return true;
 }
 

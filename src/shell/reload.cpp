@@ -18,13 +18,16 @@ void PollWorldReload() {
   switch (news.kind) {
     case ReloadNews::Kind::None: break;
     case ReloadNews::Kind::World:
-      if (!ReloadWorld(news.text)) ShowReloadFailure("The new world cannot be loaded");
+      if (const int16_t code = ReloadWorld(news.text); code != kLoadOk) {
+        ShowReloadFailure("The new world cannot be loaded");
+        if (gReload.Refused != nullptr) gReload.Refused(code);
+      }
       break;
     case ReloadNews::Kind::Failed: ShowReloadFailure(news.text); break;
   }
 }
 
-bool ReloadWorld(const std::string& path) {
+int16_t ReloadWorld(const std::string& path) {
   World previous = std::move(gWorld);
   const std::string previousResult = gShell.LoadResultText;
   gWorld = World{};
@@ -33,7 +36,7 @@ bool ReloadWorld(const std::string& path) {
   if (code != kLoadOk) {
     gWorld = std::move(previous);
     gShell.LoadResultText = previousResult;
-    return false;
+    return code;
   }
   const int16_t board = previous.CurrentBoard;
   const bool inGame = gShell.AppState == StateGame;
@@ -44,7 +47,7 @@ bool ReloadWorld(const std::string& path) {
   } else {
     RedrawTitleScreen();
   }
-  return true;
+  return kLoadOk;
 }
 
 void ShowReloadFailure(const std::string& text) {

@@ -2,6 +2,7 @@
 // (the --watch option) is asked at each pass of the title and game screens for a freshly
 // compiled world file, or for the reason the source did not compile.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace kelmo {
@@ -14,6 +15,8 @@ struct ReloadNews {
 struct ReloadState {
   // The host's answer to "anything new?"; nullptr when nothing is watched.
   ReloadNews (*Poll)() = nullptr;
+  // Told the loader's result code when a world the host gave cannot be loaded; may be nullptr.
+  void (*Refused)(int16_t code) = nullptr;
 };
 
 extern ReloadState gReload;
@@ -24,9 +27,9 @@ void PollWorldReload();
 
 // Loads the world file in place of the running one: the screen showing stays, and so does
 // the board index shown when the new world has it (else the screen's own first board); a
-// game goes on from that board as a fresh load has it. False, the running world kept,
-// when the file cannot be loaded.
-bool ReloadWorld(const std::string& path);
+// game goes on from that board as a fresh load has it. Returns the loader's result code;
+// on any but kLoadOk the running world is kept.
+int16_t ReloadWorld(const std::string& path);
 
 // Shows why a reload did not happen as a flash message on the board shown.
 void ShowReloadFailure(const std::string& text);

@@ -93,16 +93,17 @@ class Watch : public testing::Test {
 };
 
 // In a game on board 1: a save by rename shows the new board 1, as loaded, although the
-// start board changed; a broken save shows its error on the message row and on standard
-// error while the old world plays on; a save in place that mends it loads again.
+// start board changed; a broken save, and one whose world the loader refuses, show why on
+// the message row and on standard error while the old world plays on; a save in place that
+// mends it loads again.
 TEST_F(Watch, ReloadsEachSaveInPlace) {
   const fs::path source = dir_ / "room.kwt";
   SaveInPlace(source, Source(1, "HELLO"));
   const std::string s = (dir_ / "screen").string();
   // Play, step right, then a screen before each reload and after the last.
   std::string steps = "wait 300\ntap P\nwait 300\ndown Right\nwait 100\nup Right\nwait 300\n";
-  for (const char* n : {"1", "2", "3"}) steps += "screen " + s + n + "\nreload\nwait 300\n";
-  const std::string script = Script("script.txt", steps + "screen " + s + "4\n");
+  for (const char* n : {"1", "2", "3", "4"}) steps += "screen " + s + n + "\nreload\nwait 300\n";
+  const std::string script = Script("script.txt", steps + "screen " + s + "5\n");
   FILE* kelmo = StartKelmo("--headless --seed 3 --watch " + source.string() + " --script " + script,
                            "TMPDIR=" + (dir_ / "tmp").string());
   const std::string first = AwaitScreen(s + "1");
@@ -121,13 +122,22 @@ TEST_F(Watch, ReloadsEachSaveInPlace) {
   EXPECT_NE(Row(third, 1).find("AGAIN"), std::string::npos) << third;
   EXPECT_NE(Row(third, 25).find("line 12: bad number for cycle: 'x'"), std::string::npos) << third;
 
-  SaveInPlace(source, Source(0, "FIXED"));
+  std::string crowded = Source(0, "CROWDED");  // compiles, but no board holds 300 stats
+  for (int i = 0; i < 300; ++i) crowded += "stat 5,2\n";
+  SaveInPlace(source, crowded);
   const std::string fourth = AwaitScreen(s + "4");
-  EXPECT_NE(Row(fourth, 1).find("FIXED"), std::string::npos) << fourth;
+  EXPECT_NE(Row(fourth, 1).find("AGAIN"), std::string::npos) << fourth;
+  EXPECT_NE(Row(fourth, 25).find("The new world cannot be loaded"), std::string::npos) << fourth;
+
+  SaveInPlace(source, Source(0, "FIXED"));
+  const std::string fifth = AwaitScreen(s + "5");
+  EXPECT_NE(Row(fifth, 1).find("FIXED"), std::string::npos) << fifth;
 
   const CommandOutcome o = FinishCommand(kelmo);
   EXPECT_EQ(o.status, 0) << o.output;
   EXPECT_NE(o.output.find(source.string() + ":12: error: bad number for cycle: 'x'"), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find(source.string() + ": error: the player cannot load the compiled world"), std::string::npos)
+      << o.output;
   EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the temporary world is left behind";
 }
 
