@@ -17,21 +17,9 @@ fail() {
 }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 demo=$(dirname "$kelmo")/demo.zzt
-walk='seed 3
-wait 100
-tap P
-wait 200
-down Up
-wait 300
-up Up
-wait 40
-down Up
-wait 150
-up Up
-wait 600
-'
-{ echo "# world: $demo"; printf '%s' "$walk"; echo "png $work/replayed.png"; echo "wait 600000"; } >"$work/recording.txt"
-printf '%spng %s\n' "$walk" "$work/expected.png" >"$work/expected.txt"
+walk=$(cat "$(dirname "$0")/../support/guide_walk.txt")
+{ echo "# world: $demo"; echo "$walk"; echo "png $work/replayed.png"; echo "wait 600000"; } >"$work/recording.txt"
+printf '%s\npng %s\n' "$walk" "$work/expected.png" >"$work/expected.txt"
 "$kelmo" --headless --script "$work/expected.txt" "$demo" || fail "the automation mode could not play the walk"
 
 "$kelmo" --windowed --replay "$work/recording.txt" "$demo" >"$work/out.txt" 2>&1 &

@@ -189,22 +189,10 @@ errors_to=$work/stderr
 #    the screen the automation mode shows at the same moment, then Escape ends it. The
 #    world given differs from the recorded one by a trailing byte: a warning, and the same play.
 demo=$(dirname "$kelmo")/demo.zzt
-walk='seed 3
-wait 100
-tap P
-wait 200
-down Up
-wait 300
-up Up
-wait 40
-down Up
-wait 150
-up Up
-wait 600
-'
-{ echo "# world: $demo"; echo "# sha256: $(sha256sum "$demo" | cut -d ' ' -f 1)"; printf '%s' "$walk"; echo "wait 600000"; } \
+walk=$(cat "$here/../../support/guide_walk.txt")
+{ echo "# world: $demo"; echo "# sha256: $(sha256sum "$demo" | cut -d ' ' -f 1)"; echo "$walk"; echo "wait 600000"; } \
   >"$work/recording.txt"
-printf '%sscreen %s\n' "$walk" "$work/expected.txt" >"$work/expected-script.txt"
+printf '%s\nscreen %s\n' "$walk" "$work/expected.txt" >"$work/expected-script.txt"
 "$kelmo" --headless --script "$work/expected-script.txt" "$demo" || fail "the automation mode could not play the walk"
 head -n 25 "$work/expected.txt" | sed 's/ *$//' >"$work/expected-rows.txt"
 grep -qF "Welcome to Kelmo" "$work/expected-rows.txt" || fail "the walk opens no message window"
