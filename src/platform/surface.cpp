@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace kelmo {
 
@@ -85,6 +86,29 @@ void Surface::Settle() {
       std::memcpy(dst, line, sizeof line);
     }
   }
+}
+
+void SwapPictures(Surface& a, Surface& b) {
+  std::swap(a.pixels, b.pixels);
+  std::swap(a.cellChar, b.cellChar);
+  std::swap(a.cellAttr, b.cellAttr);
+}
+
+Surface* OffscreenPool::Create(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  Surface& s = surfaces.emplace_back();
+  s.Allocate(width, height);
+  return &s;
+}
+
+bool OffscreenPool::Release(const Surface* surface) {
+  for (auto it = surfaces.begin(); it != surfaces.end(); ++it) {
+    if (&*it == surface) {
+      surfaces.erase(it);
+      return true;
+    }
+  }
+  return false;
 }
 
 void FillRect(Surface& s, int x0, int y0, int x1, int y1, uint32_t colour) {

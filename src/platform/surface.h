@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <list>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,20 @@ struct Surface {
                  uint32_t paper, const std::array<GlyphRows, 256>& glyphs, int top);
   // Draws the marked glyphs into the pixels (lines outside the surface are left out).
   void Settle();
+};
+
+// A flip: the two surfaces keep their addresses while their pictures (pixels and cell
+// views) change places.
+void SwapPictures(Surface& a, Surface& b);
+
+// The off-screen surfaces a backend lends out; each keeps its address until released.
+struct OffscreenPool {
+  // A new surface of width x height, or nullptr for a size of zero or less.
+  Surface* Create(int width, int height);
+  // Forgets `surface`; false when the pool did not lend it.
+  bool Release(const Surface* surface);
+
+  std::list<Surface> surfaces;
 };
 
 // Fills the rectangle [x0, x1) x [y0, y1), clipped to the surface.

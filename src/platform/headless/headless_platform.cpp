@@ -99,9 +99,7 @@ Surface* HeadlessPlatform::BackBuffer() {
 bool HeadlessPlatform::Flip() {
   if (!stats_.flipChainAlive) return false;
   // The surfaces keep their addresses; their contents (pixels and cells) change places.
-  std::swap(front_.pixels, back_.pixels);
-  std::swap(front_.cellChar, back_.cellChar);
-  std::swap(front_.cellAttr, back_.cellAttr);
+  SwapPictures(front_, back_);
   ++stats_.flips;
   FeedGif();
   return true;
@@ -112,19 +110,13 @@ void HeadlessPlatform::ShowFront() {
 }
 
 Surface* HeadlessPlatform::CreateOffscreen(int width, int height) {
-  if (config_.failOffscreen || width <= 0 || height <= 0) return nullptr;
-  Surface& s = offscreens_.emplace_back();
-  s.Allocate(width, height);
-  ++stats_.offscreensAlive;
-  return &s;
+  if (config_.failOffscreen) return nullptr;
+  Surface* s = offscreens_.Create(width, height);
+  if (s != nullptr) ++stats_.offscreensAlive;
+  return s;
 }
 void HeadlessPlatform::ReleaseOffscreen(Surface* surface) {
-  for (auto it = offscreens_.begin(); it != offscreens_.end(); ++it)
-    if (&*it == surface) {
-      offscreens_.erase(it);
-      --stats_.offscreensAlive;
-      return;
-    }
+  if (offscreens_.Release(surface)) --stats_.offscreensAlive;
 }
 
 bool HeadlessPlatform::CreateInput() { return !config_.failInput; }

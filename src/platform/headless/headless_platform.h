@@ -5,7 +5,6 @@
 #include <deque>
 #include <functional>
 #include <istream>
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -128,7 +127,7 @@ class HeadlessPlatform : public Platform {
   HeadlessStats stats_;
   Surface front_;
   Surface back_;
-  std::list<Surface> offscreens_;
+  OffscreenPool offscreens_;
   uint8_t keys_[256]{};
   bool mousePending_ = false;
   int64_t elapsed_ = 0;

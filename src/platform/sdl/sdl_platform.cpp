@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <list>
 #include <string_view>
 #include <utility>
 
@@ -117,9 +116,7 @@ class SdlPlatform : public Platform {
 
   bool Flip() override {
     if (!chain_) return false;
-    std::swap(front_.pixels, back_.pixels);
-    std::swap(front_.cellChar, back_.cellChar);
-    std::swap(front_.cellAttr, back_.cellAttr);
+    SwapPictures(front_, back_);
     Present();
     return true;
   }
@@ -127,15 +124,8 @@ class SdlPlatform : public Platform {
     if (chain_) Present();
   }
 
-  Surface* CreateOffscreen(int width, int height) override {
-    if (width <= 0 || height <= 0) return nullptr;
-    Surface& s = offscreens_.emplace_back();
-    s.Allocate(width, height);
-    return &s;
-  }
-  void ReleaseOffscreen(Surface* surface) override {
-    offscreens_.remove_if([surface](const Surface& s) { return &s == surface; });
-  }
+  Surface* CreateOffscreen(int width, int height) override { return offscreens_.Create(width, height); }
+  void ReleaseOffscreen(Surface* surface) override { offscreens_.Release(surface); }
 
   bool CreateInput() override { return true; }
   bool OpenKeyboard() override { return true; }
@@ -352,7 +342,7 @@ class SdlPlatform : public Platform {
   Surface front_;
   Surface back_;
   std::vector<uint32_t> shown_;
-  std::list<Surface> offscreens_;
+  OffscreenPool offscreens_;
   uint8_t keys_[256]{};
   bool presentedSinceYield_ = false;
   bool repaint_ = false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <list>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -89,23 +88,14 @@ class TerminalPlatform final : public Platform {
       Pump(kFrameInterval - waited);
     lastFlip_ = TickCount();
     // The buffers keep their addresses; their contents change places.
-    std::swap(front_.pixels, back_.pixels);
-    std::swap(front_.cellChar, back_.cellChar);
-    std::swap(front_.cellAttr, back_.cellAttr);
+    SwapPictures(front_, back_);
     Show();
     return true;
   }
   void ShowFront() override { Show(); }
 
-  Surface* CreateOffscreen(int width, int height) override {
-    if (width <= 0 || height <= 0) return nullptr;
-    Surface& surface = offscreens_.emplace_back();
-    surface.Allocate(width, height);
-    return &surface;
-  }
-  void ReleaseOffscreen(Surface* surface) override {
-    offscreens_.remove_if([surface](const Surface& s) { return &s == surface; });
-  }
+  Surface* CreateOffscreen(int width, int height) override { return offscreens_.Create(width, height); }
+  void ReleaseOffscreen(Surface* surface) override { offscreens_.Release(surface); }
 
   bool CreateInput() override { return true; }
   bool OpenKeyboard() override { return keyboard_ = EnterRawMode(); }
@@ -223,7 +213,7 @@ class TerminalPlatform final : public Platform {
   Surface back_;
   bool haveBuffers_ = false;
   bool altScreen_ = false;
-  std::list<Surface> offscreens_;
+  OffscreenPool offscreens_;
   bool keyboard_ = false;
   bool hangup_ = false;
   bool exactKeys_ = false;  // the terminal reports releases

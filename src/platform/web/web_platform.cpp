@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <list>
 #include <utility>
 #include <vector>
 
@@ -59,9 +58,7 @@ class WebPlatform : public Platform {
 
   bool Flip() override {
     if (!chain_) return false;
-    std::swap(front_.pixels, back_.pixels);
-    std::swap(front_.cellChar, back_.cellChar);
-    std::swap(front_.cellAttr, back_.cellAttr);
+    SwapPictures(front_, back_);
     Present();
     return true;
   }
@@ -69,15 +66,8 @@ class WebPlatform : public Platform {
     if (chain_) Present();
   }
 
-  Surface* CreateOffscreen(int width, int height) override {
-    if (width <= 0 || height <= 0) return nullptr;
-    Surface& s = offscreens_.emplace_back();
-    s.Allocate(width, height);
-    return &s;
-  }
-  void ReleaseOffscreen(Surface* surface) override {
-    offscreens_.remove_if([surface](const Surface& s) { return &s == surface; });
-  }
+  Surface* CreateOffscreen(int width, int height) override { return offscreens_.Create(width, height); }
+  void ReleaseOffscreen(Surface* surface) override { offscreens_.Release(surface); }
 
   bool CreateInput() override { return true; }
   bool OpenKeyboard() override { return true; }
@@ -168,7 +158,7 @@ class WebPlatform : public Platform {
   std::vector<uint32_t> shown_;
   std::vector<uint32_t> canvas_;
   bool neverShown_ = true;
-  std::list<Surface> offscreens_;
+  OffscreenPool offscreens_;
   uint8_t keys_[256]{};
   int32_t wakeTick_ = 0;
   bool wakeNamed_ = false;
