@@ -312,7 +312,7 @@ void Run(kelmo::Platform& platform, const Options& o) {
 }
 
 // Reads the script at `path` through once, so a malformed one is refused before anything
-// runs, takes its seed, and opens it again to be read as it runs. Returns -1 to go on,
+// runs, takes its seed, and rewinds it to be read as it runs. Returns -1 to go on,
 // otherwise the exit status.
 int OpenScript(const std::string& path, Options& o, std::unique_ptr<std::istream>& script) {
   auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
@@ -329,8 +329,8 @@ int OpenScript(const std::string& path, Options& o, std::unique_ptr<std::istream
     o.haveSeed = true;
     o.seed = check.seed;
   }
-  in = std::make_unique<std::ifstream>(path, std::ios::binary);
-  if (!*in) {
+  in->clear();
+  if (!in->seekg(0)) {
     std::fprintf(stderr, "kelmo: cannot read script %s\n", path.c_str());
     return kExitUsage;
   }
