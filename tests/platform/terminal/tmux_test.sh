@@ -97,6 +97,17 @@ quit_from_game() {
 
 # Where the player (☻) is: its row and the length of the text before it.
 player() { pane | grep -n -o -m 1 '^.*☻' | awk -F: '{ print $1 ":" length($2) }'; }
+# step KEY: presses KEY in the game and waits for the player to move.
+step() {
+  local at until
+  at=$(player)
+  key "$1"
+  until=$(deadline)
+  while [ "$(player)" = "$at" ]; do
+    [ "$SECONDS" -lt "$until" ] || fail "the player did not move $1"
+    sleep 0.05
+  done
+}
 
 # 1. A session: the title screen, the selector, the demo world, a few steps, then quit.
 start 100 30 COLORTERM=truecolor
@@ -108,14 +119,8 @@ key Enter
 wait_for "Pick a command:"
 key p
 wait_for "Health:"
-start_at=$(player)
-[ -n "$start_at" ] || fail "no player on the board"
-key Right
-until=$(deadline)
-while [ "$(player)" = "$start_at" ]; do
-  [ "$SECONDS" -lt "$until" ] || fail "the player did not move"
-  sleep 0.05
-done
+[ -n "$(player)" ] || fail "no player on the board"
+step Right
 quit_from_game
 
 # 2. A signal ends it, and the terminal is restored on the way.
@@ -221,15 +226,8 @@ cd - >/dev/null
 wait_for "Pick a command:"
 key p
 wait_for "Health:"
-for step in Right Up; do
-  at=$(player)
-  key "$step"
-  until=$(deadline)
-  while [ "$(player)" = "$at" ]; do
-    [ "$SECONDS" -lt "$until" ] || fail "the player did not move $step"
-    sleep 0.05
-  done
-done
+step Right
+step Up
 key -H 1b 5b 35 37 33 36 31 75   # CSI 57361 u
 until=$(deadline)
 until shot=$(grep -m 1 '^# Print Screen: ' "$work/terminal-session.txt" | cut -c 17-) && [ -n "$shot" ]; do
