@@ -12,7 +12,7 @@
 #include <string>
 
 #include "heap_counter.h"
-#include "tools/world/world_file.h"
+#include "worldtext/world_file.h"
 #include "world/loader.h"
 #include "world/world.h"
 

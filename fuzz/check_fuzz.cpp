@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/world/world_check.h"
+#include "worldtext/world_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kelmo::worldtools::CheckWorld("fuzz", std::vector<uint8_t>(data, data + size));

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/headless/script.h"
-#include "platform/recorder.h"
+#include "capture/recorder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/world/world_source.h"
+#include "worldtext/world_source.h"
 #include "world/loader.h"
 
 using namespace kelmo::worldtools;

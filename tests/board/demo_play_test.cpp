@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "support/headless_fixture.h"
-#include "tools/world/world_testing.h"
+#include "support/world_testing.h"
 #include "world/world.h"
 
 namespace kelmo {

@@ -20,9 +20,9 @@
 #include "platform/headless/headless_platform.h"
 #include "soak/soak_worlds.h"
 #include "support/headless_fixture.h"
-#include "tools/world/world_file.h"
-#include "tools/world/world_source.h"
-#include "tools/world/world_testing.h"
+#include "worldtext/world_file.h"
+#include "worldtext/world_source.h"
+#include "support/world_testing.h"
 
 namespace kelmo {
 namespace {

@@ -5,7 +5,7 @@
 #include "input/input.h"
 #include "object/object.h"
 #include "object/object_board.h"
-#include "tools/world/world_testing.h"
+#include "support/world_testing.h"
 
 namespace kelmo {
 namespace {

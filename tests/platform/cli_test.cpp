@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/sha256.h"
+#include "capture/sha256.h"
 #include "support/command_run.h"
 
 namespace kelmo {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/screen_text.h"
+#include "capture/screen_text.h"
 
 namespace kelmo {
 namespace {

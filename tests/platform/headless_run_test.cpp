@@ -1,7 +1,7 @@
 // The real application run in-process on the headless backend.
 #include <gtest/gtest.h>
 
-#include "platform/headless/screen_text.h"
+#include "capture/screen_text.h"
 #include "shell/shell.h"
 #include "support/headless_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/surface.h"
 #include "support/headless_fixture.h"
-#include "tools/world/world_testing.h"
+#include "support/world_testing.h"
 
 namespace kelmo::screens_test {
 

@@ -7,7 +7,7 @@
 #include "screens/screen_test_support.h"
 #include "shell/shell.h"
 #include "support/headless_fixture.h"
-#include "tools/world/world_testing.h"
+#include "support/world_testing.h"
 
 namespace kelmo {
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/headless/headless_platform.h"
 #include "soak/soak_worlds.h"
 #include "support/headless_fixture.h"
-#include "tools/world/world_file.h"
+#include "worldtext/world_file.h"
 #include "world/loader.h"
 #include "world/world.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "tools/world/world_file.h"
+#include "worldtext/world_file.h"
 
 namespace kelmo::soak {
 

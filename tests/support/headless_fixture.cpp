@@ -8,7 +8,7 @@
 #include "display/text_screen.h"
 #include "input/input.h"
 #include "object/object.h"
-#include "platform/headless/screen_text.h"
+#include "capture/screen_text.h"
 #include "shell/shell.h"
 #include "world/listing.h"
 #include "world/world.h"

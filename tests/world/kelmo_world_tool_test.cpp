@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "support/command_run.h"
-#include "tools/world/world_testing.h"
+#include "support/world_testing.h"
 
 namespace kelmo {
 namespace {

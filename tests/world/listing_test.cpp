@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "tools/world/world_testing.h"
+#include "support/world_testing.h"
 #include "world/listing.h"
 #include "world/loader.h"
 

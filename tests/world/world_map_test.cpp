@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tools/world/world_map.h"
-#include "tools/world/world_testing.h"
+#include "support/world_testing.h"
 
 namespace kelmo {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "display/font.h"
 #include "display/text_screen.h"
-#include "platform/png_writer.h"
+#include "capture/png_writer.h"
 #include "platform/surface.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/png_writer.h"
-#include "tools/world/world_check.h"
-#include "tools/world/world_file.h"
+#include "capture/png_writer.h"
+#include "worldtext/world_check.h"
+#include "worldtext/world_file.h"
 #include "tools/world/world_map.h"
-#include "tools/world/world_source.h"
+#include "worldtext/world_source.h"
 #include "world/loader.h"
 
 using namespace kelmo::worldtools;

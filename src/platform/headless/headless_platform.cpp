@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "display/text_screen.h"
-#include "platform/headless/screen_text.h"
+#include "capture/screen_text.h"
 #include "platform/host.h"
-#include "platform/png_writer.h"
+#include "capture/png_writer.h"
 
 namespace kelmo {
 

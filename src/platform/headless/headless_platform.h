@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gif_writer.h"
+#include "capture/gif_writer.h"
 #include "platform/headless/script.h"
 #include "platform/host.h"
 #include "platform/platform.h"

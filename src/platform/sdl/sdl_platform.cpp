@@ -14,7 +14,7 @@
 #include "platform/scaled_picture.h"
 #include "platform/sdl/display_connection.h"
 #include "platform/host.h"
-#include "platform/snapshot.h"
+#include "capture/snapshot.h"
 
 namespace kelmo {
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/host.h"
-#include "platform/snapshot.h"
+#include "capture/snapshot.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_hold.h"
 #include "platform/terminal/terminal_screen.h"

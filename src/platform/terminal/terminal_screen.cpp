@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/cp437.h"
+#include "display/cp437.h"
 
 namespace kelmo {
 namespace {

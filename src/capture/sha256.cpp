@@ -1,4 +1,4 @@
-#include "platform/sha256.h"
+#include "capture/sha256.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The digest a recording names its world by, against known values (lengths around the
 // 64-byte block and its 56-byte padding limit).
-#include "platform/sha256.h"
+#include "capture/sha256.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/gif_writer.h"
+#include "capture/gif_writer.h"
 
 #include <fcntl.h>
 #include <gif_lib.h>

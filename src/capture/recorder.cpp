@@ -1,10 +1,10 @@
-#include "platform/recorder.h"
+#include "capture/recorder.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/headless/script.h"
-#include "platform/snapshot.h"
+#include "capture/snapshot.h"
 
 namespace kelmo {
 namespace {

@@ -2,7 +2,7 @@
 #include <map>
 #include <optional>
 
-#include "tools/world/world_source.h"
+#include "worldtext/world_source.h"
 
 namespace kelmo::worldtools {
 namespace {

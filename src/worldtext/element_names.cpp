@@ -1,7 +1,7 @@
 #include <array>
 #include <string>
 
-#include "tools/world/world_source.h"
+#include "worldtext/world_source.h"
 
 namespace kelmo::worldtools {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/world/world_testing.h"
+#include "support/world_testing.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/replay.h"
+#include "capture/replay.h"
 
 #include <algorithm>
 #include <thread>

@@ -1,10 +1,10 @@
-#include "platform/snapshot.h"
+#include "capture/snapshot.h"
 
 #include <sys/stat.h>
 
 #include <ctime>
 
-#include "platform/png_writer.h"
+#include "capture/png_writer.h"
 
 namespace kelmo {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <sstream>
 
-#include "tools/world/world_source.h"
+#include "worldtext/world_source.h"
 
 namespace kelmo::worldtools {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/world/world_file.h"
+#include "worldtext/world_file.h"
 
 namespace kelmo::worldtools {
 

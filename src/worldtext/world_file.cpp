@@ -1,4 +1,4 @@
-#include "tools/world/world_file.h"
+#include "worldtext/world_file.h"
 
 #include <filesystem>
 #include <fstream>

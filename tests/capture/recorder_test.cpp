@@ -1,6 +1,6 @@
 // A live session recorded through the recorder and replayed on the headless backend
 // presents the same frames, whatever the live clock did.
-#include "platform/recorder.h"
+#include "capture/recorder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/replay.h"
+#include "capture/replay.h"
 #include "shell/shell.h"
 
 namespace kelmo {

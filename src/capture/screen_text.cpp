@@ -1,6 +1,6 @@
-#include "platform/headless/screen_text.h"
+#include "capture/screen_text.h"
 
-#include "platform/cp437.h"
+#include "display/cp437.h"
 
 namespace kelmo {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tools/world/world_source.h"
-#include "tools/world/world_testing.h"
+#include "worldtext/world_source.h"
+#include "support/world_testing.h"
 #include "world/loader.h"
 #include "world/world.h"
 

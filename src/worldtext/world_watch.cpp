@@ -1,4 +1,4 @@
-#include "tools/world/world_watch.h"
+#include "worldtext/world_watch.h"
 
 #include <poll.h>
 #include <sys/inotify.h>
@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "tools/world/world_file.h"
-#include "tools/world/world_source.h"
+#include "worldtext/world_file.h"
+#include "worldtext/world_source.h"
 
 namespace kelmo::worldtools {
 

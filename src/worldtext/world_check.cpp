@@ -1,7 +1,7 @@
 // The world checker. Structure and loader limits are read from the world record; the
 // programs are read from the world as the player loads it, with the object language's own
 // word readers, so that what the checker reports is what the player does.
-#include "tools/world/world_check.h"
+#include "worldtext/world_check.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +12,8 @@
 
 #include "board/simulation.h"
 #include "object/object.h"
-#include "tools/world/world_file.h"
-#include "tools/world/world_source.h"
+#include "worldtext/world_file.h"
+#include "worldtext/world_source.h"
 #include "world/loader.h"
 #include "world/world.h"
 

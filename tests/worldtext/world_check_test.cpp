@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/world/world_check.h"
-#include "tools/world/world_source.h"
-#include "tools/world/world_testing.h"
+#include "worldtext/world_check.h"
+#include "worldtext/world_source.h"
+#include "support/world_testing.h"
 
 namespace kelmo {
 namespace {

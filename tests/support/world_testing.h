@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/world/world_file.h"
-#include "tools/world/world_source.h"
+#include "worldtext/world_file.h"
+#include "worldtext/world_source.h"
 
 namespace kelmo::worldtools {
 
