@@ -1,8 +1,6 @@
 #include "app/options.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -20,11 +18,7 @@ bool SetText(std::string& field, std::string_view value) {
 }
 
 bool SetSeed(Options& o, std::string_view value) {
-  const std::string text(value);
-  char* end = nullptr;
-  errno = 0;
-  o.seed = std::strtod(text.c_str(), &end);
-  o.haveSeed = !text.empty() && *end == '\0' && errno != ERANGE;
+  o.haveSeed = ReadSeed(value, o.seed);
   return o.haveSeed;
 }
 

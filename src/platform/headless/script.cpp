@@ -57,6 +57,14 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
 
 }  // namespace
 
+bool ReadSeed(std::string_view text, double& seed) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+  seed = value;
+  return true;
+}
+
 int KeyCodeByName(std::string_view name) {
   for (const NamedKey& k : kNamedKeys)
     if (SameName(name, k.name)) return k.code;
@@ -141,10 +149,7 @@ constexpr ScriptCommandSpec kScriptCommands[] = {
     {"seed", "N", "seed the random generator with N (first command\nonly; wins over --seed)",
      [](const ScriptLineWords& w) -> std::string {
        double seed = 0;
-       const std::string_view v = w.Arguments() == 1 ? w.words[1] : std::string_view();
-       const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
-       if (w.Arguments() != 1 || ec != std::errc() || end != v.data() + v.size() || !std::isfinite(seed))
-         return "seed needs a number";
+       if (w.Arguments() != 1 || !ReadSeed(w.words[1], seed)) return "seed needs a number";
        if (!w.first) return "seed must come before every other command";
        w.Add(ScriptOp::Seed, 0);
        w.out->back().seed = seed;

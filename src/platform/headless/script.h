@@ -71,6 +71,11 @@ ScriptLine ReadScriptLine(std::istream& in, std::string& line);
 // `error` says which).
 bool ReadScriptCommand(ScriptReader& reader, ScriptCommand& command);
 
+// Reads a seed as --seed and the script's seed take it, and as a recording writes it: a
+// decimal number such as 7, -2.5 or 1e3. False for anything else (hexadecimal, inf, nan,
+// blanks) and for a number beyond the range of a double.
+bool ReadSeed(std::string_view text, double& seed);
+
 // The DirectInput key code of a key name (Escape, Enter, Space, LShift, RShift, Up, Down,
 // Left, Right, F1..F12, A..Z, 0..9; any case) or of a decimal code 0..255 written with two or
 // more digits ("01" is Escape, while "1" names the digit key); -1 when the name is unknown.
