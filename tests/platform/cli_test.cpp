@@ -58,6 +58,7 @@ TEST(Cli, UsageErrorsExitTwo) {
       {"--dir", "--dir needs a folder"},
       {"--fullscreen", "unknown option '--fullscreen'"},
       {"a.zzt b.zzt", "one world at a time, not also 'b.zzt'"},
+      {"'--\x1b[2J'", "unknown option '--?[2J'"},
   };
   for (const auto& c : cases) {
     const CommandOutcome o = RunKelmo(c.arguments);
