@@ -58,7 +58,6 @@ TEST(Cli, UsageErrorsExitTwo) {
       {"--dir", "--dir needs a folder"},
       {"--fullscreen", "unknown option '--fullscreen'"},
       {"a.zzt b.zzt", "one world at a time, not also 'b.zzt'"},
-      {"'--\x1b[2J'", "unknown option '--?[2J'"},
   };
   for (const auto& c : cases) {
     const CommandOutcome o = RunKelmo(c.arguments);
@@ -185,6 +184,14 @@ TEST(Cli, ReplayWarningsNameTheWorldPrintably) {
     EXPECT_EQ(o.output.find('\x1b'), std::string::npos) << o.output;
   }
   std::remove(odd.c_str());
+}
+
+// An argument a usage error quotes reaches standard error with its control characters
+// made harmless.
+TEST(Cli, UsageErrorsQuoteArgumentsPrintably) {
+  const CommandOutcome o = RunKelmo("'--\x1b[2J'");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.output.find("unknown option '--?[2J'"), std::string::npos) << o.output;
 }
 
 // A --dir folder that cannot be listed stops the start, before any display opens.
