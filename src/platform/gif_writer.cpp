@@ -116,22 +116,30 @@ int ColourDistance(uint32_t a, uint32_t b) {
   return sum;
 }
 
+// The first entry of the palette nearest to `c`; most pixels match one exactly.
+uint8_t NearestIndex(const std::array<uint32_t, 16>& palette, uint32_t c) {
+  for (int i = 0; i < 16; ++i)
+    if (palette[i] == c) return static_cast<uint8_t>(i);
+  int best = 0, bestDistance = ColourDistance(c, palette[0]);
+  for (int i = 1; i < 16; ++i)
+    if (const int d = ColourDistance(c, palette[i]); d < bestDistance) best = i, bestDistance = d;
+  return static_cast<uint8_t>(best);
+}
+
 // The palette index of every pixel; a colour outside the palette takes the nearest entry.
+// The colours met are kept by a hash of their value, so nearly every pixel finds its index
+// at the first look.
 void IndexPicture(const GifRecording& gif, const Surface& picture, std::vector<uint8_t>& out) {
   out.resize(static_cast<size_t>(gif.width) * gif.height);
-  uint32_t lastColour = gif.palette[0];
-  uint8_t lastIndex = 0;
+  std::array<uint32_t, 256> seen;
+  seen.fill(UINT32_MAX);  // no colour: pixels have 24 bits
+  std::array<uint8_t, 256> seenIndex{};
   for (int y = 0; y < gif.height; ++y)
     for (int x = 0; x < gif.width; ++x) {
       const uint32_t c = x < picture.width && y < picture.height ? picture.Pixel(x, y) & 0xffffff : 0;
-      if (c != lastColour) {
-        int best = 0;
-        for (int i = 1; i < 16; ++i)
-          if (ColourDistance(c, gif.palette[i]) < ColourDistance(c, gif.palette[best])) best = i;
-        lastColour = c;
-        lastIndex = static_cast<uint8_t>(best);
-      }
-      out[static_cast<size_t>(y) * gif.width + x] = lastIndex;
+      const uint32_t slot = (c * 0x9E3779B1u) >> 24;
+      if (seen[slot] != c) seen[slot] = c, seenIndex[slot] = NearestIndex(gif.palette, c);
+      out[static_cast<size_t>(y) * gif.width + x] = seenIndex[slot];
     }
 }
 

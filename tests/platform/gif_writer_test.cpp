@@ -129,6 +129,10 @@ TEST(GifWriter, NoiseFlatAndSmallChangesDecodeToThePicturesGiven) {
     }
   Surface changed = noise;
   for (int x = 40; x < 45; ++x) changed.SetPixel(x, 100, palette[(x + 1) & 15]);
+  // A colour off the palette shows as the nearest entry.
+  Surface snapped = changed;
+  changed.SetPixel(50, 120, palette[6] + 0x010203);
+  snapped.SetPixel(50, 120, palette[6]);
   Surface flat;
   flat.Allocate(317, 203);
   for (uint32_t& p : flat.pixels) p = palette[9];
@@ -144,7 +148,7 @@ TEST(GifWriter, NoiseFlatAndSmallChangesDecodeToThePicturesGiven) {
 
   const DecodedGif decoded = Decode(path);
   ASSERT_EQ(decoded.frames.size(), 4u);
-  const std::vector<const Surface*> expected = {&noise, &changed, &flat, &noise};
+  const std::vector<const Surface*> expected = {&noise, &snapped, &flat, &noise};
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(decoded.frames[i] == Rgb(*expected[i])) << "frame " << i;
   EXPECT_EQ(decoded.startCs, (std::vector<int>{0, 10, 25, 40}));
   EXPECT_EQ(decoded.totalCs, 50);
