@@ -18,8 +18,9 @@ struct GifCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// The LZW coder's dictionary, allocated once and never cleared: an entry of `child` is
-// believed only when the code it names is in use and was made from that prefix and index.
+// The LZW coder's dictionary, allocated when a recording starts and never cleared: an
+// entry of `child` is believed only when the code it names is in use and was made from
+// that prefix and index.
 struct GifCoder {
   std::vector<uint16_t> child;     // (prefix code, index) -> the code of the longer string
   std::vector<uint16_t> prefixOf;  // code -> the code of the string it extends
