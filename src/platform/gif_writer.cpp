@@ -15,7 +15,7 @@ constexpr int kMapSize = 32;
 constexpr int64_t kShortestFrameMs = 20;
 
 // LZW codes start one bit wider than an index of the 32-entry map and grow to 12 bits; the
-// coder starts afresh (a clear code) before the 4095th code, as common encoders do.
+// coder starts afresh (a clear code) before the 4095th code, so no code needs 13 bits.
 constexpr int kIndexBits = 5;
 constexpr int kClearCode = 1 << kIndexBits;
 constexpr int kEndCode = kClearCode + 1;
