@@ -2,6 +2,7 @@
 // calls it again to start the player anew after it has ended.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,3 +29,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kelmo_web_run(const char* worldPath) {
   }
   kelmo::SetPlatform(nullptr);
 }
+
+// The screen on show (the application's state: title, selector, prompts, game), which
+// the page's on-screen controls follow; 0 when no screen is running.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_screen() { return kelmo::gShell.AppState; }
