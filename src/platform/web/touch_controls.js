@@ -129,11 +129,14 @@
     if (wasFire) setArmed(!fireArmed && !fireUsedPad && e.type === 'pointerup');
     else if (finger.onPad && fireArmed) setArmed(false);
   }
+  // A finger is lifted wherever it ends, also when its button hides under it as the
+  // screen changes (the capture is lost then).
+  document.addEventListener('pointerup', pointerUp);
+  document.addEventListener('pointercancel', pointerUp);
   for (const panel of [padPanel, keyPanel]) {
     panel.addEventListener('pointerdown', pointerDown);
     panel.addEventListener('pointermove', pointerMove);
-    panel.addEventListener('pointerup', pointerUp);
-    panel.addEventListener('pointercancel', pointerUp);
+    panel.addEventListener('lostpointercapture', pointerUp);
     // The controls never take the focus from the picture, nor start a selection.
     panel.addEventListener('mousedown', (e) => e.preventDefault());
     panel.addEventListener('contextmenu', (e) => e.preventDefault());
