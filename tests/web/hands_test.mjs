@@ -137,7 +137,8 @@ describe('the players\' hands on the browser page', () => {
       await waitForPicture(page, 'game.png', sidebar);
       const layout = await page.evaluate(() => {
         const rect = (e) => e.getBoundingClientRect().toJSON();
-        const controls = [...document.querySelectorAll('.touch-key')].filter((k) => !k.hidden).map(rect);
+        const controls = [...document.querySelectorAll('.touch-key, #bar .control')].filter((k) => !k.hidden)
+                                                                                      .map(rect);
         return {picture: rect(document.getElementById('screen')), pad: rect(document.getElementById('pad')),
                 fire: rect(document.getElementById('fire')), controls};
       });
