@@ -237,6 +237,10 @@ describe('the players\' hands on the browser page', () => {
   it('fires with one thumb on a phone held sideways, and ends on a mouse click', async () => {
     const page = await openPage({width: 844, height: 390, touchScreen: true, query: '?world=fixtures/range.zzt'});
     await waitForPicture(page, 'range-start.png');
+    // World files open by touch too.
+    const [chooser] = await Promise.all([page.waitForFileChooser({timeout}), touch(page, '#open-label')]);
+    await chooser.accept([demo]);
+    await waitInPage(page, () => /Added demo\.zzt/.test(document.getElementById('status').textContent));
     await touch(page, '#key-p');
     await waitForPicture(page, 'range-game.png', sidebar);
     // Fire tapped alone stays armed for the next direction, and only for it.

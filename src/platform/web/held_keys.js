@@ -2,7 +2,7 @@
 // on the on-screen controls, each gamepad is a holder. A key is down while any holder
 // holds it, so letting go of one does not release what another still holds.
 'use strict';
-function KelmoHeldKeys(send) {
+function kelmoHeldKeys(send) {
   const holders = new Map();  // key name -> the names of its holders
 
   return {

@@ -40,7 +40,7 @@
   // Keys go to the player while the canvas has focus; the page does nothing with them but
   // for Tab (moving the focus) and the browser's shortcuts with Ctrl, Meta or Alt. F11 and
   // Alt+Enter switch full screen. Which key of the player a key is: key_mapping.js.
-  const held = KelmoHeldKeys((down, code) => queue(down ? KeyDown : KeyUp, code));
+  const held = kelmoHeldKeys((down, code) => queue(down ? KeyDown : KeyUp, code));
   kelmo.hold = held.hold;
   const keyboardNames = new Map();  // the key name each held key of the keyboard gave
   canvas.addEventListener('keydown', (e) => {
