@@ -1,6 +1,6 @@
-// The page around the player: the canvas's keys and mouse, the focus, world files from the picker,
-// from drops and from ?world=, keeping them across visits, full screen, and starting the
-// player again after it has ended.
+// The page around the player: the canvas's keys and mouse, the focus, world files from
+// the picker, from drops and from ?world=, keeping them across visits, full screen, and
+// starting the player again after it has ended.
 'use strict';
 (function () {
   const worldFolder = '/worlds';

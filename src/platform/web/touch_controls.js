@@ -101,7 +101,7 @@
     const control = controlOf(e.target);
     if (!control) return;
     e.preventDefault();
-    if (control.hasPointerCapture && !control.hasPointerCapture(e.pointerId)) control.setPointerCapture(e.pointerId);
+    control.setPointerCapture(e.pointerId);
     const onPad = control === pad || pad.contains(control);
     const finger = {holder: 'finger ' + e.pointerId, code: '', onPad};
     fingers.set(e.pointerId, finger);
