@@ -185,8 +185,7 @@ describe('the players\' hands on the browser page', () => {
     await waitForPicture(page, 'game.png', sidebar);
     await commandsRead(page, ['Enter Pick', 'Esc Title', 'Q Quit']);
 
-    // Up into the guide (the window shows once Up is let go), whose window Enter closes;
-    // down one row and right over the ammo.
+    // Up into the guide (the window shows once Up is let go), whose window Enter closes.
     const start = playerCell(path.join(refs, 'game.txt'));
     const standsAt = (start, row) => window.kelmoCell('game.png', start, {column: start.column, row});
     await padUntil(page, 'up', standsAt, start, start.row - 2);
@@ -194,10 +193,18 @@ describe('the players\' hands on the browser page', () => {
     await waitForPicture(page, 'guide.png', guideWindow);
     await touch(page, '#key-enter');
     await waitInPage(page, standsAt, start, start.row - 2);
-    await padUntil(page, 'down', standsAt, start, start.row - 1);
-    await padUntil(page, 'right', sidebarIs, 'ammo.png', sidebar);
 
-    // Fire held with the pad: one shot to the left.
+    // A swipe down on the picture: one step, and no more.
+    const swipe = await page.touchscreen.touchStart(x, y - 20);
+    await swipe.move(x, y);
+    await swipe.move(x, y + 20);
+    await swipe.end();
+    await waitInPage(page, standsAt, start, start.row - 1);
+    await sleep(450);
+    assert.ok(await page.evaluate(standsAt, start, start.row - 1), 'a swipe moved the player more than one step');
+
+    // Right over both ammo containers, then fire held with the pad: one shot to the left.
+    await padUntil(page, 'right', sidebarIs, 'ammo.png', sidebar);
     const {x: fx, y: fy} = await middle(page, '#fire');
     const fireFinger = await page.touchscreen.touchStart(fx, fy);
     try {
@@ -205,19 +212,6 @@ describe('the players\' hands on the browser page', () => {
     } finally {
       await fireFinger.end();
     }
-
-    // A swipe to the left: one step.
-    const row = start.row - 1;
-    const column = () => page.evaluate((start, row) => window.kelmoFind('game.png', start, row), start, row);
-    const from = await column();
-    assert.ok(from > 1);
-    const swipe = await page.touchscreen.touchStart(x + 40, y);
-    await swipe.move(x, y);
-    await swipe.move(x - 40, y);
-    await swipe.end();
-    await waitInPage(page, (start, row, to) => window.kelmoFind('game.png', start, row) === to, start, row, from - 1);
-    await sleep(450);
-    assert.equal(await column(), from - 1, 'a swipe moved the player more than one step');
 
     // Both prompts, and quitting.
     await touch(page, '#key-q');
@@ -248,8 +242,24 @@ describe('the players\' hands on the browser page', () => {
     assert.equal(await page.$eval('#fire', (f) => f.ariaPressed), 'true');
     await padUntil(page, 'left', sidebarIs, 'range-fired.png', sidebar);
     await waitInPage(page, () => document.getElementById('fire').ariaPressed === 'false');
+    // A finger slid across the pad turns the player round without a shot.
     const start = playerCell(path.join(refs, 'range-game.txt'));
-    await padUntil(page, 'left', (start) => !window.kelmoCell('range-game.png', start, start), start);
+    const column = () => page.evaluate((start) => window.kelmoFind('range-game.png', start, start.row), start);
+    const {box} = await middle(page, '#pad');
+    const finger = await page.touchscreen.touchStart(box.x + box.width * 0.15, box.y + box.height / 2);
+    try {
+      await waitInPage(page, (start) => {
+        const at = window.kelmoFind('range-game.png', start, start.row);
+        return at > 0 && at < start.column - 1;
+      }, start);
+      const turned = await column();
+      await finger.move(box.x + box.width / 2, box.y + box.height / 2);
+      await finger.move(box.x + box.width * 0.85, box.y + box.height / 2);
+      await waitInPage(page, (start, turned) => window.kelmoFind('range-game.png', start, start.row) > turned, start,
+                       turned);
+    } finally {
+      await finger.end();
+    }
     await waitForPicture(page, 'range-fired.png', sidebar);
 
     const {x, y} = await middle(page, '#screen');
