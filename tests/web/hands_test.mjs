@@ -228,7 +228,7 @@ describe('the players\' hands on the browser page', () => {
     await page.browserContext().close();
   });
 
-  it('fires with one thumb on a phone held sideways, and ends on a mouse click', async () => {
+  it('opens files, fires with one thumb and goes full screen on a phone held sideways; a mouse click ends', async () => {
     const page = await openPage({width: 844, height: 390, touchScreen: true, query: '?world=fixtures/range.zzt'});
     await waitForPicture(page, 'range-start.png');
     // World files open by touch too.
@@ -261,6 +261,13 @@ describe('the players\' hands on the browser page', () => {
       await finger.end();
     }
     await waitForPicture(page, 'range-fired.png', sidebar);
+
+    // Full screen keeps the controls.
+    await touch(page, '#fullscreen');
+    await waitInPage(page, () => document.fullscreenElement === document.documentElement);
+    assert.ok(await page.$eval('#pad', (pad) => pad.getBoundingClientRect().width >= 132));
+    await touch(page, '#fullscreen');
+    await waitInPage(page, () => !document.fullscreenElement);
 
     const {x, y} = await middle(page, '#screen');
     await page.mouse.click(x, y);

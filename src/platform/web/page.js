@@ -31,9 +31,11 @@
     if (kelmo.wake) kelmo.wake();
   }
 
+  // Full screen shows the picture alone, or the whole page while the touch controls show.
   function toggleFullScreen() {
+    const whole = document.body.classList.contains('touch') ? document.documentElement : stage;
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    else if (whole.requestFullscreen) whole.requestFullscreen().catch(() => {});
     canvas.focus();
   }
 
