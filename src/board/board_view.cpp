@@ -40,6 +40,8 @@ Appearance TileAppearance(int16_t board, int16_t x, int16_t y, int16_t titleMode
   const Board& b = gWorld.Boards[board];
   const Tile t = b.Tiles[y][x];
   const ElementInfo& e = ElementOf(t.Element);
+  // Most cells are of elements drawn in their tile's colour.
+  if (e.look == Look::TileColour) return {e.character, t.Colour};
   switch (e.look) {
     case Look::Bomb: {
       const Stat* s = CellStat(board, x, y);

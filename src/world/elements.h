@@ -91,8 +91,8 @@ enum class Touch : uint8_t { Block, Walk, Edge, Ammo, Torch, Gem, Key, Door, Bom
 enum class Shot : uint8_t { Stop, FlyOver, Object, Prey };
 
 struct ElementInfo {
-  uint8_t code = 0;
   std::string_view name;     // in the world text source; empty for a code no element has
+  uint8_t code = 0;
   bool objectWord = false;   // the object language names it too (#put, #change, ...)
   char dumpCharacter = 0;    // the picture character a source dump tries first; 0 for none
   Look look = Look::TileColour;
@@ -104,6 +104,8 @@ struct ElementInfo {
   Shot shot = Shot::Stop;
   uint8_t shotScore = 0;     // what shooting it adds to the score (Prey)
 };
+
+static_assert(sizeof(ElementInfo) <= 32, "a table entry is looked up for every cell drawn");
 
 // Every code's entry: a code no element has is drawn as its own character and does nothing.
 extern const std::array<ElementInfo, 256> kElementTable;
