@@ -39,8 +39,8 @@ uint8_t ParseColour(std::string_view word) {
 }
 
 uint8_t ParseElement(std::string_view word) {
-  for (const ElementInfo& e : NamedElements()) {
-    if (e.objectWord && EqualsIgnoreCase(word, e.name)) return e.code;
+  for (const uint8_t code : ObjectWordCodes()) {
+    if (EqualsIgnoreCase(word, ElementOf(code).name)) return code;
   }
   return 255;
 }

@@ -79,10 +79,28 @@ constexpr std::array<ElementInfo, 256> IndexByCode() {
   return table;
 }
 
+// The codes of the elements the object language names, looked up for every word it reads
+// as an element.
+constexpr auto kObjectWordCodes = [] {
+  constexpr size_t count = [] {
+    size_t n = 0;
+    for (const ElementInfo& e : kNamedElements) n += e.objectWord ? 1 : 0;
+    return n;
+  }();
+  std::array<uint8_t, count> codes{};
+  size_t i = 0;
+  for (const ElementInfo& e : kNamedElements) {
+    if (e.objectWord) codes[i++] = e.code;
+  }
+  return codes;
+}();
+
 }  // namespace
 
 constinit const std::array<ElementInfo, 256> kElementTable = IndexByCode();
 
 std::span<const ElementInfo> NamedElements() { return kNamedElements; }
+
+std::span<const uint8_t> ObjectWordCodes() { return kObjectWordCodes; }
 
 }  // namespace kelmo
