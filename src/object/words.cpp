@@ -39,8 +39,8 @@ uint8_t ParseColour(std::string_view word) {
 }
 
 uint8_t ParseElement(std::string_view word) {
-  for (const uint8_t code : ObjectWordCodes()) {
-    if (EqualsIgnoreCase(word, ElementOf(code).name)) return code;
+  for (const ElementInfo* e : ObjectWordElements()) {
+    if (EqualsIgnoreCase(word, e->name)) return e->code;
   }
   return 255;
 }

@@ -79,20 +79,19 @@ constexpr std::array<ElementInfo, 256> IndexByCode() {
   return table;
 }
 
-// The codes of the elements the object language names, looked up for every word it reads
-// as an element.
-constexpr auto kObjectWordCodes = [] {
+// The elements the object language names, looked up for every word it reads as an element.
+constexpr auto kObjectWordElements = [] {
   constexpr size_t count = [] {
     size_t n = 0;
     for (const ElementInfo& e : kNamedElements) n += e.objectWord ? 1 : 0;
     return n;
   }();
-  std::array<uint8_t, count> codes{};
+  std::array<const ElementInfo*, count> elements{};
   size_t i = 0;
   for (const ElementInfo& e : kNamedElements) {
-    if (e.objectWord) codes[i++] = e.code;
+    if (e.objectWord) elements[i++] = &e;
   }
-  return codes;
+  return elements;
 }();
 
 }  // namespace
@@ -101,6 +100,6 @@ constinit const std::array<ElementInfo, 256> kElementTable = IndexByCode();
 
 std::span<const ElementInfo> NamedElements() { return kNamedElements; }
 
-std::span<const uint8_t> ObjectWordCodes() { return kObjectWordCodes; }
+std::span<const ElementInfo* const> ObjectWordElements() { return kObjectWordElements; }
 
 }  // namespace kelmo

@@ -114,8 +114,8 @@ inline const ElementInfo& ElementOf(uint8_t code) { return kElementTable[code]; 
 
 // The elements that have a name, in code order.
 std::span<const ElementInfo> NamedElements();
-// The codes of the elements the object language names (objectWord), in code order.
-std::span<const uint8_t> ObjectWordCodes();
+// The elements the object language names (objectWord), in code order.
+std::span<const ElementInfo* const> ObjectWordElements();
 
 // True for the seven text elements, whose colour byte is the character shown.
 inline bool IsTextElement(uint8_t code) { return ElementOf(code).look == Look::Text; }
