@@ -4,8 +4,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libsdl2-dev libpng-dev libgtest-dev
           libbenchmark-dev libgif-dev console-data xvfb xdotool tmux python3
           dpkg-dev lintian desktop-file-utils libxml2-utils man-db)
-# The browser build and its tests; Node.js comes with most machines already.
-packages+=(emscripten node-acorn chromium)
+# The browser build (brotli precompresses its files) and its tests; Node.js comes with
+# most machines already.
+packages+=(emscripten node-acorn chromium brotli)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 missing=()

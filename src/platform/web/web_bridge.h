@@ -20,4 +20,6 @@ void kelmo_web_put(const uint8_t* rgba, int32_t width, int32_t height, int32_t t
 // The browser's monotonic clock in milliseconds, and the local time of day in seconds.
 double kelmo_web_now();
 double kelmo_web_seconds_since_midnight();
+// Tells the page which screen the player shows now (the shell's state), when it changes.
+void kelmo_web_screen(int32_t state);
 }

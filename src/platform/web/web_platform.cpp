@@ -8,12 +8,14 @@
 
 #include "platform/hid_keys.h"
 #include "platform/web/web_bridge.h"
+#include "shell/shell.h"
 
 namespace kelmo {
 namespace {
 
 // How long a yield with nothing to do leaves the page to the browser when no event comes
-// and the engine has named no time of its own, and the longest it waits for one it named.
+// and the engine has named no time of its own, and the longest it waits for one it named
+// or, when the picture did not change since the yield before, for the next event.
 constexpr int32_t kIdleWaitMs = 15;
 constexpr int32_t kLongestWaitMs = 250;
 
@@ -80,8 +82,15 @@ class WebPlatform : public Platform {
   // most one key changes state per yield, so that a press and its release that arrive
   // together are still seen by one poll of the keyboard. A yield with nothing to do waits
   // for the next event, or until the time the engine named (its next step), or else a
-  // few milliseconds, instead of spinning.
+  // few milliseconds, instead of spinning. A screen that names no time and presented the
+  // same picture again since the last yield (the file selector waiting for a key) waits
+  // for the next event, so it compares its picture a few times a second, not every few
+  // milliseconds.
   WindowEvent Yield() override {
+    if (gShell.AppState != screen_) {
+      screen_ = gShell.AppState;
+      kelmo_web_screen(screen_);
+    }
     bool any = false;
     bool keyChanged = false;
     char code[32];
@@ -103,6 +112,8 @@ class WebPlatform : public Platform {
     }
     kelmo_web_wait(any ? 0 : IdleWait());
     wakeNamed_ = false;
+    putSinceYield_ = false;
+    sameSinceYield_ = false;
     return WindowEvent::None;
   }
 
@@ -122,7 +133,7 @@ class WebPlatform : public Platform {
 
  private:
   int32_t IdleWait() {
-    if (!wakeNamed_) return kIdleWaitMs;
+    if (!wakeNamed_) return sameSinceYield_ && !putSinceYield_ ? kLongestWaitMs : kIdleWaitMs;
     const int32_t until = static_cast<int32_t>(static_cast<uint32_t>(wakeTick_) - static_cast<uint32_t>(TickCount()));
     return std::clamp(until, 0, kLongestWaitMs);
   }
@@ -140,7 +151,10 @@ class WebPlatform : public Platform {
       };
       while (top < bottom && rowSame(top)) ++top;
       while (bottom > top && rowSame(bottom - 1)) --bottom;
-      if (top == bottom) return;
+      if (top == bottom) {
+        sameSinceYield_ = true;
+        return;
+      }
     }
     neverShown_ = false;
     const size_t from = static_cast<size_t>(top) * width;
@@ -148,6 +162,7 @@ class WebPlatform : public Platform {
     std::copy(front_.pixels.begin() + from, front_.pixels.begin() + to, shown_.begin() + from);
     std::transform(front_.pixels.begin() + from, front_.pixels.begin() + to, canvas_.begin() + from, CanvasPixel);
     kelmo_web_put(reinterpret_cast<const uint8_t*>(canvas_.data()), width_, height_, top, bottom);
+    putSinceYield_ = true;
   }
 
   int width_ = 0;
@@ -162,6 +177,10 @@ class WebPlatform : public Platform {
   uint8_t keys_[256]{};
   int32_t wakeTick_ = 0;
   bool wakeNamed_ = false;
+  // Since the last yield: a picture went onto the canvas; a picture was found unchanged.
+  bool putSinceYield_ = false;
+  bool sameSinceYield_ = false;
+  int32_t screen_ = -1;
 };
 
 }  // namespace
