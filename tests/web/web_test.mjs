@@ -291,7 +291,8 @@ describe('the browser page', () => {
     });
     measured.titleAfterNavigationMs = Math.round(times.title);
     measured.titleAfterLoadEventMs = Math.round(times.title - times.load);
-    measured.pageBytes = ['kelmo.js', 'kelmo.wasm'].reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
+    measured.pageBytes = fs.readdirSync(site).filter((f) => /^kelmo\.[0-9a-f]{12}\.(js|wasm)$/.test(f))
+      .reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
   });
 
   it('costs the page little while a still title screen waits', async () => {

@@ -1,0 +1,273 @@
+// The page as an app, the way a user meets it: installed and started without a network,
+// sent compressed and kept by the browser, honest about the files it is given, showing
+// what to do on a first visit, still while nothing changes, and drawn in even pixels.
+//
+// Settings (environment) as for web_test.mjs: KELMO_WEB_SITE, KELMO_NATIVE_BUILD,
+// KELMO_CHROMIUM.
+import {after, before, describe, it} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {busyShare, launch, loadReferences, recordPuts, serve, statusText, stop, tap, timeout,
+        waitForPicture} from './browser.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const site = path.resolve(root, process.env.KELMO_WEB_SITE || 'build/web');
+const nativeBuild = path.resolve(root, process.env.KELMO_NATIVE_BUILD || 'build/debug');
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-app-'));
+const served = path.join(work, 'site');
+const refs = path.join(work, 'refs');
+const worlds = path.join(work, 'worlds');
+
+// The demo, the garden compiled from its source and the demo cut short inside its first board.
+function makeWorlds() {
+  fs.mkdirSync(worlds);
+  fs.copyFileSync(path.join(nativeBuild, 'demo.zzt'), path.join(worlds, 'demo.zzt'));
+  execFileSync(path.join(nativeBuild, 'tools/world/kelmo-world'),
+               ['compile', path.join(here, 'worlds/garden.kwt'), path.join(worlds, 'garden.zzt')]);
+  fs.writeFileSync(path.join(worlds, 'broken.zzt'), fs.readFileSync(path.join(worlds, 'demo.zzt')).subarray(0, 700));
+}
+
+// The automation mode's pictures, with the worlds `files` in its folder.
+function native(files, script, world) {
+  const dir = fs.mkdtempSync(path.join(work, 'dir-'));
+  for (const f of files) fs.copyFileSync(path.join(worlds, f), path.join(dir, f));
+  const scriptPath = path.join(dir, 'script.txt');
+  fs.writeFileSync(scriptPath, script.map((line) => line.replace('@', refs + '/')).join('\n') + '\n');
+  const args = ['--headless', '--seed', '1', '--dir', dir, '--script', scriptPath];
+  if (world) args.push(path.join(dir, world));
+  execFileSync(path.join(nativeBuild, 'kelmo'), args);
+}
+
+const allRefs = ['title.png', 'select-demo.png', 'select-two.png', 'garden-start.png'];
+
+function makeReferences() {
+  fs.mkdirSync(refs, {recursive: true});
+  native(['demo.zzt'], ['wait 500', 'png @title.png', 'tap W', 'wait 300', 'png @select-demo.png']);
+  native(['demo.zzt', 'garden.zzt'], ['wait 500', 'tap W', 'wait 300', 'png @select-two.png']);
+  native(['demo.zzt', 'garden.zzt'], ['wait 500', 'png @garden-start.png'], 'garden.zzt');
+}
+
+describe('the page as an app', () => {
+  let browser, page, host;
+  const problems = [];
+  const measured = {};
+
+  async function open(query = '') {
+    await page.goto(host.origin + '/' + query);
+    await loadReferences(page, refs, allRefs);
+  }
+
+  // The selector's list, by opening it with W and leaving it with Escape.
+  async function selectorShows(name) {
+    await tap(page, 'KeyW');
+    await waitForPicture(page, name);
+    await tap(page, 'Escape');
+    await waitForPicture(page, 'title.png');
+  }
+
+  const hint = () => page.$eval('#hint', (e) => e.textContent);
+  const cacheNames = () => page.evaluate(() => caches.keys());
+
+  before(async () => {
+    makeWorlds();
+    fs.cpSync(site, served, {recursive: true});
+    makeReferences();
+    fs.mkdirSync(path.join(served, 'fixtures'));
+    fs.copyFileSync(path.join(worlds, 'garden.zzt'), path.join(served, 'fixtures', 'garden.zzt'));
+    host = await serve(root, served);
+    browser = await launch(path.join(work, 'profile'));
+    page = (await browser.pages())[0] || (await browser.newPage());
+    await page.setViewport({width: 1024, height: 800, deviceScaleFactor: 1});
+    page.on('console', (m) => {
+      if (m.type() === 'error') problems.push('console: ' + m.text());
+    });
+    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    await page.evaluateOnNewDocument(recordPuts);
+  });
+
+  after(async () => {
+    await browser?.close();
+    if (host) await stop(host.server);
+    fs.rmSync(work, {recursive: true, force: true});
+    console.log('measured: ' + JSON.stringify(measured));
+  });
+
+  it('comes compressed on a first visit and tells a new player what to do on each screen', async () => {
+    await open();
+    await waitForPicture(page, 'title.png');
+    const first = await page.evaluate(() => ({
+      title: window.kelmoPuts.at(-1),
+      bytes: performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
+        .reduce((n, e) => n + e.transferSize, 0),
+    }));
+    measured.firstVisitBytes = first.bytes;
+    measured.firstVisitTitleMs = Math.round(first.title);
+    assert.ok(first.bytes <= 250000, `the first visit moved ${first.bytes} bytes`);
+    assert.equal(await hint(), 'W, then Enter: choose a world \u2014 P: play');
+    await tap(page, 'KeyW');
+    await waitForPicture(page, 'select-demo.png');
+    assert.match(await hint(), /^Up and Down: pick a world \u2014 Enter: open it/);
+    await tap(page, 'Escape');
+    await waitForPicture(page, 'title.png');
+    await tap(page, 'KeyP');
+    await page.waitForFunction(() => document.getElementById('hint').textContent === '', {timeout});
+  });
+
+  it('can be installed, and a second visit asks the server nothing before the title shows', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout});
+    const session = await page.createCDPSession();
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    await session.detach();
+    host.requests.length = 0;
+    await open();
+    await waitForPicture(page, 'title.png');
+    measured.secondVisitTitleMs = Math.round(await page.evaluate(() => window.kelmoPuts.at(-1)));
+    // The browser's own check for a new service worker may go out; nothing of the page does.
+    assert.deepEqual(host.requests.filter((r) => r !== '/service_worker.js'), []);
+    // Played once: no more hints.
+    assert.equal(await hint(), '');
+  });
+
+  it('starts with the server stopped, and a new build replaces the old cache', async () => {
+    const [old] = await cacheNames();
+    assert.match(old, /^kelmo-[0-9a-f]{12}$/);
+    await stop(host.server);
+    await page.reload();
+    await loadReferences(page, refs, allRefs);
+    await waitForPicture(page, 'title.png');
+    host = await serve(root, served, host.port);
+    // A build differs in its service worker's version.
+    const worker = path.join(served, 'service_worker.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(old.slice(6), 'f00dfeedbeef'));
+    for (const copy of ['.gz', '.br']) fs.rmSync(worker + copy, {force: true});
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await page.waitForFunction(async () => (await caches.keys()).join() === 'kelmo-f00dfeedbeef', {timeout});
+    await open();
+    await waitForPicture(page, 'title.png');
+  });
+
+  it('keeps only the files the player\'s loader accepts, and says why it refuses the others', async () => {
+    const cases = [
+      ['broken.zzt', fs.readFileSync(path.join(worlds, 'broken.zzt')),
+       /broken\.zzt \(not a world file: it ends after 700 bytes, inside its boards, or a board is damaged \(code -1\)\)/],
+      ['readme.txt', Buffer.from('Hello\n'),
+       /readme\.txt \(not a world file: it ends after 6 bytes, inside the header \(code -4\)\)/],
+      ['notes.zzt', Buffer.alloc(600, 0x20), /notes\.zzt \(not a world file: it does not begin as one \(code -3\)\)/],
+    ];
+    for (const [name, bytes] of cases) fs.writeFileSync(path.join(work, name), bytes);
+    await (await page.$('#open')).uploadFile(...cases.map(([name]) => path.join(work, name)));
+    await page.waitForFunction(() => /Not added/.test(document.getElementById('status').textContent), {timeout});
+    const status = await statusText(page);
+    assert.doesNotMatch(status, /Added/);
+    for (const [, , words] of cases) assert.match(status, words);
+    await selectorShows('select-demo.png');
+  });
+
+  it('lists the kept worlds with their sizes in the Worlds panel and removes one', async () => {
+    await (await page.$('#open')).uploadFile(path.join(worlds, 'garden.zzt'));
+    await page.waitForFunction(() => /Added garden\.zzt/.test(document.getElementById('status').textContent),
+                               {timeout});
+    await page.click('#worlds');
+    const rows = () => page.$$eval('#worlds-list li', (items) => items.map((li) => li.textContent));
+    // The garden is smaller than a kilobyte, the demo larger.
+    const garden = fs.statSync(path.join(worlds, 'garden.zzt')).size;
+    const demoKb = (fs.statSync(path.join(worlds, 'demo.zzt')).size / 1024).toFixed(1);
+    assert.deepEqual(await rows(), [`demo.zzt${demoKb} KBcomes with the page`, `garden.zzt${garden} bytesRemove`]);
+    await page.click('#worlds-list button[aria-label="Remove garden.zzt"]');
+    await page.waitForFunction(() => document.querySelectorAll('#worlds-list li').length === 1, {timeout});
+    assert.match(await statusText(page), /Removed garden\.zzt/);
+    await page.click('#worlds-close');
+    await open();
+    await waitForPicture(page, 'title.png');
+    await selectorShows('select-demo.png');
+  });
+
+  it('plays a ?world= file without keeping it, and keeps it when asked', async () => {
+    await open('?world=fixtures/garden.zzt');
+    await waitForPicture(page, 'garden-start.png');
+    assert.match(await statusText(page), /Playing garden\.zzt from this site; it is not kept/);
+    await open();
+    await waitForPicture(page, 'title.png');
+    await selectorShows('select-demo.png');
+    await open('?world=fixtures/garden.zzt');
+    await waitForPicture(page, 'garden-start.png');
+    await page.click('#keep');
+    await page.waitForFunction(() => /Kept garden\.zzt/.test(document.getElementById('status').textContent),
+                               {timeout});
+    await open();
+    await waitForPicture(page, 'title.png');
+    await selectorShows('select-two.png');
+  });
+
+  it('costs the page at most 1 % of its main thread while the file selector waits', async () => {
+    await tap(page, 'KeyW');
+    await waitForPicture(page, 'select-two.png');
+    measured.selectorBusyShare = await busyShare(page, 5);
+    assert.ok(measured.selectorBusyShare <= 0.01, `the selector took ${measured.selectorBusyShare}`);
+    await tap(page, 'Escape');
+    await waitForPicture(page, 'title.png');
+  });
+
+  it('draws every glyph column equally wide at 1280 x 720 and 1920 x 1080, in full screen too', async () => {
+    // Each line of the page's picture of the canvas must be some line of the canvas with
+    // each pixel repeated `factor` times.
+    const evenColumns = async (factor) => {
+      const box = await (await page.$('#screen')).boundingBox();
+      assert.equal(box.width, 640 * factor);
+      assert.ok(Number.isInteger(box.x) && Number.isInteger(box.y), `the picture starts at ${box.x}, ${box.y}`);
+      const shot = await page.screenshot({clip: box, encoding: 'base64'});
+      return page.evaluate(async (shot, factor) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + shot;
+        await image.decode();
+        const c = document.createElement('canvas');
+        c.width = image.width;
+        c.height = image.height;
+        const g = c.getContext('2d');
+        g.drawImage(image, 0, 0);
+        const got = g.getImageData(0, 0, c.width, c.height).data;
+        const canvas = document.getElementById('screen');
+        const want = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const lineMatches = (y, source) => {
+          for (let x = 0; x < c.width; ++x) {
+            const a = (y * c.width + x) * 4;
+            const b = (source * canvas.width + Math.floor(x / factor)) * 4;
+            if (got[a] !== want[b] || got[a + 1] !== want[b + 1] || got[a + 2] !== want[b + 2]) return false;
+          }
+          return true;
+        };
+        let source = 0;
+        for (let y = 0; y < c.height; ++y) {
+          while (source < canvas.height && !lineMatches(y, source)) ++source;
+          if (source === canvas.height) return `line ${y} of the page shows no line of the picture`;
+        }
+        return '';
+      }, shot, factor);
+    };
+    for (const [width, height, factor] of [[1280, 720, 1], [1920, 1080, 2]]) {
+      await page.setViewport({width, height, deviceScaleFactor: 1});
+      await page.waitForFunction((w) => document.getElementById('screen').getBoundingClientRect().width === w,
+                                 {timeout}, 640 * factor);
+      assert.equal(await evenColumns(factor), '', `at ${width} x ${height}`);
+    }
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', {timeout});
+    await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width % 640 === 0,
+                               {timeout});
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => !document.fullscreenElement, {timeout});
+    await page.setViewport({width: 1024, height: 800, deviceScaleFactor: 1});
+  });
+
+  it('logged no errors', () => {
+    assert.deepEqual(problems, []);
+  });
+});
