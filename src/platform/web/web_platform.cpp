@@ -82,8 +82,9 @@ class WebPlatform : public Platform {
   // most one key changes state per yield, so that a press and its release that arrive
   // together are still seen by one poll of the keyboard. A yield with nothing to do waits
   // for the next event, or until the time the engine named (its next step), or else a
-  // few milliseconds, instead of spinning. A screen that names no time and presented the
-  // same picture again since the last yield (the file selector waiting for a key) waits
+  // few milliseconds, instead of spinning. A screen that named no time and presented the
+  // same picture again at two yields in a row (the file selector waiting for a key; a
+  // stepping screen names the time of its next step at every other yield at least) waits
   // for the next event, so it compares its picture a few times a second, not every few
   // milliseconds.
   WindowEvent Yield() override {
@@ -110,6 +111,8 @@ class WebPlatform : public Platform {
         keys_[dik] = held;
       }
     }
+    const bool still = !wakeNamed_ && sameSinceYield_ && !putSinceYield_;
+    stillYields_ = still ? stillYields_ + 1 : 0;
     kelmo_web_wait(any ? 0 : IdleWait());
     wakeNamed_ = false;
     putSinceYield_ = false;
@@ -133,7 +136,7 @@ class WebPlatform : public Platform {
 
  private:
   int32_t IdleWait() {
-    if (!wakeNamed_) return sameSinceYield_ && !putSinceYield_ ? kLongestWaitMs : kIdleWaitMs;
+    if (!wakeNamed_) return stillYields_ >= 2 ? kLongestWaitMs : kIdleWaitMs;
     const int32_t until = static_cast<int32_t>(static_cast<uint32_t>(wakeTick_) - static_cast<uint32_t>(TickCount()));
     return std::clamp(until, 0, kLongestWaitMs);
   }
@@ -180,6 +183,7 @@ class WebPlatform : public Platform {
   // Since the last yield: a picture went onto the canvas; a picture was found unchanged.
   bool putSinceYield_ = false;
   bool sameSinceYield_ = false;
+  int stillYields_ = 0;  // yields in a row that followed such a still pass
   int32_t screen_ = -1;
 };
 
