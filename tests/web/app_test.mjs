@@ -23,6 +23,7 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-app-'));
 const served = path.join(work, 'site');
 const refs = path.join(work, 'refs');
 const worlds = path.join(work, 'worlds');
+const downloads = path.join(work, 'downloads');
 
 // The demo, the garden compiled from its source and the demo cut short inside its first board.
 function makeWorlds() {
@@ -44,13 +45,66 @@ function native(files, script, world) {
   execFileSync(path.join(nativeBuild, 'kelmo'), args);
 }
 
-const allRefs = ['title.png', 'select-demo.png', 'select-two.png', 'garden-start.png'];
+const allRefs = ['title.png', 'select-demo.png', 'select-two.png', 'garden-start.png', 'walk-end.png'];
+
+// A walk through the garden in the automation mode's script format, which --record writes.
+const walk = ['seed 1', 'wait 500', 'tap P', 'wait 500', 'down Right', 'wait 600', 'up Right', 'wait 500'];
 
 function makeReferences() {
   fs.mkdirSync(refs, {recursive: true});
   native(['demo.zzt'], ['wait 500', 'png @title.png', 'tap W', 'wait 300', 'png @select-demo.png']);
   native(['demo.zzt', 'garden.zzt'], ['wait 500', 'tap W', 'wait 300', 'png @select-two.png']);
   native(['demo.zzt', 'garden.zzt'], ['wait 500', 'png @garden-start.png'], 'garden.zzt');
+  native(['demo.zzt', 'garden.zzt'], [...walk, 'png @walk-end.png'], 'garden.zzt');
+}
+
+// The files the page downloads go to `folder`; waits for the next one whose name matches.
+async function nextDownload(folder, pattern) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const found = fs.readdirSync(folder).filter((f) => pattern.test(f) && !f.endsWith('.crdownload'));
+    if (found.length) {
+      const file = path.join(folder, found[0]);
+      const data = fs.readFileSync(file);
+      fs.rmSync(file);
+      return {name: found[0], data};
+    }
+    assert.ok(Date.now() < deadline, 'nothing matching ' + pattern + ' was downloaded');
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+// The number of pixels that differ between two pictures, each a PNG or GIF file's bytes
+// (a GIF's last frame) or 'canvas'; -1 when their sizes differ.
+function picturesDiffer(page, a, b) {
+  const wire = (p) => (p === 'canvas' ? p : {data: p.data.toString('base64'), type: p.type});
+  return page.evaluate(async (a, b) => {
+    const decode = async (p) => {
+      const c = document.createElement('canvas');
+      let source = document.getElementById('screen');
+      if (p !== 'canvas') {
+        const raw = Uint8Array.from(atob(p.data), (ch) => ch.charCodeAt(0));
+        if (p.type === 'image/gif') {
+          const decoder = new ImageDecoder({data: raw, type: p.type});
+          await decoder.tracks.ready;
+          source = (await decoder.decode({frameIndex: decoder.tracks.selectedTrack.frameCount - 1})).image;
+        } else {
+          source = await createImageBitmap(new Blob([raw], {type: p.type}));
+        }
+      }
+      c.width = source.displayWidth || source.width;
+      c.height = source.displayHeight || source.height;
+      c.getContext('2d').drawImage(source, 0, 0);
+      return c.getContext('2d').getImageData(0, 0, c.width, c.height);
+    };
+    const [x, y] = [await decode(a), await decode(b)];
+    if (x.width !== y.width || x.height !== y.height) return -1;
+    let differ = 0;
+    for (let i = 0; i < x.data.length; i += 4) {
+      if (x.data[i] !== y.data[i] || x.data[i + 1] !== y.data[i + 1] || x.data[i + 2] !== y.data[i + 2]) ++differ;
+    }
+    return differ;
+  }, wire(a), wire(b));
 }
 
 describe('the page as an app', () => {
@@ -80,6 +134,7 @@ describe('the page as an app', () => {
     makeReferences();
     fs.mkdirSync(path.join(served, 'fixtures'));
     fs.copyFileSync(path.join(worlds, 'garden.zzt'), path.join(served, 'fixtures', 'garden.zzt'));
+    fs.writeFileSync(path.join(served, 'fixtures', 'walk.txt'), walk.join('\n') + '\n');
     host = await serve(root, served);
     browser = await launch(path.join(work, 'profile'));
     page = (await browser.pages())[0] || (await browser.newPage());
@@ -89,6 +144,9 @@ describe('the page as an app', () => {
     });
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
     await page.evaluateOnNewDocument(recordPuts);
+    fs.mkdirSync(downloads);
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
   });
 
   after(async () => {
@@ -265,6 +323,59 @@ describe('the page as an app', () => {
     await page.keyboard.press('F11');
     await page.waitForFunction(() => !document.fullscreenElement, {timeout});
     await page.setViewport({width: 1024, height: 800, deviceScaleFactor: 1});
+  });
+
+  it('records a session that the native player replays to the same picture, saved as PNG and GIF', async () => {
+    await open();
+    await waitForPicture(page, 'title.png');
+    await page.click('#record');
+    await page.waitForFunction(() => /^Recording/.test(document.getElementById('status').textContent), {timeout});
+    await waitForPicture(page, 'title.png');
+    for (const key of ['KeyW', 'ArrowDown', 'Enter', 'KeyP']) {
+      await tap(page, key);
+      await new Promise((r) => setTimeout(r, 400));
+    }
+    await page.keyboard.down('ArrowRight');
+    await new Promise((r) => setTimeout(r, 700));
+    await page.keyboard.up('ArrowRight');
+    await new Promise((r) => setTimeout(r, 500));
+    await page.click('#save-png');
+    const png = {type: 'image/png', data: (await nextDownload(downloads, /^kelmo-.*\.png$/)).data};
+    assert.equal(await picturesDiffer(page, png, 'canvas'), 0);
+    await page.click('#save-gif');
+    const gif = {type: 'image/gif', data: (await nextDownload(downloads, /^kelmo-.*\.gif$/)).data};
+    assert.equal(await picturesDiffer(page, gif, 'canvas'), 0);
+    await page.click('#record');
+    const recording = await nextDownload(downloads, /^kelmo-.*\.txt$/);
+    assert.match(await statusText(page), /Saved the recording kelmo-.*\.txt: kelmo --replay/);
+    // The automation mode plays the recording on the same worlds and pictures its end.
+    const dir = fs.mkdtempSync(path.join(work, 'replay-'));
+    for (const f of ['demo.zzt', 'garden.zzt']) fs.copyFileSync(path.join(worlds, f), path.join(dir, f));
+    const script = path.join(dir, 'session.txt');
+    const replayed = path.join(dir, 'replayed.png');
+    fs.writeFileSync(script, recording.data.toString() + 'png ' + replayed + '\n');
+    execFileSync(path.join(nativeBuild, 'kelmo'), ['--headless', '--dir', dir, '--script', script]);
+    assert.equal(await picturesDiffer(page, {type: 'image/png', data: fs.readFileSync(replayed)}, png), 0);
+  });
+
+  it('plays a recording of the automation mode back, from ?replay= and dropped on the page', async () => {
+    await open('?replay=fixtures/walk.txt&world=fixtures/garden.zzt');
+    await waitForPicture(page, 'walk-end.png');
+    await page.waitForSelector('#ended:not([hidden])', {timeout});
+    assert.match(await statusText(page), /The replay has ended/);
+    await open('?world=fixtures/garden.zzt');
+    await waitForPicture(page, 'garden-start.png');
+    const text = '# A Kelmo session: kelmo --replay FILE WORLD plays it back.\n# world: /elsewhere/garden.zzt\n' +
+                 walk.join('\n') + '\n';
+    await page.evaluate((text) => {
+      const files = new DataTransfer();
+      files.items.add(new File([text], 'walk.txt'));
+      document.getElementById('stage').dispatchEvent(new DragEvent('drop', {dataTransfer: files, bubbles: true,
+                                                                           cancelable: true}));
+    }, text);
+    await page.waitForFunction(() => /Playing back walk\.txt on garden\.zzt/.test(
+      document.getElementById('status').textContent), {timeout});
+    await waitForPicture(page, 'walk-end.png');
   });
 
   it('logged no errors', () => {

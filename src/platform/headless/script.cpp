@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
+#include <string>
 #include <utility>
 
 namespace kelmo {
@@ -41,6 +43,23 @@ bool ParseNumber(std::string_view word, int& value) {
     if (c < '0' || c > '9') return false;
   const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
   return ec == std::errc() && end == word.data() + word.size();
+}
+
+// A seed's number, the whole word (a decimal number as %g writes one), finite.
+bool ParseSeed(std::string_view word, double& value) {
+#if defined(__cpp_lib_to_chars)
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (ec != std::errc() || end != word.data() + word.size()) return false;
+#else
+  // A standard library without from_chars for floating point (the browser build's): strtod
+  // on a copy, refused the forms from_chars refuses (a sign +, hex, blanks).
+  if (word.empty() || word.find_first_of("+xXpP \t") != std::string_view::npos) return false;
+  const std::string text(word);
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return false;
+#endif
+  return std::isfinite(value);
 }
 
 std::vector<std::string_view> SplitWords(std::string_view line) {
@@ -108,10 +127,7 @@ std::string ParseLine(std::string_view line, int lineNumber, bool& sawCommand, s
 
   if (op == "seed") {
     double seed = 0;
-    const std::string_view w = arguments == 1 ? words[1] : std::string_view();
-    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), seed);
-    if (!needs(1) || ec != std::errc() || end != w.data() + w.size() || !std::isfinite(seed))
-      return "seed needs a number";
+    if (!needs(1) || !ParseSeed(words[1], seed)) return "seed needs a number";
     if (!first) return "seed must come before every other command";
     add(ScriptOp::Seed, 0);
     out.back().seed = seed;

@@ -153,18 +153,28 @@
     return visitFolder + '/' + name;
   }
 
+  // Runs the player: as it is, recording the session into kelmo.recordTo, or playing the
+  // recording kelmo.replayFrom back (share.js sets those); kelmo.onEnded may take over
+  // what follows the end.
   function run() {
     ended.hidden = true;
     kelmo.events.length = 0;
     kelmo.running = true;
     canvas.focus();
-    Module.ccall('kelmo_web_run', null, ['string'], [startWorld], {async: true}).then(() => {
+    const ran = kelmo.replayFrom
+      ? Module.ccall('kelmo_web_replay', 'string', ['string', 'string'], [kelmo.replayFrom, kelmo.replayWorld || ''],
+                     {async: true})
+      : Module.ccall('kelmo_web_run', 'number', ['string', 'string'], [startWorld, kelmo.recordTo || ''],
+                     {async: true});
+    kelmo.finished = ran.then((result) => {
       kelmo.running = false;
+      if (kelmo.onEnded && kelmo.onEnded(result)) return;
       endedText.textContent = 'The player has ended.';
       ended.hidden = false;
       restart.focus();
     });
   }
+  kelmo.run = run;
 
   async function start() {
     const FS = Module.FS;
@@ -183,6 +193,7 @@
     kelmo.ready = true;
     setStatus('');
     startWorld = await fetchStartWorld();
+    if (kelmo.beforeFirstRun) await kelmo.beforeFirstRun(startWorld);
     run();
   }
 

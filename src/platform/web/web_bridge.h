@@ -11,6 +11,7 @@ enum WebEventType : int32_t {
   WebEventKeyUp = 2,
   WebEventFocusLost = 3,
   WebEventMousePress = 4,
+  WebEventClose = 5,  // the page ends the player, as closing its window does
 };
 int32_t kelmo_web_next_event(char* code, int32_t capacity);
 // Returns to the browser for up to `ms` milliseconds, sooner when an event arrives.

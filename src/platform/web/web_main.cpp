@@ -1,15 +1,22 @@
 // The page's entry points: runs the application once on the browser backend (the page
-// calls it again to start the player anew after it has ended), and checks a file with
-// the player's own loader before the page keeps it.
+// calls it again to start the player anew after it has ended), recording the session or
+// playing a recording back, and checks a file with the player's own loader before the
+// page keeps it.
 #include <emscripten.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "platform/headless/script.h"
 #include "platform/platform.h"
+#include "platform/recorder.h"
+#include "platform/replay.h"
+#include "platform/sha256.h"
 #include "platform/web/web_platform.h"
 #include "shell/shell.h"
 #include "world/loader.h"
@@ -19,20 +26,68 @@ namespace {
 
 // Where the page keeps the world files it is given, beside a copy of the demo world.
 constexpr const char* kWorldFolder = "/worlds";
+// The font is placed here in the page's file system when the page is built.
+constexpr const char* kAppFolder = "/kelmo";
 
-}  // namespace
-
-extern "C" EMSCRIPTEN_KEEPALIVE void kelmo_web_run(const char* worldPath) {
-  std::unique_ptr<kelmo::Platform> platform = kelmo::MakeWebPlatform();
+void RunOn(kelmo::Platform& platform, const std::string& worldPath, bool haveSeed, double seed) {
   kelmo::ResetModuleStates();
   kelmo::gShell.WorldSearchFolder = kWorldFolder;
-  kelmo::gShell.StartWorldPath = worldPath ? worldPath : "";
-  kelmo::SetPlatform(platform.get());
+  kelmo::gShell.StartWorldPath = worldPath;
+  kelmo::gShell.haveSeed = haveSeed;
+  kelmo::gShell.seed = seed;
+  kelmo::SetPlatform(&platform);
   try {
     kelmo::Form_Load();
   } catch (const kelmo::ApplicationEnded&) {
   }
   kelmo::SetPlatform(nullptr);
+}
+
+std::string Text(const char* text) { return text ? text : ""; }
+
+}  // namespace
+
+// Runs the player on the world at `worldPath` (none when empty). With a `recordPath`, the
+// session is written there as a recording that kelmo --replay plays back; 0 when it was
+// written in full, -1 when it could not be.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_run(const char* worldPath, const char* recordPath) {
+  const std::string world = Text(worldPath);
+  std::unique_ptr<kelmo::Platform> platform = kelmo::MakeWebPlatform(kelmo::WebYields::Live);
+  if (Text(recordPath).empty()) {
+    RunOn(*platform, world, false, 0);
+    return 0;
+  }
+  std::FILE* out = std::fopen(recordPath, "wb");
+  if (out == nullptr) return -1;
+  // The time-of-day seed the session would take, fixed here so the recording can name it.
+  const double seed = static_cast<double>(static_cast<float>(platform->SecondsSinceMidnight()));
+  const kelmo::RecordingHeader header{world, world.empty() ? "" : kelmo::FileSha256(world), seed, kWorldFolder};
+  kelmo::RecordingPlatform recorder(*platform, out, header, true);
+  RunOn(recorder, world, true, seed);
+  return recorder.Finish().empty() ? 0 : -1;
+}
+
+// Plays the recording at `recordingPath` back on the world at `worldPath` (none when
+// empty), as kelmo --replay does; the page's keys are read only for Escape, which ends
+// it. Returns "" when it was played, else why the recording was refused.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_replay(const char* recordingPath, const char* worldPath) {
+  static std::string refusal;
+  auto script = std::make_unique<std::ifstream>(Text(recordingPath), std::ios::binary);
+  if (!*script) return (refusal = "it cannot be read").c_str();
+  const kelmo::ScriptCheck check = kelmo::CheckScript(*script);
+  script->clear();
+  if (!check.error.empty()) return (refusal = check.error).c_str();
+  if (!script->seekg(0)) return (refusal = "it cannot be read").c_str();
+  std::unique_ptr<kelmo::Platform> live = kelmo::MakeWebPlatform(kelmo::WebYields::ForReplay);
+  kelmo::HeadlessConfig config;
+  config.appFolder = kAppFolder;
+  config.secondsSinceMidnight = live->SecondsSinceMidnight();
+  config.writeFiles = false;
+  kelmo::ReplayPlatform player(*live, config);
+  player.SetScript(std::move(script));
+  RunOn(player, Text(worldPath), check.haveSeed, check.seed);
+  refusal.clear();
+  return refusal.c_str();
 }
 
 // The loader's result code for the `size` bytes at `data`. The player may be waiting in a
@@ -46,3 +101,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_check_world(const uint8_t* dat
   return code;
 }
 
+
+// Writes the last seconds the page showed as an animated GIF at `path`: "" when written,
+// else why not.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_save_gif(const char* path) {
+  static std::string error;
+  error.clear();
+  kelmo::SaveRecentGif(Text(path), error);
+  return error.c_str();
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/hid_keys.h"
+#include "platform/web/recent_pictures.h"
 #include "platform/web/web_bridge.h"
 #include "shell/shell.h"
 
@@ -18,6 +19,13 @@ namespace {
 // or, when the picture did not change since the yield before, for the next event.
 constexpr int32_t kIdleWaitMs = 15;
 constexpr int32_t kLongestWaitMs = 250;
+// A replay yields to the page when it is a few milliseconds ahead of real time.
+constexpr int32_t kReplayWaitMs = 4;
+
+// The pictures the page showed lately, kept across runs of the player.
+RecentPictures gRecent;
+
+int64_t NowMs() { return static_cast<int64_t>(std::floor(kelmo_web_now())); }
 
 // The front buffer's 0x00RRGGBB pixel as the canvas's bytes R, G, B, A in memory order.
 uint32_t CanvasPixel(uint32_t p) {
@@ -26,6 +34,8 @@ uint32_t CanvasPixel(uint32_t p) {
 
 class WebPlatform : public Platform {
  public:
+  explicit WebPlatform(WebYields yields) : yields_(yields) {}
+
   bool CreateRoot() override { return true; }
   void ReleaseRoot() override {}
 
@@ -100,6 +110,7 @@ class WebPlatform : public Platform {
       if (type == WebEventNone) break;
       any = true;
       if (type == WebEventMousePress) return WindowEvent::MousePress;
+      if (type == WebEventClose) return WindowEvent::Close;
       if (type == WebEventFocusLost) {
         std::memset(keys_, 0, sizeof keys_);
         continue;
@@ -136,6 +147,7 @@ class WebPlatform : public Platform {
 
  private:
   int32_t IdleWait() {
+    if (yields_ == WebYields::ForReplay) return kReplayWaitMs;
     if (!wakeNamed_) return stillYields_ >= 2 ? kLongestWaitMs : kIdleWaitMs;
     const int32_t until = static_cast<int32_t>(static_cast<uint32_t>(wakeTick_) - static_cast<uint32_t>(TickCount()));
     return std::clamp(until, 0, kLongestWaitMs);
@@ -165,9 +177,11 @@ class WebPlatform : public Platform {
     std::copy(front_.pixels.begin() + from, front_.pixels.begin() + to, shown_.begin() + from);
     std::transform(front_.pixels.begin() + from, front_.pixels.begin() + to, canvas_.begin() + from, CanvasPixel);
     kelmo_web_put(reinterpret_cast<const uint8_t*>(canvas_.data()), width_, height_, top, bottom);
+    RememberPicture(gRecent, front_.pixels.data(), width_, height_, top, bottom, NowMs());
     putSinceYield_ = true;
   }
 
+  const WebYields yields_;
   int width_ = 0;
   int height_ = 0;
   bool chain_ = false;
@@ -189,6 +203,8 @@ class WebPlatform : public Platform {
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeWebPlatform() { return std::make_unique<WebPlatform>(); }
+std::unique_ptr<Platform> MakeWebPlatform(WebYields yields) { return std::make_unique<WebPlatform>(yields); }
+
+bool SaveRecentGif(const std::string& path, std::string& error) { return WriteRecentGif(gRecent, path, NowMs(), error); }
 
 }  // namespace kelmo
