@@ -141,7 +141,13 @@
     Module.FS.mkdir(folder);
     const wanted = new URLSearchParams(location.search).get('replay');
     if (!wanted) return;
-    const url = new URL(wanted, location.href);
+    let url;
+    try {
+      url = new URL(wanted, location.href);
+    } catch (e) {
+      setStatus('Not a recording address: ' + wanted);
+      return;
+    }
     if (url.origin !== location.origin) {
       setStatus('Only recordings of this site can be played: ' + wanted);
       return;
