@@ -46,16 +46,46 @@ function native(files, script, world) {
 }
 
 const allRefs = ['title.png', 'select-demo.png', 'select-two.png', 'garden-start.png', 'walk-end.png'];
+const nativeRecording = path.join(work, 'walk.txt');
 
-// A walk through the garden in the automation mode's script format, which --record writes.
-const walk = ['seed 1', 'wait 500', 'tap P', 'wait 500', 'down Right', 'wait 600', 'up Right', 'wait 500'];
+// A walk through the garden recorded by the native player with --record, in a terminal
+// (tmux) that presses its keys; the player is ended by closing the terminal.
+async function recordWalk() {
+  const dir = fs.mkdtempSync(path.join(work, 'record-'));
+  const world = path.join(dir, 'garden.zzt');
+  fs.copyFileSync(path.join(worlds, 'garden.zzt'), world);
+  const tmux = (...args) => execFileSync('tmux', ['-L', 'kelmo-app-' + process.pid, ...args]);
+  const recorded = async (line) => {
+    const deadline = Date.now() + timeout;
+    while (!(fs.existsSync(nativeRecording) && fs.readFileSync(nativeRecording, 'utf8').split('\n').includes(line))) {
+      assert.ok(Date.now() < deadline, 'the recording has no line ' + line);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  };
+  const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+  tmux('new-session', '-d', '-x', '100', '-y', '40',
+       `${path.join(nativeBuild, 'kelmo')} --terminal --seed 1 --record ${nativeRecording} ${world}`);
+  try {
+    await recorded('seed 1');
+    await pause(800);
+    tmux('send-keys', 'p');
+    await recorded('up P');
+    await pause(600);
+    tmux('send-keys', 'Right');
+    await recorded('up Right');
+    await pause(600);
+  } finally {
+    tmux('kill-server');
+  }
+  native(['demo.zzt', 'garden.zzt'], [fs.readFileSync(nativeRecording, 'utf8').trimEnd(), 'png @walk-end.png'],
+         'garden.zzt');
+}
 
 function makeReferences() {
   fs.mkdirSync(refs, {recursive: true});
   native(['demo.zzt'], ['wait 500', 'png @title.png', 'tap W', 'wait 300', 'png @select-demo.png']);
   native(['demo.zzt', 'garden.zzt'], ['wait 500', 'tap W', 'wait 300', 'png @select-two.png']);
   native(['demo.zzt', 'garden.zzt'], ['wait 500', 'png @garden-start.png'], 'garden.zzt');
-  native(['demo.zzt', 'garden.zzt'], [...walk, 'png @walk-end.png'], 'garden.zzt');
 }
 
 // The files the page downloads go to `folder`; waits for the next one whose name matches.
@@ -134,7 +164,8 @@ describe('the page as an app', () => {
     makeReferences();
     fs.mkdirSync(path.join(served, 'fixtures'));
     fs.copyFileSync(path.join(worlds, 'garden.zzt'), path.join(served, 'fixtures', 'garden.zzt'));
-    fs.writeFileSync(path.join(served, 'fixtures', 'walk.txt'), walk.join('\n') + '\n');
+    await recordWalk();
+    fs.copyFileSync(nativeRecording, path.join(served, 'fixtures', 'walk.txt'));
     host = await serve(root, served);
     browser = await launch(path.join(work, 'profile'));
     page = (await browser.pages())[0] || (await browser.newPage());
@@ -358,15 +389,16 @@ describe('the page as an app', () => {
     assert.equal(await picturesDiffer(page, {type: 'image/png', data: fs.readFileSync(replayed)}, png), 0);
   });
 
-  it('plays a recording of the automation mode back, from ?replay= and dropped on the page', async () => {
+  it('plays a recording of the native player back, from ?replay= and dropped on the page', async () => {
     await open('?replay=fixtures/walk.txt&world=fixtures/garden.zzt');
     await waitForPicture(page, 'walk-end.png');
     await page.waitForSelector('#ended:not([hidden])', {timeout});
     assert.match(await statusText(page), /The replay has ended/);
     await open('?world=fixtures/garden.zzt');
     await waitForPicture(page, 'garden-start.png');
-    const text = '# A Kelmo session: kelmo --replay FILE WORLD plays it back.\n# world: /elsewhere/garden.zzt\n' +
-                 walk.join('\n') + '\n';
+    // It names the garden where it was recorded: the page plays it on its own garden.zzt.
+    const text = fs.readFileSync(nativeRecording, 'utf8');
+    assert.match(text, /^# world: \/.*\/garden\.zzt$/m);
     await page.evaluate((text) => {
       const files = new DataTransfer();
       files.items.add(new File([text], 'walk.txt'));
