@@ -55,6 +55,10 @@ def build(files):
     for old, new in renamed.items():
         if not old.endswith(".wasm"):
             page = replace_once(page, f'"{old}"', f'"{new}"', "index.html")
+    # A name index.html gives that the site lacks would only show as a broken page.
+    for name in re.findall(r'(?:src|href)="([^":]+)"', page):
+        if name not in renamed.values() and name not in sources:
+            sys.exit(f"web_site.py: index.html names {name}, which is not among the page's files")
     out["index.html"] = page.encode()
     for name, data in sources.items():
         if name.endswith(".png") or name == "manifest.webmanifest":

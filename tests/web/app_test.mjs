@@ -3,7 +3,9 @@
 // what to do on a first visit, still while nothing changes, and drawn in even pixels.
 //
 // Settings (environment) as for web_test.mjs: KELMO_WEB_SITE, KELMO_NATIVE_BUILD,
-// KELMO_CHROMIUM.
+// KELMO_CHROMIUM; KELMO_BROWSER=firefox runs the cases in Firefox ESR (KELMO_FIREFOX),
+// but for the two that read what only Chromium tells: installability and task times.
+const chromiumOnly = engine === 'firefox' && 'Firefox tells no installability and no main-thread task times';
 import {after, before, describe, it} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -11,7 +13,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {busyShare, launch, loadReferences, recordPuts, serve, statusText, stop, tap, timeout,
+import {busyShare, engine, loadReferences, openBrowser, recordPuts, serve, statusText, stop, tap, timeout,
         waitForPicture} from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -167,17 +169,14 @@ describe('the page as an app', () => {
     await recordWalk();
     fs.copyFileSync(nativeRecording, path.join(served, 'fixtures', 'walk.txt'));
     host = await serve(root, served);
-    browser = await launch(path.join(work, 'profile'));
-    page = (await browser.pages())[0] || (await browser.newPage());
+    fs.mkdirSync(downloads);
+    ({browser, page} = await openBrowser(path.join(work, 'profile'), downloads));
     await page.setViewport({width: 1024, height: 800, deviceScaleFactor: 1});
     page.on('console', (m) => {
       if (m.type() === 'error') problems.push('console: ' + m.text());
     });
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
     await page.evaluateOnNewDocument(recordPuts);
-    fs.mkdirSync(downloads);
-    const session = await browser.target().createCDPSession();
-    await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
   });
 
   after(async () => {
@@ -208,13 +207,17 @@ describe('the page as an app', () => {
     await page.waitForFunction(() => document.getElementById('hint').textContent === '', {timeout});
   });
 
-  it('can be installed, and a second visit asks the server nothing before the title shows', async () => {
+  it('can be installed', {skip: chromiumOnly}, async () => {
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout});
     const session = await page.createCDPSession();
     const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, []);
     await session.detach();
+  });
+
+  it('asks the server nothing before the title shows on a second visit', async () => {
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout});
     host.requests.length = 0;
     await open();
     await waitForPicture(page, 'title.png');
@@ -296,7 +299,7 @@ describe('the page as an app', () => {
     await selectorShows('select-two.png');
   });
 
-  it('costs the page at most 1 % of its main thread while the file selector waits', async () => {
+  it('costs the page at most 1 % of its main thread while the file selector waits', {skip: chromiumOnly}, async () => {
     await tap(page, 'KeyW');
     await waitForPicture(page, 'select-two.png');
     measured.selectorBusyShare = await busyShare(page, 5);
@@ -357,12 +360,12 @@ describe('the page as an app', () => {
   });
 
   it('records a session that the native player replays to the same picture, saved as PNG and GIF', async () => {
-    await open();
-    await waitForPicture(page, 'title.png');
+    await open('?world=fixtures/garden.zzt');
+    await waitForPicture(page, 'garden-start.png');
     await page.click('#record');
     await page.waitForFunction(() => /^Recording/.test(document.getElementById('status').textContent), {timeout});
-    await waitForPicture(page, 'title.png');
-    for (const key of ['KeyW', 'ArrowDown', 'Enter', 'KeyP']) {
+    await waitForPicture(page, 'garden-start.png');
+    for (const key of ['KeyW', 'Escape', 'KeyP']) {
       await tap(page, key);
       await new Promise((r) => setTimeout(r, 400));
     }
@@ -385,7 +388,8 @@ describe('the page as an app', () => {
     const script = path.join(dir, 'session.txt');
     const replayed = path.join(dir, 'replayed.png');
     fs.writeFileSync(script, recording.data.toString() + 'png ' + replayed + '\n');
-    execFileSync(path.join(nativeBuild, 'kelmo'), ['--headless', '--dir', dir, '--script', script]);
+    execFileSync(path.join(nativeBuild, 'kelmo'), ['--headless', '--dir', dir, '--script', script,
+                                                   path.join(dir, 'garden.zzt')]);
     assert.equal(await picturesDiffer(page, {type: 'image/png', data: fs.readFileSync(replayed)}, png), 0);
   });
 

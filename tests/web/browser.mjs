@@ -1,6 +1,7 @@
 // What the browser tests of the page share: the static server as tools/web.sh runs it,
-// Chromium started on a profile of its own, and the canvas compared pixel for pixel with
-// the automation mode's pictures.
+// the browser (Debian's Chromium, or Firefox ESR with KELMO_BROWSER=firefox) started on a
+// profile of its own, and the canvas compared pixel for pixel with the automation mode's
+// pictures.
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
 import fs from 'node:fs';
@@ -8,16 +9,20 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 export const timeout = 20000;
+export const engine = process.env.KELMO_BROWSER === 'firefox' ? 'firefox' : 'chromium';
 
-export function findChromium() {
-  if (process.env.KELMO_CHROMIUM) return process.env.KELMO_CHROMIUM;
+// The browser's program: KELMO_CHROMIUM or KELMO_FIREFOX, else the first found on PATH.
+export function findBrowser() {
+  const chosen = engine === 'firefox' ? process.env.KELMO_FIREFOX : process.env.KELMO_CHROMIUM;
+  if (chosen) return chosen;
+  const names = engine === 'firefox' ? ['firefox-esr', 'firefox'] : ['chromium', 'chromium-browser'];
   for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
+    for (const name of names) {
       const candidate = path.join(dir, name);
       if (fs.existsSync(candidate)) return candidate;
     }
   }
-  throw new Error('no chromium on PATH; set KELMO_CHROMIUM');
+  throw new Error(`no ${names[0]} on PATH`);
 }
 
 // The server on `port` (0: a free one), printing each request it is asked: resolves to
@@ -56,12 +61,23 @@ export function stop(server) {
   });
 }
 
-export function launch(profile) {
+// The browser on `profile`, and a page of it whose downloads go to folder `downloads`.
+export async function openBrowser(profile, downloads) {
+  if (engine === 'firefox') {
+    const browser = await puppeteer.launch({browser: 'firefox', executablePath: findBrowser(), headless: true,
+                                            userDataDir: profile, defaultViewport: null});
+    const context = await browser.createBrowserContext({downloadBehavior: {policy: 'allow', downloadPath: downloads}});
+    return {browser, page: await context.newPage()};
+  }
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({executablePath: findChromium(), headless: false, args, userDataDir: profile,
-                           defaultViewport: null});
+  const browser = await puppeteer.launch({executablePath: findBrowser(), headless: false, args, userDataDir: profile,
+                                          defaultViewport: null});
+  // The default profile, not a private one: only there can the page be installed.
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+  return {browser, page: (await browser.pages())[0] || (await browser.newPage())};
 }
 
 // Times at which pictures went onto the canvas (ms since navigation); for

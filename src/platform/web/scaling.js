@@ -1,6 +1,8 @@
 // The picture's size on the page: by default the largest 4:3 area whose width is a whole
 // multiple of the picture's in device pixels, placed on whole device pixels, so that every
-// column of a glyph is equally wide; with "Fill the screen" the largest 4:3 area there is.
+// column of a glyph is equally wide; with "Fill the screen", with the touch controls shown
+// (a phone's screen has no room to spare) or where not even one multiple fits, the
+// largest 4:3 area there is.
 'use strict';
 (function () {
   const fillKey = 'kelmo.fill';
@@ -24,7 +26,7 @@
     const width = box.width * ratio;
     const height = box.height * ratio;
     const factor = Math.floor(Math.min(width / pictureWidth, height * 4 / 3 / pictureWidth));
-    if (fill.checked || factor < 1) {
+    if (fill.checked || factor < 1 || document.body.classList.contains('touch')) {
       style.position = style.left = style.top = style.width = style.height = '';
       return;
     }
@@ -51,6 +53,7 @@
     canvas.focus();
   });
   new ResizeObserver(place).observe(stage);
+  new MutationObserver(place).observe(document.body, {attributes: true, attributeFilter: ['class']});
   window.addEventListener('resize', place);
   place();
 })();

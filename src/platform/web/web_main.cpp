@@ -4,6 +4,7 @@
 // page keeps it.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -96,7 +97,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_check_world(const uint8_t* dat
   if (data == nullptr || size < 0) return kelmo::kLoadReadFailed;
   kelmo::World playing = std::move(kelmo::gWorld);
   kelmo::gWorld = kelmo::World{};
-  const int16_t code = kelmo::LoadWorldBytes(data, static_cast<size_t>(size));
+  // As LoadWorld reads a file: no more than the loader's largest.
+  const int16_t code = kelmo::LoadWorldBytes(data, std::min(static_cast<size_t>(size), kelmo::kMaxWorldFileBytes));
   kelmo::gWorld = std::move(playing);
   return code;
 }
