@@ -412,6 +412,16 @@ describe('the page as an app', () => {
     await page.waitForFunction(() => /Playing back walk\.txt on garden\.zzt/.test(
       document.getElementById('status').textContent), {timeout});
     await waitForPicture(page, 'walk-end.png');
+    // A script that asks for pictures is not a recording: the page refuses it.
+    await page.evaluate(() => {
+      const files = new DataTransfer();
+      files.items.add(new File(['# A Kelmo session\nwait 10\npng a.png\n'], 'pictures.txt'));
+      document.getElementById('stage').dispatchEvent(new DragEvent('drop', {dataTransfer: files, bubbles: true,
+                                                                           cancelable: true}));
+    });
+    await page.waitForFunction(() => /Not a recording the player can play: line 3 asks for a file/.test(
+      document.getElementById('status').textContent), {timeout});
+    await waitForPicture(page, 'garden-start.png');
   });
 
   it('logged no errors', () => {

@@ -72,8 +72,13 @@
     }
     if (kelmo.replayFrom) {
       kelmo.replayFrom = '';
-      if (result) setStatus('Not a recording the player can play: ' + result + '.');
-      else if (!kelmo.restarting) setStatus('The replay has ended.');
+      if (result) {
+        // Refused before it started: the player starts as it would have.
+        setStatus('Not a recording the player can play: ' + result + '.');
+        setTimeout(kelmo.run, 0);
+        return true;
+      }
+      if (!kelmo.restarting) setStatus('The replay has ended.');
     }
     return kelmo.restarting;
   };

@@ -46,6 +46,27 @@ void RunOn(kelmo::Platform& platform, const std::string& worldPath, bool haveSee
 
 std::string Text(const char* text) { return text ? text : ""; }
 
+// The first line of a script that asks for a file (a picture, a screen's text, a GIF, a
+// reload), or 0. A recording holds only keys and waits; on the page such lines would
+// only fill its memory with pictures no one sees.
+int FirstFileLine(std::istream& in) {
+  kelmo::ScriptReader reader;
+  reader.in = &in;
+  kelmo::ScriptCommand command;
+  while (kelmo::ReadScriptCommand(reader, command)) {
+    using Op = kelmo::ScriptOp;
+    if (command.op == Op::Screen || command.op == Op::Png || command.op == Op::Gif || command.op == Op::Reload)
+      return command.line;
+  }
+  return 0;
+}
+
+// Rewinds a script read through.
+bool Rewind(std::istream& in) {
+  in.clear();
+  return static_cast<bool>(in.seekg(0));
+}
+
 }  // namespace
 
 // Runs the player on the world at `worldPath` (none when empty). With a `recordPath`, the
@@ -76,9 +97,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_replay(const char* recordi
   auto script = std::make_unique<std::ifstream>(Text(recordingPath), std::ios::binary);
   if (!*script) return (refusal = "it cannot be read").c_str();
   const kelmo::ScriptCheck check = kelmo::CheckScript(*script);
-  script->clear();
   if (!check.error.empty()) return (refusal = check.error).c_str();
-  if (!script->seekg(0)) return (refusal = "it cannot be read").c_str();
+  if (!Rewind(*script)) return (refusal = "it cannot be read").c_str();
+  if (const int line = FirstFileLine(*script); line > 0)
+    return (refusal = "line " + std::to_string(line) + " asks for a file, which a recording never does").c_str();
+  if (!Rewind(*script)) return (refusal = "it cannot be read").c_str();
   std::unique_ptr<kelmo::Platform> live = kelmo::MakeWebPlatform(kelmo::WebYields::ForReplay);
   kelmo::HeadlessConfig config;
   config.appFolder = kAppFolder;
