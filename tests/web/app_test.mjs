@@ -10,6 +10,7 @@ import {after, before, describe, it} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -215,6 +216,32 @@ describe('the page as an app', () => {
     await session.detach();
   });
 
+  it('is served compressed as the browser accepts, hashed files cached for good and the rest revalidated', async () => {
+    const ask = (name, encodings) => new Promise((resolve, reject) => {
+      http.get(host.origin + '/' + name, {headers: {'Accept-Encoding': encodings}}, (response) => {
+        response.resume();
+        response.on('end', () => resolve({encoding: response.headers['content-encoding'] || '',
+                                          cache: response.headers['cache-control'],
+                                          bytes: Number(response.headers['content-length'])}));
+      }).on('error', reject);
+    });
+    const wasm = fs.readdirSync(served).find((f) => /^kelmo\.[0-9a-f]{12}\.wasm$/.test(f));
+    const cases = [
+      [wasm, 'gzip, deflate, br', 'br', wasm + '.br'],
+      [wasm, 'gzip', 'gzip', wasm + '.gz'],
+      [wasm, 'br;q=0, gzip;q=1', 'gzip', wasm + '.gz'],
+      [wasm, 'identity', '', wasm],
+      ['', 'gzip', 'gzip', 'index.html.gz'],
+    ];
+    for (const [name, encodings, encoding, file] of cases) {
+      const got = await ask(name, encodings);
+      assert.deepEqual([got.encoding, got.bytes], [encoding, fs.statSync(path.join(served, file)).size],
+                       `${name || '/'} for ${encodings}`);
+      assert.equal(got.cache, name ? 'public, max-age=31536000, immutable' : 'no-cache');
+    }
+    assert.equal((await ask('service_worker.js', 'gzip')).cache, 'no-cache');
+  });
+
   it('asks the server nothing before the title shows on a second visit', async () => {
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout});
@@ -403,14 +430,19 @@ describe('the page as an app', () => {
     // It names the garden where it was recorded: the page plays it on its own garden.zzt.
     const text = fs.readFileSync(nativeRecording, 'utf8');
     assert.match(text, /^# world: \/.*\/garden\.zzt$/m);
+    // The replay is over within a moment (its recorded stalls are not waited for again), so
+    // what the status line said is kept as it comes.
     await page.evaluate((text) => {
+      window.kelmoStatuses = [];
+      new MutationObserver(() => window.kelmoStatuses.push(document.getElementById('status').textContent))
+        .observe(document.getElementById('status'), {childList: true, characterData: true, subtree: true});
       const files = new DataTransfer();
       files.items.add(new File([text], 'walk.txt'));
       document.getElementById('stage').dispatchEvent(new DragEvent('drop', {dataTransfer: files, bubbles: true,
                                                                            cancelable: true}));
     }, text);
-    await page.waitForFunction(() => /Playing back walk\.txt on garden\.zzt/.test(
-      document.getElementById('status').textContent), {timeout});
+    await page.waitForFunction(() => window.kelmoStatuses.some((t) => /Playing back walk\.txt on garden\.zzt/.test(t)),
+                               {timeout});
     await waitForPicture(page, 'walk-end.png');
     // A script that asks for pictures is not a recording: the page refuses it.
     await page.evaluate(() => {
