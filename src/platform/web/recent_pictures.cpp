@@ -35,7 +35,7 @@ void RememberPicture(RecentPictures& recent, const uint32_t* pixels, int width, 
   change.rows.assign(pixels + static_cast<size_t>(top) * width, pixels + static_cast<size_t>(bottom) * width);
   recent.changedBytes += change.rows.size() * sizeof(uint32_t);
   recent.changes.push_back(std::move(change));
-  while (!recent.changes.empty() && (recent.changes.front().ms < ms - kRecentPicturesMs ||
+  while (!recent.changes.empty() && (recent.changes.front().ms <= ms - kRecentPicturesMs ||
                                      recent.changedBytes > kRecentPicturesBytes)) {
     const RecentPictures::Change& oldest = recent.changes.front();
     Apply(recent.first, width, oldest);
