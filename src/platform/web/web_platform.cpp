@@ -16,7 +16,7 @@ namespace {
 
 // How long a yield with nothing to do leaves the page to the browser when no event comes
 // and the engine has named no time of its own, and the longest it waits for one it named
-// or, when the picture did not change since the yield before, for the next event.
+// or, on a screen whose picture stands still, for the next event.
 constexpr int32_t kIdleWaitMs = 15;
 constexpr int32_t kLongestWaitMs = 250;
 // A replay yields to the page when it is a few milliseconds ahead of real time.
