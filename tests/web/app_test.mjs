@@ -403,6 +403,12 @@ describe('the page as an app', () => {
     await page.click('#save-png');
     const png = {type: 'image/png', data: (await nextDownload(downloads, /^kelmo-.*\.png$/)).data};
     assert.equal(await picturesDiffer(page, png, 'canvas'), 0);
+    // Print Screen saves the same picture, as in the window (Firefox's automation has no
+    // such key to press).
+    if (engine === 'chromium') {
+      await page.keyboard.press('PrintScreen');
+      assert.deepEqual((await nextDownload(downloads, /^kelmo-.*\.png$/)).data, png.data);
+    }
     await page.click('#save-gif');
     const gif = {type: 'image/gif', data: (await nextDownload(downloads, /^kelmo-.*\.gif$/)).data};
     assert.equal(await picturesDiffer(page, gif, 'canvas'), 0);
