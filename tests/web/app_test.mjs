@@ -277,9 +277,12 @@ describe('the page as an app', () => {
     const cases = [
       ['broken.zzt', fs.readFileSync(path.join(worlds, 'broken.zzt')),
        /broken\.zzt \(not a world file: it ends after 700 bytes, inside its boards, or a board is damaged \(code -1\)\)/],
-      ['readme.txt', Buffer.from('Hello\n'),
-       /readme\.txt \(not a world file: it ends after 6 bytes, inside the header \(code -4\)\)/],
+      ['short.sav', Buffer.from('Hello\n'),
+       /short\.sav \(not a world file: it ends after 6 bytes, inside the header \(code -4\)\)/],
       ['notes.zzt', Buffer.alloc(600, 0x20), /notes\.zzt \(not a world file: it does not begin as one \(code -3\)\)/],
+      // A world the selector would never list.
+      ['garden.txt', fs.readFileSync(path.join(worlds, 'garden.zzt')),
+       /garden\.txt \(the world list shows only files named \.zzt, \.sav or \.brd\)/],
     ];
     for (const [name, bytes] of cases) fs.writeFileSync(path.join(work, name), bytes);
     await (await page.$('#open')).uploadFile(...cases.map(([name]) => path.join(work, name)));
@@ -373,8 +376,11 @@ describe('the page as an app', () => {
     };
     for (const [width, height, factor] of [[1280, 720, 1], [1920, 1080, 2]]) {
       await page.setViewport({width, height, deviceScaleFactor: 1});
-      await page.waitForFunction((w) => document.getElementById('screen').getBoundingClientRect().width === w,
-                                 {timeout}, 640 * factor);
+      // The page at its new size, and the picture placed for it (1024 x 800 had factor 1 too).
+      await page.waitForFunction((width, height, w) => window.innerWidth === width && window.innerHeight === height &&
+                                   document.getElementById('screen').getBoundingClientRect().width === w,
+                                 {timeout}, width, height, 640 * factor);
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       assert.equal(await evenColumns(factor), '', `at ${width} x ${height}`);
     }
     await page.click('#fullscreen');

@@ -140,6 +140,8 @@
     const why = kelmo.worlds.check(data);
     if (why) {
       setStatus(wanted + ': ' + why + '.');
+    } else if (!kelmo.worlds.listed(name)) {
+      setStatus('Playing ' + name + ' from this site; the world list shows only files named .zzt, .sav or .brd.');
     } else {
       setStatus('Playing ' + name + ' from this site; it is not kept among your worlds.');
       keepButton.hidden = false;

@@ -178,19 +178,10 @@
     }, 'image/png');
   }
 
-  // Calls the player's kelmo_web_save_gif directly: ccall would wait for the player's
-  // pending sleep to end and then take over its result.
+  // The player's kelmo_web_save_gif: '' when the GIF was written, else why not.
   function writeGif(path) {
-    const bytes = new TextEncoder().encode(path + '\0');
-    const at = Module._malloc(bytes.length);
-    try {
-      Module.HEAPU8.set(bytes, at);
-      const error = Module._kelmo_web_save_gif(at);
-      const end = Module.HEAPU8.indexOf(0, error);
-      return new TextDecoder().decode(Module.HEAPU8.subarray(error, end));
-    } finally {
-      Module._free(at);
-    }
+    const error = kelmo.worlds.callWithText(Module._kelmo_web_save_gif, path);
+    return new TextDecoder().decode(Module.HEAPU8.subarray(error, Module.HEAPU8.indexOf(0, error)));
   }
 
   function saveGif() {

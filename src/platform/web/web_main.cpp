@@ -20,6 +20,7 @@
 #include "platform/sha256.h"
 #include "platform/web/web_platform.h"
 #include "shell/shell.h"
+#include "world/listing.h"
 #include "world/loader.h"
 #include "world/world.h"
 
@@ -134,4 +135,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_save_gif(const char* path)
   error.clear();
   kelmo::SaveRecentGif(Text(path), error);
   return error.c_str();
+}
+
+// 1 when the file selector lists a file named `name`, else 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_listed_name(const char* name) {
+  return kelmo::IsListedName(Text(name)) ? 1 : 0;
 }

@@ -18,6 +18,24 @@ window.KelmoWorlds = function (options) {
     return (bytes / 1024 / 1024).toFixed(1) + ' MB';
   }
 
+  // Calls the player's `exported` with `text` as a C string. Not through ccall, which
+  // waits for the player's pending sleep to end and then takes over its result.
+  function callWithText(exported, text) {
+    const bytes = new TextEncoder().encode(text + '\0');
+    const at = Module._malloc(bytes.length);
+    if (!at) throw new Error('out of memory');
+    try {
+      Module.HEAPU8.set(bytes, at);
+      return exported(at);
+    } finally {
+      Module._free(at);
+    }
+  }
+
+  function listed(name) {
+    return callWithText(Module._kelmo_web_listed_name, name) === 1;
+  }
+
   // The loader's result code for the bytes, the running player's world left as it is.
   function loaderCode(data) {
     const at = Module._malloc(Math.max(1, data.length));
@@ -69,6 +87,10 @@ window.KelmoWorlds = function (options) {
       const name = fileName(file.name);
       if (!name) {
         refused.push(file.name + ' (not a name a file can have here)');
+        continue;
+      }
+      if (!listed(name)) {
+        refused.push(name + ' (the world list shows only files named .zzt, .sav or .brd)');
         continue;
       }
       if (file.size > maxBytes) {
@@ -158,5 +180,5 @@ window.KelmoWorlds = function (options) {
     document.getElementById('screen').focus();
   });
 
-  return {add, check, keep, render};
+  return {add, check, keep, listed, render, callWithText};
 };
