@@ -66,6 +66,17 @@ struct CommandWord {
   int afterWord;  // just past the word's delimiter
   CommandKind kind;
 };
+// The command words, letter case ignored; any other word is a send or a jump.
+struct CommandName {
+  std::string_view word;
+  CommandKind kind;
+};
+inline constexpr CommandName kCommandNames[] = {
+    {"end", CommandKind::End},       {"cycle", CommandKind::Cycle},   {"char", CommandKind::Char},
+    {"play", CommandKind::Skip},     {"if", CommandKind::Skip},       {"lock", CommandKind::Lock},
+    {"unlock", CommandKind::Unlock}, {"change", CommandKind::Change}, {"put", CommandKind::Put},
+    {"die", CommandKind::Die},       {"restart", CommandKind::Restart},
+};
 // The command word at position (just past its '#').
 CommandWord ReadCommandWord(const ProgramView& program, int position);
 // The argument of #cycle / #char read from the rest of the line; false when out of range.
@@ -88,7 +99,18 @@ void PlaceTile(int16_t board, int16_t x, int16_t y, Tile tile);
 // decimal with sign, point and exponent, or &H hexadecimal / &O octal; 0 when none.
 double ReadNumber(std::string_view text);
 
-// Parameter words.
+// Parameter words: the colours and elements #put and #change name, letter case ignored.
+struct NamedValue {
+  std::string_view word;
+  uint8_t value;
+};
+inline constexpr NamedValue kObjectColours[] = {
+    {"blue", 9}, {"green", 10}, {"cyan", 11}, {"red", 12}, {"purple", 13}, {"yellow", 14}, {"white", 15},
+};
+inline constexpr NamedValue kObjectElements[] = {
+    {"empty", Empty}, {"gem", Gem},       {"key", Key},             {"door", Door},  {"water", Water},
+    {"normal", Normal}, {"solid", Solid}, {"breakable", Breakable}, {"fake", Fake}, {"invisible", Invisible},
+};
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 uint8_t ParseColour(std::string_view word);   // 9..15, or 0
 uint8_t ParseElement(std::string_view word);  // an ElementCode, or 255
