@@ -189,7 +189,7 @@ TEST_F(Watch, RefusesWhatItCannotWatch) {
       {"--headless --script " + script + " --watch " + broken.string(), 1, broken.string() + ":3: error: "},
       {"--headless --script " + script + " --watch " + (dir_ / "none.kwt").string(), 1, "none.kwt: error: "},
       {"--headless --script " + reload, 1, "line 2: reload needs a watched world source (--watch)"},
-      {"--headless --script " + script + " --watch " + escape.string(), 1, "picture character '?' has no legend"},
+      {"--headless --script " + script + " --watch " + escape.string(), 1, "picture character '\\x1B' has no legend"},
       {"--headless --script " + script + " --watch " + crowded.string(), 1, "cannot load the compiled world"},
   };
   for (const auto& c : cases) {

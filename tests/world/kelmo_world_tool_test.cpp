@@ -51,7 +51,7 @@ TEST(KelmoWorldTool, CheckExitsByWhatItFound) {
   const std::string lost = ":7:1: warning: nothing sends :lost to this object, and it is no built-in message (touch, shot)\n";
   const std::string cycle = broken + ":6:1: error: #cycle needs a number from 1 to 255; the object shows \"Error: "
                                      "#cycle needs argument\"\n";
-  // A finding that quotes the program shows its control characters as '?'.
+  // A finding that quotes the program shows its control characters escaped.
   const std::string escape = folder.Write("escape.kwt", std::string("legend O object yellow\nboard 0\n|O\n"
                                                                       "stat O\nprogram\n#\x1b[2J\nend\n"));
   const struct {
@@ -65,8 +65,8 @@ TEST(KelmoWorldTool, CheckExitsByWhatItFound) {
       {"check " + broken, 1, cycle + broken + lost},
       {"check --quiet " + broken, 1, cycle},
       {"check --quiet " + escape, 1,
-       escape + ":6:1: error: #?[2J is no command and no label of this program; the object shows \"Unrecognised "
-                "command: #?[2J\"\n"},
+       escape + ":6:1: error: #\\x1B[2J is no command and no label of this program; the object shows \"Unrecognised "
+                "command: #\\x1B[2J\"\n"},
       {"check " + folder.path() + "/missing.kwt", 1, ""},
       {"check", 2, ""},
       {"check a b", 2, ""},
