@@ -220,7 +220,7 @@ class Compiler {
     size_t end = text_.find('\n', pos_);
     if (end == std::string::npos) end = text_.size();
     line_ = text_.substr(pos_, end - pos_);
-    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    while (!line_.empty() && line_.back() == '\r') line_.pop_back();
     pos_ = end + 1;
     ++number_;
     line_ = DecodeLine(line_, number_);
@@ -411,6 +411,7 @@ class Compiler {
   }
 
   void Keys() {
+    if (places_ != nullptr) places_->keysLine = number_;
     world_.Keys.fill(0);
     bool raw = tokens_.size() == 8;
     for (size_t i = 1; raw && i < tokens_.size(); ++i) raw = !tokens_[i].text.empty() && tokens_[i].text[0] >= '0' && tokens_[i].text[0] <= '9';

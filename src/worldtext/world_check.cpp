@@ -30,7 +30,9 @@ std::string Lowered(std::string_view s) {
   return out;
 }
 
-std::string LoadFailure(int16_t code) {
+}  // namespace
+
+std::string LoadResultText(int16_t code) {
   switch (code) {
     case kLoadReadFailed: return "reading failed";
     case kLoadCannotOpen: return "the file could not be opened";
@@ -40,6 +42,10 @@ std::string LoadFailure(int16_t code) {
     default: return "load result " + std::to_string(code);
   }
 }
+
+namespace {
+
+std::string LoadFailure(int16_t code) { return LoadResultText(code); }
 
 const char* const kSides[4] = {"north", "south", "west", "east"};
 
@@ -57,6 +63,11 @@ class Places {
       : path_(std::move(path)), world_(world), source_(source) {}
 
   Where File() const { return {path_}; }
+
+  Where Keys() const {
+    if (source_ != nullptr && source_->keysLine > 0) return Line(source_->keysLine, 1);
+    return File();
+  }
 
   Where StartBoard() const {
     if (source_ != nullptr && source_->startBoardLine > 0) return Line(source_->startBoardLine, source_->startBoardColumn);
@@ -295,6 +306,21 @@ class Checker {
   bool CheckStructure() {
     bool loadable = true;
     const int boards = static_cast<int>(record_.Boards.size());
+    if (boards == 0) {
+      Add(true, places_->File(), "the world has no board: a source needs at least one board line");
+      return false;
+    }
+    if (record_.WorldType != -1) {
+      Add(true, places_->File(), "the world type is " + std::to_string(record_.WorldType) +
+                                     ": the player loads only worlds of type -1 (worldtype -1)");
+      loadable = false;
+    }
+    for (int k = 0; k < 7; ++k) {
+      if (record_.Keys[k] <= 1) continue;
+      Add(true, places_->Keys(), "key byte " + std::to_string(k + 1) + " is " + std::to_string(record_.Keys[k]) +
+                                     ": the player refuses a key byte other than 0 or 1");
+      loadable = false;
+    }
     if (record_.StartBoard < 0 || record_.StartBoard >= boards) {
       Add(true, places_->StartBoard(), "the start board " + std::to_string(record_.StartBoard) + " names no board of the world");
     }

@@ -48,6 +48,7 @@ struct SourcePlaces {
     std::vector<StatPlace> stats;  // by stat slot
   };
   std::vector<BoardPlace> boards;
+  int keysLine = 0;          // the last "keys" line
   int startBoardLine = 0;    // the "startboard" line
   int startBoardColumn = 0;  // ... and the column of its number
 };
