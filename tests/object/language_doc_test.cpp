@@ -14,7 +14,7 @@ namespace kelmo {
 namespace {
 
 std::string ReadDoc() {
-  std::ifstream in(std::string(KELMO_DOCS_DIR) + "/object-language.md");
+  std::ifstream in(std::string(KELMO_SOURCE_DIR) + "/docs/object-language.md");
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
