@@ -11,6 +11,7 @@
 #include "app/backends.h"
 #include "app/replay_setup.h"
 #include "app/watch_session.h"
+#include "board/simulation.h"
 #include "capture/recorder.h"
 #include "capture/replay.h"
 #include "capture/sha256.h"
@@ -20,7 +21,9 @@
 namespace kelmo {
 namespace {
 
-StartSettings StartOf(const Options& o) { return {o.folder, o.worldPath, o.haveSeed, o.seed}; }
+StartSettings StartOf(const Options& o) {
+  return {o.folder, o.worldPath, o.haveSeed, o.seed, o.startBoard, o.startX, o.startY};
+}
 
 // The status a scripted run ends with: 1 when one of its outputs could not be written.
 int ReportWriteErrors(const HeadlessPlatform& platform) {
@@ -49,6 +52,7 @@ int RunHeadless(Options o) {
   config.secondsSinceMidnight = LocalSecondsSinceMidnight();
   HeadlessPlatform platform(config);
   platform.SetScript(std::move(script));
+  platform.SetKeyReads([] { return gSimulation.KeyReads; });
   WatchSession watch;
   if (!o.watchPath.empty()) {
     if (!StartWatch(o, watch)) return kExitFailure;

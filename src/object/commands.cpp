@@ -24,7 +24,11 @@ struct CommandLine {
   int AfterLine() const { return program.LineEnd(afterWord) + 1; }
 };
 
-void Flash(const CommandLine& line, std::string_view text) { ShowFlashMessage(text, line.board); }
+void Flash(const CommandLine& line, std::string_view text) {
+  ShowFlashMessage(text, line.board);
+  const int command = line.afterWord - static_cast<int>(line.word.size()) - 2;  // the '#'
+  if (gObject.ReportError != nullptr) gObject.ReportError(gObject.CurrentObject, command, text);
+}
 
 void Halt(int& position) {
   position = 0;

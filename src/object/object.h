@@ -24,6 +24,9 @@ struct ObjectState {
   std::array<std::string, kMessageLineSlots> MessageLines{};
   int16_t MessageLineCount = 0;
   int16_t CommandBudget = 0;
+  // Told each error an object flashes, with the position of its command in the program;
+  // nullptr when no one listens (a watched world names the source line).
+  void (*ReportError)(const Stat& object, int position, std::string_view text) = nullptr;
 };
 
 extern ObjectState gObject;

@@ -133,6 +133,13 @@ std::string ParseLine(std::string_view line, int lineNumber, bool& sawCommand, s
         add(ScriptOp::Wait, 30);
       }
     }
+  } else if (op == "step") {
+    const int key = needs(1) ? KeyCodeByName(words[1]) : -1;
+    if (key != KeyCodeByName("Up") && key != KeyCodeByName("Down") && key != KeyCodeByName("Left") &&
+        key != KeyCodeByName("Right")) {
+      return "step needs Up, Down, Left or Right";
+    }
+    add(ScriptOp::Step, key);
   } else if (op == "click" || op == "reload") {
     if (!needs(0)) return std::string(op) + " takes no argument";
     add(op == "click" ? ScriptOp::Click : ScriptOp::Reload, 0);
