@@ -77,6 +77,8 @@ constexpr OptionSpec kOptions[] = {
      "                a stall of the machine\n"
      "  down KEY      hold KEY;  up KEY: release it\n"
      "  tap KEY       down KEY, wait 30, up KEY, wait 30\n"
+     "  step ARROW    hold Up, Down, Left or Right until one game step\n"
+     "                has read it: one move of the player\n"
      "  click         a mouse button press on the window (ends the run)\n"
      "  screen PATH   write the picture as text: 25 rows of 80 characters\n"
      "                (UTF-8), an empty line, 25 rows of 80 attribute\n"
