@@ -112,7 +112,9 @@ constexpr OptionSpec kOptions[] = {
      "file is saved it is compiled again and loaded in place: the screen\n"
      "and the board shown stay, a game restarts on that board. A source\n"
      "that does not compile keeps the running world and shows its first\n"
-     "error on the message row and on standard error",
+     "error on the message row (until a save loads) and on standard error;\n"
+     "the checker's findings of each save and the errors objects show in\n"
+     "play go to standard error with their source lines",
      [](Options& o, std::string_view v) { return SetText(o.watchPath, v); }, "--watch needs a world source",
      {Rule{Kind::Excludes, kWorldArgument, "--watch plays the world it compiles, not also"},
       Rule{Kind::Excludes, "--record", "--watch excludes --record and --replay"},

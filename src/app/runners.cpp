@@ -21,6 +21,9 @@
 namespace kelmo {
 namespace {
 
+// What a script's step watches.
+uint32_t CountKeyReads() { return gSimulation.KeyReads; }
+
 StartSettings StartOf(const Options& o) {
   return {o.folder, o.worldPath, o.haveSeed, o.seed, o.startBoard, o.startX, o.startY};
 }
@@ -52,7 +55,7 @@ int RunHeadless(Options o) {
   config.secondsSinceMidnight = LocalSecondsSinceMidnight();
   HeadlessPlatform platform(config);
   platform.SetScript(std::move(script));
-  platform.SetKeyReads([] { return gSimulation.KeyReads; });
+  platform.SetKeyReads(CountKeyReads);
   WatchSession watch;
   if (!o.watchPath.empty()) {
     if (!StartWatch(o, watch)) return kExitFailure;
@@ -94,6 +97,7 @@ int RunInteractive(Options o) {
   if (replay) {
     ReplayPlatform player(*backend.platform, HeadlessConfig{});
     player.SetScript(std::move(replay));
+    player.SetKeyReads(CountKeyReads);
     RunApplication(player, StartOf(o));
     errors = player.WriteErrors();
     if (!errors.empty()) status = kExitFailure;

@@ -67,7 +67,8 @@ std::string DecodeLine(const std::string& line, int number) {
       out.push_back(line[i++]);
       continue;
     }
-    const int extra = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
+    // The bytes that follow a lead byte; -1 for a byte that leads no character.
+    const int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
     char32_t c = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : lead & 0x1F;
     bool valid = extra > 0 && i + static_cast<size_t>(extra) < line.size();
     for (int k = 1; valid && k <= extra; ++k) {
