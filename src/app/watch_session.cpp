@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/messages.h"
 #include "object/object.h"
 #include "shell/reload.h"
 #include "world/loader.h"
@@ -25,7 +26,7 @@ WatchSession* gWatch = nullptr;  // the watch the reload poll reads, while one r
 // message row shows.
 std::string ReportCompileFailure(WatchSession& w, const worldtools::CompileFailure& failure) {
   const std::string where = w.source.source + (failure.line > 0 ? ":" + std::to_string(failure.line) : "");
-  const std::string line = worldtools::PrintableText("kelmo: " + where + ": error: " + failure.message);
+  const std::string line = worldtools::EscapedText("kelmo: " + where + ": error: " + failure.message);
   if (w.deferErrors) {
     w.deferred.push_back(line);
   } else {
@@ -35,7 +36,7 @@ std::string ReportCompileFailure(WatchSession& w, const worldtools::CompileFailu
 }
 
 void Report(WatchSession& w, const std::string& text) {
-  const std::string line = worldtools::PrintableText(text);
+  const std::string line = worldtools::EscapedText(text);
   if (w.deferErrors) {
     w.deferred.push_back(line);
   } else {
@@ -136,7 +137,7 @@ bool StartWatch(Options& o, WatchSession& w) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kelmo-watch-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
-      std::fprintf(stderr, "kelmo: cannot make a temporary folder %s: %s\n", pattern.c_str(), std::strerror(errno));
+      PrintMessage("cannot make a temporary folder " + pattern + ": " + std::strerror(errno));
       return false;
     }
     w.tempFolder = pattern;
@@ -145,7 +146,7 @@ bool StartWatch(Options& o, WatchSession& w) {
   std::string error;
   // The watch starts before the first compile, so a save during it is not missed.
   if (!worldtools::OpenSourceWatch(w.source, o.watchPath, out, error)) {
-    std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+    PrintMessage(error);
     EndWatch(w);
     return false;
   }

@@ -257,7 +257,13 @@ bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::s
   return true;
 }
 
-std::string PrintableText(const std::string& text) {
+std::string PrintableText(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text;
+}
+
+std::string EscapedText(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {

@@ -92,9 +92,12 @@ std::vector<uint8_t> WriteWorldFile(const WorldRecord& world);
 // file this reader can follow to its end.
 bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::string& error);
 
-// text with its control characters (which a terminal could take as commands) and every
-// byte from 0x80 up shown as \xNN, for messages that quote a world or a source.
-std::string PrintableText(const std::string& text);
+// text with its control characters (which a terminal could take as commands) shown as '?',
+// for messages that name files.
+std::string PrintableText(std::string text);
+// text with its control characters and every byte from 0x80 up (a world's characters,
+// which are no UTF-8) shown as \xNN, for messages that quote a world or a source.
+std::string EscapedText(const std::string& text);
 
 // No world file, and no source of one, comes near this size; ReadFileBytes refuses more.
 inline constexpr size_t kMaxInputFileBytes = size_t{64} << 20;

@@ -55,7 +55,7 @@ int Usage() {
   return 2;
 }
 
-void PrintError(const std::string& line) { std::fprintf(stderr, "%s\n", PrintableText(line).c_str()); }
+void PrintError(const std::string& line) { std::fprintf(stderr, "%s\n", EscapedText(line).c_str()); }
 
 // Refuses to write output over input: a slip of the command line would lose the source.
 void RefuseSamePath(const std::string& input, const std::string& output) {
@@ -115,7 +115,7 @@ int Check(const std::vector<std::string>& args) {
   bool errors = false;
   for (const Finding& f : findings) {
     errors = errors || f.error;
-    if (f.error || !quiet) std::printf("%s\n", PrintableText(FormatFinding(f)).c_str());
+    if (f.error || !quiet) std::printf("%s\n", EscapedText(FormatFinding(f)).c_str());
   }
   return errors ? 1 : 0;
 }
