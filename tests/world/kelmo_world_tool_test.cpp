@@ -105,6 +105,9 @@ TEST(KelmoWorldTool, CheckExitsByWhatItFound) {
   // A finding that quotes the program shows its control characters escaped.
   const std::string escape = folder.Write("escape.kwt", std::string("legend O object yellow\nboard 0\n|O\n"
                                                                       "stat O\nprogram\n#\x1b[2J\nend\n"));
+  // ... and the world's characters from 0x80 up, which are no UTF-8, too.
+  const std::string accent = folder.Write("accent.kwt", std::string("legend O object yellow\nboard 0\n|O\n"
+                                                                      "stat O\nprogram\n#caf\u00e9\nend\n"));
   const struct {
     std::string arguments;
     int status;
@@ -118,6 +121,9 @@ TEST(KelmoWorldTool, CheckExitsByWhatItFound) {
       {"check --quiet " + escape, 1,
        escape + ":6:1: error: #\\x1B[2J is no command and no label of this program; the object shows \"Unrecognised "
                 "command: #\\x1B[2J\"\n"},
+      {"check --quiet " + accent, 1,
+       accent + ":6:1: error: #caf\\x82 is no command and no label of this program; the object shows \"Unrecognised "
+                "command: #caf\\x82\"\n"},
       {"check " + folder.path() + "/missing.kwt", 1, ""},
       {"check", 2, ""},
       {"check a b", 2, ""},
