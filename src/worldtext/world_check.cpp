@@ -45,8 +45,6 @@ std::string LoadResultText(int16_t code) {
 
 namespace {
 
-std::string LoadFailure(int16_t code) { return LoadResultText(code); }
-
 const char* const kSides[4] = {"north", "south", "west", "east"};
 
 // A finding's place: the text that names it, and what findings are sorted by (source line
@@ -225,7 +223,7 @@ class Checker {
       std::string reason;
       if (!ReadWorldFile(bytes_, record_, reason)) {
         const int16_t code = LoadWorldBytes(bytes_.data(), bytes_.size());
-        if (code != kLoadOk) Add(true, {path_}, "the player refuses this world: " + LoadFailure(code) + " (" + reason + ")");
+        if (code != kLoadOk) Add(true, {path_}, "the player refuses this world: " + LoadResultText(code) + " (" + reason + ")");
         else Add(true, {path_}, "the world file is damaged: " + reason);
         return Finish();
       }
@@ -259,7 +257,7 @@ class Checker {
     const std::vector<uint8_t>& file = worldFile ? bytes_ : compiled;
     const int16_t code = LoadWorldBytes(file.data(), file.size());
     if (code != kLoadOk) {
-      if (loadable) Add(true, places_->File(), "the player refuses this world: " + LoadFailure(code));
+      if (loadable) Add(true, places_->File(), "the player refuses this world: " + LoadResultText(code));
       return Finish();
     }
     keys_.fill(false);
