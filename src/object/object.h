@@ -102,17 +102,14 @@ void PlaceTile(int16_t board, int16_t x, int16_t y, Tile tile);
 // decimal with sign, point and exponent, or &H hexadecimal / &O octal; 0 when none.
 double ReadNumber(std::string_view text);
 
-// Parameter words: the colours and elements #put and #change name, letter case ignored.
+// Parameter words: the colours #put and #change name, letter case ignored (the elements
+// they name are those of the element table marked objectWord).
 struct NamedValue {
   std::string_view word;
   uint8_t value;
 };
 inline constexpr NamedValue kObjectColours[] = {
     {"blue", 9}, {"green", 10}, {"cyan", 11}, {"red", 12}, {"purple", 13}, {"yellow", 14}, {"white", 15},
-};
-inline constexpr NamedValue kObjectElements[] = {
-    {"empty", Empty}, {"gem", Gem},       {"key", Key},             {"door", Door},  {"water", Water},
-    {"normal", Normal}, {"solid", Solid}, {"breakable", Breakable}, {"fake", Fake}, {"invisible", Invisible},
 };
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 uint8_t ParseColour(std::string_view word);   // 9..15, or 0

@@ -2,7 +2,7 @@
 #include <map>
 #include <optional>
 
-#include "display/cp437.h"
+#include "platform/cp437.h"
 #include "worldtext/world_source.h"
 
 namespace kelmo::worldtools {
@@ -535,9 +535,10 @@ class Compiler {
     int x, y;
     Cell(1, x, y);
     const std::string& colour = Arg(2, "text colour").text;
+    auto isText = [](int element) { return element >= 0 && IsTextElement(static_cast<uint8_t>(element)); };
     int element = ElementByName(colour);
-    if (element < TextBlue || element > TextWhite) element = ElementByName("text" + colour);
-    if (element < TextBlue || element > TextWhite) {
+    if (!isText(element)) element = ElementByName("text" + colour);
+    if (!isText(element)) {
       Fail("unknown text colour '" + colour + "'; the text colours are blue green cyan red purple yellow white");
     }
     const std::string s = Quoted(3, kBoardWidth, "text");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "object/object.h"
+#include "world/elements.h"
 
 namespace kelmo {
 namespace {
@@ -49,7 +50,7 @@ TEST(ObjectLanguageDoc, ListsTheEnginesCommandsElementsAndColours) {
   EXPECT_EQ(documented, engine);
 
   std::set<std::string> elements, colours;
-  for (const NamedValue& e : kObjectElements) elements.insert(std::string(e.word));
+  for (const ElementInfo* e : ObjectWordElements()) elements.insert(std::string(e->name));
   for (const NamedValue& c : kObjectColours) colours.insert(std::string(c.word));
   EXPECT_EQ(ListAfter(doc, "Elements `#put` and `#change` accept:"), elements);
   EXPECT_EQ(ListAfter(doc, "Colours they accept:"), colours);
