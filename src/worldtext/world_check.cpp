@@ -14,6 +14,7 @@
 #include "object/object.h"
 #include "worldtext/world_file.h"
 #include "worldtext/world_source.h"
+#include "world/elements.h"
 #include "world/loader.h"
 #include "world/world.h"
 
@@ -378,27 +379,17 @@ class Checker {
     }
   }
 
-  // Elements whose stats this player never runs.
+  // Stats on elements for which nothing acts in this player (the element table's tick).
   void CheckStandingStill(int fileBoard) {
     const Board& b = gWorld.Boards[fileBoard + 1];
     for (int slot = 0; slot < kStatSlots; ++slot) {
       const Stat& s = b.Stats[slot];
       if (s.Active != -1 || !InPlayArea(s.X, s.Y)) continue;
-      const uint8_t element = b.Tiles[s.Y][s.X].Element;
-      if (element == Passage) {
-        Add(false, places_->Stat(fileBoard, slot), "a passage stands still in this player: it takes the player to no board");
-      } else if (StandsStill(element)) {
-        Add(false, places_->Stat(fileBoard, slot),
-            "a " + ElementName(element) + " stands still in this player: its stat neither moves nor acts");
-      }
-    }
-  }
-
-  static bool StandsStill(uint8_t element) {
-    switch (element) {
-      case Bear: case Ruffian: case Slime: case Shark: case CentipedeHead: case CentipedeSegment: case Duplicator:
-      case BlinkWall: return true;
-      default: return false;
+      const ElementInfo& element = ElementOf(b.Tiles[s.Y][s.X].Element);
+      if (element.tick != Tick::None || element.code == Empty || element.name.empty()) continue;
+      Add(false, places_->Stat(fileBoard, slot),
+          "this " + std::string(element.name) + " stands still in this player: its stat neither moves nor acts" +
+              (element.code == Passage ? ", and it takes the player to no board" : ""));
     }
   }
 

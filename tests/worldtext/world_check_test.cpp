@@ -287,9 +287,10 @@ board 1
        {"w.kwt:7:8: warning: this player tile has no stat: it never moves; give it the board's first stat line",
         "w.kwt:10:1: warning: this player's stat is stat 1, not the board's first: the game takes the first stat for the "
         "player, so the board plays with two faces; put this stat line first",
-        "w.kwt:11:1: warning: a bear stands still in this player: its stat neither moves nor acts",
-        "w.kwt:12:1: warning: a passage stands still in this player: it takes the player to no board",
-        "w.kwt:13:1: warning: a centipedehead stands still in this player: its stat neither moves nor acts",
+        "w.kwt:11:1: warning: this bear stands still in this player: its stat neither moves nor acts",
+        "w.kwt:12:1: warning: this passage stands still in this player: its stat neither moves nor acts, and it takes "
+        "the player to no board",
+        "w.kwt:13:1: warning: this centipedehead stands still in this player: its stat neither moves nor acts",
         "w.kwt:14:1: warning: no exit leads to this board from the start board (a passage names it, but passages take "
         "the player to no board in this player)"}},
   };
