@@ -196,6 +196,17 @@ constexpr ScriptCommandSpec kScriptCommands[] = {
        }
        return error;
      }},
+    {"step", "ARROW", "hold Up, Down, Left or Right until one game step\nhas read it: one move of the player",
+     [](const ScriptLineWords& w) -> std::string {
+       const int key = w.Arguments() == 1 ? KeyCodeByName(w.words[1]) : -1;
+       for (const char* arrow : {"Up", "Down", "Left", "Right"}) {
+         if (key == KeyCodeByName(arrow)) {
+           w.Add(ScriptOp::Step, key);
+           return {};
+         }
+       }
+       return "step needs Up, Down, Left or Right";
+     }},
     {"click", "", "a mouse button press on the window (ends the run)",
      [](const ScriptLineWords& w) { return ReadNothing(w, ScriptOp::Click); }},
     {"screen", "PATH",
