@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include "display/display.h"
+#include "platform/host.h"
 
 namespace kelmo {
 

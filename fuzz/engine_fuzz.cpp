@@ -14,6 +14,7 @@
 #include "display/text_screen.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/host.h"
 #include "world/loader.h"
 #include "world/world.h"
 

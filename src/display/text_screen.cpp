@@ -143,6 +143,8 @@ void ReadGlyphRows() {
   }
 }
 
+const std::array<uint32_t, 16>& StandardPalette() { return kPalette; }
+
 void BuildColourTables() {
   gTextScreen.Palette = kPalette;
   for (int a = 0; a < 256; ++a) {

@@ -16,6 +16,9 @@ struct DisplayMode {
   int bitsPerPixel = 0;
 };
 
+// The modes a backend that scales its picture offers: every height the engine knows.
+inline constexpr DisplayMode kDisplayModes[] = {{640, 350, 32}, {640, 400, 32}, {640, 480, 32}};
+
 // What a yield to the window system reported.
 enum class WindowEvent { None, MousePress, Close };
 
@@ -63,6 +66,8 @@ class Platform {
   virtual void WakeAt(int32_t tick) { (void)tick; }
   // Milliseconds, read as a signed 32-bit value.
   virtual int32_t TickCount() = 0;
+  // Names the world being played where the backend shows a title (the window's title bar).
+  virtual void ShowWorldName(const std::string& name) { (void)name; }
   // The folder that holds the executable (and the font), without a trailing separator.
   virtual std::string AppFolder() = 0;
   // Seconds since local midnight, with fraction.

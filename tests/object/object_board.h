@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,12 @@ class ObjectBoardTest : public ::testing::Test {
   // The screen as drawn so far (the back buffer's cells).
   const Surface& Drawn();
 
-  HeadlessPlatform platform_{HeadlessConfig{.appFolder = KELMO_BUILD_DIR, .writeFiles = false}};
+  // The pictures the script's `screen` and `png` lines captured, by path.
+  std::map<std::string, Surface> captures_;
+  HeadlessPlatform platform_{HeadlessConfig{
+      .appFolder = KELMO_BUILD_DIR,
+      .writeFiles = false,
+      .onCapture = [this](const std::string& path, const Surface& picture) { captures_[path] = picture; }}};
 };
 
 // The program text with every '\n' turned into CR.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "capture/screen_text.h"
 
 namespace kelmo {
@@ -73,15 +75,21 @@ TEST(HeadlessPlatform, FlipSwapsPixelsAndCellsKeepingBufferAddresses) {
 }
 
 TEST(HeadlessPlatform, ScreenCommandCapturesTheFrontBuffer) {
-  HeadlessPlatform p = MakeReady();
+  std::map<std::string, Surface> captures;
+  HeadlessConfig config;
+  config.writeFiles = false;
+  config.onCapture = [&](const std::string& path, const Surface& picture) { captures[path] = picture; };
+  HeadlessPlatform p(config);
+  p.SetMode(640, 350, 32);
+  p.CreateFlipChain();
   p.SetScript(ParseScript("screen before\nwait 1\nscreen after\n").commands);
   p.BackBuffer()->SetCell(1, 1, 'X', 7);
   p.Yield();
   p.Flip();
   p.Yield();
-  ASSERT_EQ(p.Captures().size(), 2u);
-  EXPECT_EQ(p.Captures().at("before").cellChar[0], 0);
-  EXPECT_EQ(p.Captures().at("after").cellChar[0], 'X');
+  ASSERT_EQ(captures.size(), 2u);
+  EXPECT_EQ(captures.at("before").cellChar[0], 0);
+  EXPECT_EQ(captures.at("after").cellChar[0], 'X');
   EXPECT_TRUE(p.WriteErrors().empty());
 }
 

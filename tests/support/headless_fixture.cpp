@@ -29,7 +29,12 @@ RunResult RunHeadless(const std::string& script, const HeadlessOptions& options)
     result.scriptError = parsed.error;
     return result;
   }
-  HeadlessPlatform platform(options.config);
+  HeadlessConfig config = options.config;
+  config.onCapture = [&](const std::string& path, const Surface& picture) {
+    result.surfaces[path] = picture;
+    result.screens[path] = ScreenText(picture);
+  };
+  HeadlessPlatform platform(config);
   platform.SetScript(std::move(parsed.commands));
   ResetModuleStates();
   gShell.haveSeed = true;
@@ -42,10 +47,6 @@ RunResult RunHeadless(const std::string& script, const HeadlessOptions& options)
     result.ended = true;
   }
   SetPlatform(nullptr);
-  for (const auto& [name, surface] : platform.Captures()) {
-    result.surfaces[name] = surface;
-    result.screens[name] = ScreenText(surface);
-  }
   result.scriptFinished = platform.ScriptFinished();
   result.stats = platform.Stats();
   result.endTick = platform.TickCount();

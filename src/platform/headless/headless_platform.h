@@ -5,20 +5,19 @@
 #include <deque>
 #include <functional>
 #include <istream>
-#include <map>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "capture/gif_writer.h"
 #include "platform/headless/script.h"
-#include "platform/host.h"
-#include "platform/platform.h"
+#include "platform/buffered_platform.h"
 
 namespace kelmo {
 
 struct HeadlessConfig {
-  std::vector<DisplayMode> modes = {{640, 350, 32}, {640, 400, 32}, {640, 480, 32}};
+  std::vector<DisplayMode> modes{std::begin(kDisplayModes), std::end(kDisplayModes)};
   // Failures to inject, one per platform operation.
   bool failRoot = false;
   bool failDisplayObject = false;
@@ -33,8 +32,11 @@ struct HeadlessConfig {
   std::string appFolder;
   int32_t startTick = 0;
   double secondsSinceMidnight = 43200.5;
-  // Whether `screen` and `png` write their files; captures are kept in memory either way.
+  // Whether `screen`, `png` and `gif` write their files.
   bool writeFiles = true;
+  // Called with each front buffer `screen` and `png` capture, by the command's path (the
+  // backend keeps none of them).
+  std::function<void(const std::string& path, const Surface& picture)> onCapture;
 };
 
 // What the backend saw, for tests that check set-up and teardown.
@@ -53,7 +55,7 @@ struct HeadlessStats {
   DisplayMode mode;
 };
 
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public BufferedPlatform {
  public:
   explicit HeadlessPlatform(HeadlessConfig config = {});
 
@@ -71,16 +73,13 @@ class HeadlessPlatform : public Platform {
   void SetReloadWait(std::function<std::string()> wait) { reloadWait_ = std::move(wait); }
 
   // Direct control for tests.
-  void SetKey(uint8_t code, bool held) { keys_[code] = held ? 128 : 0; }
-  void QueueMousePress() { mousePending_ = true; }
+  using BufferedPlatform::SetKey;
   void AdvanceClock(int64_t ms) { elapsed_ += ms; }
   // The milliseconds of virtual time so far, and those the script's `skip` lines jumped over.
   int64_t ElapsedMs() const { return elapsed_; }
   int64_t SkippedMs() const { return skipped_; }
 
   const HeadlessStats& Stats() const { return stats_; }
-  // Front buffers captured by `screen` and `png`, by the command's path.
-  const std::map<std::string, Surface>& Captures() const { return captures_; }
   // Failures of `screen`, `png` and `gif` file writes.
   const std::vector<std::string>& WriteErrors() const { return writeErrors_; }
 
@@ -94,7 +93,6 @@ class HeadlessPlatform : public Platform {
   void RestoreMode() override;
   bool CreateFlipChain() override;
   void ReleaseFlipChain() override;
-  Surface* FrontBuffer() override;
   Surface* BackBuffer() override;
   bool Flip() override;
   void ShowFront() override;
@@ -105,13 +103,16 @@ class HeadlessPlatform : public Platform {
   bool OpenMouse() override;
   void CloseKeyboard() override;
   void CloseMouse() override;
-  void ReadKeyboard(uint8_t (&state)[256]) override;
-  WindowEvent Yield() override;
   int32_t TickCount() override;
   std::string AppFolder() override;
   double SecondsSinceMidnight() override;
 
  private:
+  // Hands the picture to the GIF being written; nothing is shown.
+  bool Present(const Surface& front) override;
+  // Advances the clock by a millisecond and runs the script's commands due by then;
+  // never waits.
+  WindowEvent Pump(int32_t until) override;
   // Runs the commands due at the current time; true when one of them was a click.
   bool RunDueCommands();
   // Keeps the next command queued while the script has one, so the end is known ahead.
@@ -120,16 +121,11 @@ class HeadlessPlatform : public Platform {
   void WaitForReload(const ScriptCommand& command);
   void StartGifCapture(const ScriptCommand& command);
   // Hands a presented picture to the GIF being written, and ends it once its time is up.
-  void FeedGif();
+  void FeedGif(const Surface& picture);
   void EndGif();
 
   HeadlessConfig config_;
   HeadlessStats stats_;
-  Surface front_;
-  Surface back_;
-  OffscreenPool offscreens_;
-  uint8_t keys_[256]{};
-  bool mousePending_ = false;
   int64_t elapsed_ = 0;
   bool scripted_ = false;
   std::deque<ScriptCommand> queued_;
@@ -139,7 +135,6 @@ class HeadlessPlatform : public Platform {
   int64_t skipped_ = 0;
   GifRecording gif_;
   int64_t gifEnd_ = 0;
-  std::map<std::string, Surface> captures_;
   std::vector<std::string> writeErrors_;
   std::function<std::string()> reloadWait_;
 };
