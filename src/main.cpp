@@ -20,6 +20,7 @@
 #include "capture/recorder.h"
 #include "capture/replay.h"
 #include "capture/sha256.h"
+#include "capture/snapshot.h"
 #include "platform/terminal/terminal_platform.h"
 #include "shell/reload.h"
 #include "shell/shell.h"
@@ -424,18 +425,19 @@ int RunInteractive(Options o) {
     deferErrors = isatty(STDERR_FILENO) != 0;
     watch.deferErrors = deferErrors;
   }
+  kelmo::SnapshotPlatform live(*platform, !deferErrors);
   std::vector<std::string> errors;
   int status = kExitOk;
   if (replay) {
-    kelmo::ReplayPlatform player(*platform, kelmo::HeadlessConfig{});
+    kelmo::ReplayPlatform player(live, kelmo::HeadlessConfig{});
     player.SetScript(std::move(replay));
     Run(player, o);
     errors = player.WriteErrors();
     if (!errors.empty()) status = kExitFailure;
   } else if (record) {
-    errors = RunRecorded(*platform, o, record.release(), deferErrors);
+    errors = RunRecorded(live, o, record.release(), deferErrors);
   } else {
-    Run(*platform, o);
+    Run(live, o);
   }
   platform.reset();  // the terminal restored before the errors kept for the end are printed
   EndWatch(watch);

@@ -2,7 +2,7 @@
 # Measures what the release player costs while it sits still: the SDL build runs under a
 # virtual X server and stays SECONDS on each screen that waits for a key: the file selector
 # (W), the title screen with the demo world loaded (Enter), the quit prompt (Q, then N), the
-# game (P), the end-game prompt (Escape, then N) and the courtyard guide's message window
+# game (P), the end-game prompt (Q, then N) and the courtyard guide's message window
 # (two steps up, then Escape). Prints the CPU share of one core for each, from the
 # process's user + system time.
 #   tools/measure-idle.sh [SECONDS] [kelmo options...]    (default: 10, full screen)
@@ -54,6 +54,11 @@ if [[ -n $terminal ]]; then
   sleep 1
   # A terminal sends a key press alone; the player holds it for a moment.
   press() { tmx send-keys -t kelmo "${1/Return/Enter}"; sleep 0.6; }
+  # Taps of a step each: up to the guide, into it, and once more while it answers.
+  walk_to_guide() {
+    press Up; press Up; press Up
+    tmx capture-pane -p -t kelmo | grep -q 'Guide' || { echo "measure-idle: the guide's window did not open" >&2; exit 1; }
+  }
 else
   # A display number of its own: the server writes the one it took to the file.
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -71,6 +76,12 @@ else
 
   # A key held for a tenth of a second, so that the player's polls see it down and up.
   press() { xdotool keydown "$1"; sleep 0.1; xdotool keyup "$1"; sleep 0.5; }
+  # Up held for two steps (up to the guide, then into it), and pressed again while the
+  # guide answers.
+  walk_to_guide() {
+    xdotool keydown Up; sleep 0.3; xdotool keyup Up; sleep 0.04
+    xdotool keydown Up; sleep 0.15; xdotool keyup Up; sleep 0.6
+  }
 fi
 
 ticks=$(getconf CLK_TCK)
@@ -100,13 +111,12 @@ press n
 press p
 sleep 1
 measure "game screen"
-press Escape
+press q
 sleep 1
 measure "end-game prompt"
 press n
-# The guide stands two cells above the player: a step, then a push that opens its window.
-press Up
-press Up
+# The guide stands two cells above the player.
+walk_to_guide
 sleep 1
 measure "message window"
 press Escape

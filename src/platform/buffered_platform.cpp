@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "platform/host.h"
 
@@ -59,6 +60,8 @@ void BufferedPlatform::WakeAt(int32_t tick) {
 }
 
 double BufferedPlatform::SecondsSinceMidnight() { return LocalSecondsSinceMidnight(); }
+
+bool BufferedPlatform::TakePrintScreen() { return std::exchange(printScreen_, false); }
 
 bool BufferedPlatform::SetKey(uint8_t code, bool held) {
   const uint8_t state = held ? 128 : 0;

@@ -54,6 +54,7 @@ class BufferedPlatform : public Platform {
   WindowEvent Yield() override;
   void WakeAt(int32_t tick) override;
   double SecondsSinceMidnight() override;
+  bool TakePrintScreen() override;
 
  protected:
   // Shows `front` (just flipped, or drawn on directly); false when nothing changed on show.
@@ -67,6 +68,8 @@ class BufferedPlatform : public Platform {
   // Releases an off-screen surface; false when it was not lent by this platform.
   bool ReleaseLent(const Surface* surface) { return offscreens_.Release(surface); }
   void ReleaseAllKeys();
+  // The user asked for a still picture (see TakePrintScreen).
+  void NotePrintScreen() { printScreen_ = true; }
   bool HaveFlipChain() const { return chain_; }
   // The front buffer's picture, also after the flip chain was released.
   const Surface& Front() const { return front_; }
@@ -85,6 +88,7 @@ class BufferedPlatform : public Platform {
   bool keyboard_ = false;
   uint8_t keys_[256]{};
   bool presentedSinceYield_ = false;
+  bool printScreen_ = false;
   int32_t wakeAt_ = 0;
   bool wakeNamed_ = false;  // since the last yield
 };

@@ -40,6 +40,7 @@ class ForwardingPlatform : public Platform {
   int32_t TickCount() override { return inner_.TickCount(); }
   std::string AppFolder() override { return inner_.AppFolder(); }
   double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
+  bool TakePrintScreen() override { return inner_.TakePrintScreen(); }
   void ShowWorldName(const std::string& name) override { inner_.ShowWorldName(name); }
 
  protected:

@@ -15,7 +15,6 @@
 #include "platform/scaled_picture.h"
 #include "platform/sdl/display_connection.h"
 #include "platform/host.h"
-#include "capture/snapshot.h"
 
 namespace kelmo {
 namespace {
@@ -156,10 +155,7 @@ class SdlPlatform final : public BufferedPlatform {
           return WindowEvent::None;
         }
         if (code == SDL_SCANCODE_PRINTSCREEN) {  // a still picture; the engine never sees the key
-          if (event.type == SDL_KEYDOWN && !event.key.repeat && HaveFlipChain()) {
-            std::string error;
-            if (SaveSnapshot(Front(), error).empty()) std::fprintf(stderr, "kelmo: %s\n", error.c_str());
-          }
+          if (event.type == SDL_KEYDOWN && !event.key.repeat) NotePrintScreen();
           return WindowEvent::None;
         }
         if (const uint8_t dik = DirectInputCodeFromHidUsage(code)) keyChanged = SetKey(dik, event.type == SDL_KEYDOWN);

@@ -9,7 +9,6 @@
 
 #include "platform/buffered_platform.h"
 #include "platform/host.h"
-#include "capture/snapshot.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_hold.h"
 #include "platform/terminal/terminal_screen.h"
@@ -105,12 +104,6 @@ class TerminalPlatform final : public BufferedPlatform {
  private:
   WindowEvent Pump(int32_t until) override {
     Read(std::max(TicksUntil(until), 0));
-    // Taken here rather than where the key is read (a flip reads keys too), so the picture
-    // is the one on show at a yield, where a recording notes it.
-    if (std::exchange(snapshotWanted_, false) && HaveFlipChain()) {
-      std::string error;
-      SaveSnapshot(Front(), error);  // nowhere to show a failure
-    }
     if (hangup_) return WindowEvent::Close;
     if (decoder_.interrupt) {
       decoder_.interrupt = false;
@@ -145,7 +138,7 @@ class TerminalPlatform final : public BufferedPlatform {
     }
     for (const KeyPress& press : presses_) {
       if (press.code == kPrintScreenKey) {  // a still picture, taken at the yield; the engine never sees it
-        snapshotWanted_ = snapshotWanted_ || !press.release;
+        if (!press.release) NotePrintScreen();
         continue;
       }
       if (exactKeys_) {
@@ -188,7 +181,6 @@ class TerminalPlatform final : public BufferedPlatform {
   bool keyboard_ = false;
   bool hangup_ = false;
   bool exactKeys_ = false;  // the terminal reports releases
-  bool snapshotWanted_ = false;
   int32_t lastFlip_ = 0;
   KeyDecoder decoder_;
   KeyHold hold_;
