@@ -1,0 +1,19 @@
+// Runs the application on a platform: the one start that every entry point shares.
+#pragma once
+#include <string>
+
+#include "platform/platform.h"
+
+namespace kelmo {
+
+struct StartSettings {
+  std::string folder;     // the folder the file selector lists; empty: the world's, else the program's
+  std::string worldPath;  // loaded before the title screen first shows, when given
+  bool haveSeed = false;  // the seed, instead of the time of day's
+  double seed = 0;
+};
+
+// Runs the application on `platform` until it ends.
+void RunApplication(Platform& platform, const StartSettings& start);
+
+}  // namespace kelmo
