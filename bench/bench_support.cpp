@@ -8,7 +8,6 @@ namespace kelmo {
 HeadlessConfig BenchConfig() {
   HeadlessConfig config;
   config.appFolder = ExecutableFolder() + "/..";
-  config.writeFiles = false;
   return config;
 }
 

@@ -114,7 +114,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace kelmo;
   HeadlessConfig config;
   config.appFolder = ExecutableFolder() + "/..";  // the build folder, where the font lies
-  config.writeFiles = false;
   gPlatform = new FuzzPlatform(config);
   SetPlatform(gPlatform);
   if (InitInput() < 0 || StartDisplay() < 0) {

@@ -14,6 +14,7 @@
 #include "app/replay_setup.h"
 #include "app/watch_session.h"
 #include "board/random.h"
+#include "capture/picture_files.h"
 #include "capture/recorder.h"
 #include "capture/replay.h"
 #include "capture/sha256.h"
@@ -60,7 +61,9 @@ int RunHeadless(Options o) {
   std::unique_ptr<std::istream> script;
   if (const int status = OpenScript(o.scriptPath, o, script); status >= 0) return status;
   if (o.watchPath.empty()) ChooseReplayWorld(o.scriptPath, o);
+  PictureFiles files;
   HeadlessConfig config;
+  config.pictures = &files;
   config.secondsSinceMidnight = LocalSecondsSinceMidnight();
   HeadlessPlatform platform(config);
   platform.SetScript(std::move(script));
@@ -105,7 +108,10 @@ int RunInteractive(Options o) {
   std::vector<std::string> errors;
   int status = kExitOk;
   if (replay) {
-    ReplayPlatform player(live, HeadlessConfig{});
+    PictureFiles files;
+    HeadlessConfig config;
+    config.pictures = &files;
+    ReplayPlatform player(live, config);
     player.SetScript(std::move(replay));
     RunApplication(player, StartOf(o));
     errors = player.WriteErrors();

@@ -73,8 +73,6 @@ class BufferedPlatform : public Platform {
   bool HaveFlipChain() const { return chain_; }
   // The front buffer's picture, also after the flip chain was released.
   const Surface& Front() const { return front_; }
-  // The mode set, {0, 0, 0} while none is.
-  const DisplayMode& Mode() const { return mode_; }
   // Milliseconds from TickCount() to `tick`, modulo 2^32.
   int32_t TicksUntil(int32_t tick);
 

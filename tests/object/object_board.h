@@ -4,11 +4,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "platform/headless/headless_platform.h"
+#include "support/captured_pictures.h"
 #include "world/world.h"
 
 namespace kelmo {
@@ -35,12 +35,9 @@ class ObjectBoardTest : public ::testing::Test {
   // The screen as drawn so far (the back buffer's cells).
   const Surface& Drawn();
 
-  // The pictures the script's `screen` and `png` lines captured, by path.
-  std::map<std::string, Surface> captures_;
-  HeadlessPlatform platform_{HeadlessConfig{
-      .appFolder = KELMO_BUILD_DIR,
-      .writeFiles = false,
-      .onCapture = [this](const std::string& path, const Surface& picture) { captures_[path] = picture; }}};
+  // The pictures the script's `screen` and `png` lines captured.
+  CapturedPictures captured_;
+  HeadlessPlatform platform_{HeadlessConfig{.appFolder = KELMO_BUILD_DIR, .pictures = &captured_}};
 };
 
 // The program text with every '\n' turned into CR.

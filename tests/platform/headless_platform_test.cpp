@@ -2,20 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <malloc.h>
-
-#include <filesystem>
-#include <map>
-#include <string>
 
 #include "capture/screen_text.h"
+#include "support/captured_pictures.h"
 
 namespace kelmo {
 namespace {
 
 HeadlessPlatform MakeReady() {
   HeadlessConfig config;
-  config.writeFiles = false;
   HeadlessPlatform p(config);
   p.SetMode(640, 350, 32);
   p.CreateFlipChain();
@@ -79,10 +74,9 @@ TEST(HeadlessPlatform, FlipSwapsPixelsAndCellsKeepingBufferAddresses) {
 }
 
 TEST(HeadlessPlatform, ScreenCommandCapturesTheFrontBuffer) {
-  std::map<std::string, Surface> captures;
+  CapturedPictures captured;
   HeadlessConfig config;
-  config.writeFiles = false;
-  config.onCapture = [&](const std::string& path, const Surface& picture) { captures[path] = picture; };
+  config.pictures = &captured;
   HeadlessPlatform p(config);
   p.SetMode(640, 350, 32);
   p.CreateFlipChain();
@@ -91,37 +85,10 @@ TEST(HeadlessPlatform, ScreenCommandCapturesTheFrontBuffer) {
   p.Yield();
   p.Flip();
   p.Yield();
-  ASSERT_EQ(captures.size(), 2u);
-  EXPECT_EQ(captures.at("before").cellChar[0], 0);
-  EXPECT_EQ(captures.at("after").cellChar[0], 'X');
+  ASSERT_EQ(captured.pictures.size(), 2u);
+  EXPECT_EQ(captured.pictures.at("before").cellChar[0], 0);
+  EXPECT_EQ(captured.pictures.at("after").cellChar[0], 'X');
   EXPECT_TRUE(p.WriteErrors().empty());
-}
-
-// Each `screen` line to a file of its own is written and forgotten: a long script of them
-// does not keep a picture per file (about 1 MB each) in memory.
-TEST(HeadlessPlatform, ScreenCapturesToManyFilesAreNotKept) {
-  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "kelmo-screen-captures";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  constexpr int kCaptures = 40;
-  std::string script;
-  for (int i = 0; i < kCaptures; ++i) script += "screen " + (folder / std::to_string(i)).string() + "\nwait 1\n";
-  HeadlessPlatform p;
-  p.SetMode(640, 350, 32);
-  p.CreateFlipChain();
-  p.SetScript(ParseScript(script).commands);
-  // Heap in use, with the large blocks malloc maps on their own.
-  auto inUse = [] {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-  };
-  const size_t before = inUse();
-  for (int i = 0; i < kCaptures + 1; ++i) p.Yield();
-  const size_t after = inUse();
-  EXPECT_TRUE(p.WriteErrors().empty());
-  EXPECT_TRUE(std::filesystem::exists(folder / std::to_string(kCaptures - 1)));
-  EXPECT_LT(after - std::min(after, before), 8u << 20);  // fewer than 8 pictures' worth
-  std::filesystem::remove_all(folder);
 }
 
 TEST(ScreenText, RowsInUtf8ThenHexAttributes) {

@@ -1,14 +1,8 @@
 #include "platform/headless/headless_platform.h"
 
-#include <algorithm>
-#include <cstring>
-#include <fstream>
 #include <utility>
 
-#include "display/text_screen.h"
-#include "capture/screen_text.h"
 #include "platform/host.h"
-#include "capture/png_writer.h"
 
 namespace kelmo {
 
@@ -84,7 +78,7 @@ bool HeadlessPlatform::CreateFlipChain() {
   return true;
 }
 void HeadlessPlatform::ReleaseFlipChain() {
-  EndGif();
+  if (config_.pictures) Note(config_.pictures->ClockAt(elapsed_, true));
   stats_.flipChainAlive = false;
   BufferedPlatform::ReleaseFlipChain();
 }
@@ -106,7 +100,7 @@ void HeadlessPlatform::ShowFront() {
   BufferedPlatform::ShowFront();
 }
 bool HeadlessPlatform::Present(const Surface& front) {
-  FeedGif(front);
+  if (config_.pictures) Note(config_.pictures->Presented(front, elapsed_));
   return false;
 }
 
@@ -140,7 +134,7 @@ void HeadlessPlatform::CloseMouse() { stats_.mouseOpen = false; }
 WindowEvent HeadlessPlatform::Pump(int32_t /*until*/) {
   ++stats_.yields;
   ++elapsed_;
-  if (GifActive(gif_) && elapsed_ >= gifEnd_) EndGif();
+  if (config_.pictures) Note(config_.pictures->ClockAt(elapsed_, false));
   if (RunDueCommands()) return WindowEvent::MousePress;
   if (ScriptFinished()) return WindowEvent::Close;
   return WindowEvent::None;
@@ -164,8 +158,12 @@ bool HeadlessPlatform::RunDueCommands() {
       case ScriptOp::Up: SetKey(static_cast<uint8_t>(c.value), false); break;
       case ScriptOp::Click: return true;
       case ScriptOp::Screen:
-      case ScriptOp::Png: Capture(c); break;
-      case ScriptOp::Gif: StartGifCapture(c); break;
+      case ScriptOp::Png:
+        if (config_.pictures) Note(config_.pictures->Capture(c, Front()));
+        break;
+      case ScriptOp::Gif:
+        if (config_.pictures) Note(config_.pictures->StartGif(c, Front(), elapsed_));
+        break;
       case ScriptOp::Seed: break;  // read by the program before start-up
       case ScriptOp::Reload: WaitForReload(c); break;
     }
@@ -180,44 +178,8 @@ void HeadlessPlatform::WaitForReload(const ScriptCommand& command) {
   if (!why.empty()) writeErrors_.push_back("line " + std::to_string(command.line) + ": " + why);
 }
 
-void HeadlessPlatform::StartGifCapture(const ScriptCommand& command) {
-  EndGif();
-  if (!config_.writeFiles) return;
-  std::string error;
-  if (!StartGif(gif_, command.path, Front(), elapsed_, StandardPalette(), error)) {
-    writeErrors_.push_back(error);
-    return;
-  }
-  gifEnd_ = elapsed_ + command.value;
-}
-
-void HeadlessPlatform::FeedGif(const Surface& picture) {
-  if (!GifActive(gif_)) return;
-  if (elapsed_ >= gifEnd_) {
-    EndGif();
-    return;
-  }
-  AddGifFrame(gif_, picture, elapsed_);
-}
-
-void HeadlessPlatform::EndGif() {
-  if (!GifActive(gif_)) return;
-  std::string error;
-  if (!FinishGif(gif_, std::min(elapsed_, gifEnd_), error)) writeErrors_.push_back(error);
-}
-
-void HeadlessPlatform::Capture(const ScriptCommand& command) {
-  const Surface& shot = Front();
-  if (config_.onCapture) config_.onCapture(command.path, shot);
-  if (!config_.writeFiles) return;
-  std::string error;
-  if (command.op == ScriptOp::Png) {
-    if (!WritePng(command.path, shot, error)) writeErrors_.push_back(error);
-    return;
-  }
-  std::ofstream out(command.path, std::ios::binary);
-  out << ScreenText(shot);
-  if (!out.flush()) writeErrors_.push_back("cannot write " + command.path);
+void HeadlessPlatform::Note(const std::string& error) {
+  if (!error.empty()) writeErrors_.push_back(error);
 }
 
 int32_t HeadlessPlatform::TickCount() {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "capture/gif_writer.h"
 #include "platform/headless/script.h"
+#include "platform/headless/script_pictures.h"
 #include "platform/buffered_platform.h"
 
 namespace kelmo {
@@ -32,11 +32,8 @@ struct HeadlessConfig {
   std::string appFolder;
   int32_t startTick = 0;
   double secondsSinceMidnight = 43200.5;
-  // Whether `screen`, `png` and `gif` write their files.
-  bool writeFiles = true;
-  // Called with each front buffer `screen` and `png` capture, by the command's path (the
-  // backend keeps none of them).
-  std::function<void(const std::string& path, const Surface& picture)> onCapture;
+  // Where the pictures of `screen`, `png` and `gif` lines go; none are made without it.
+  ScriptPictures* pictures = nullptr;
 };
 
 // What the backend saw, for tests that check set-up and teardown.
@@ -117,12 +114,9 @@ class HeadlessPlatform : public BufferedPlatform {
   bool RunDueCommands();
   // Keeps the next command queued while the script has one, so the end is known ahead.
   void QueueNext();
-  void Capture(const ScriptCommand& command);
   void WaitForReload(const ScriptCommand& command);
-  void StartGifCapture(const ScriptCommand& command);
-  // Hands a presented picture to the GIF being written, and ends it once its time is up.
-  void FeedGif(const Surface& picture);
-  void EndGif();
+  // Keeps the error a call to the script's pictures returned.
+  void Note(const std::string& error);
 
   HeadlessConfig config_;
   HeadlessStats stats_;
@@ -133,8 +127,6 @@ class HeadlessPlatform : public BufferedPlatform {
   ScriptReader reader_;
   int64_t nextDue_ = 0;
   int64_t skipped_ = 0;
-  GifRecording gif_;
-  int64_t gifEnd_ = 0;
   std::vector<std::string> writeErrors_;
   std::function<std::string()> reloadWait_;
 };

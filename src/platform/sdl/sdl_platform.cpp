@@ -5,10 +5,8 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <utility>
 
 #include "platform/buffered_platform.h"
 #include "platform/hid_keys.h"

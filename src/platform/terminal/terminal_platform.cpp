@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <string_view>
 #include <thread>
-#include <utility>
 
 #include "platform/buffered_platform.h"
 #include "platform/host.h"
