@@ -5,7 +5,7 @@
 
 #include "capture/png_writer.h"
 #include "capture/screen_text.h"
-#include "display/text_screen.h"
+#include "platform/palette.h"
 
 namespace kelmo {
 
@@ -20,7 +20,7 @@ std::string PictureFiles::Capture(const ScriptCommand& command, const Surface& s
 std::string PictureFiles::StartGif(const ScriptCommand& command, const Surface& shown, int64_t nowMs) {
   const std::string ended = EndGif(nowMs);
   std::string error;
-  if (!kelmo::StartGif(gif_, command.path, shown, nowMs, StandardPalette(), error))
+  if (!kelmo::StartGif(gif_, command.path, shown, nowMs, kPalette, error))
     return ended.empty() ? error : ended + "; " + error;
   gifEnd_ = nowMs + command.value;
   return ended;

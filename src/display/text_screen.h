@@ -54,8 +54,6 @@ struct TextScreenState {
 extern TextScreenState gTextScreen;
 
 void BuildColourTables();
-// The 16 colours of the display's palette, the same before and after it is set up.
-const std::array<uint32_t, 16>& StandardPalette();
 void ReadGlyphRows();
 void DrawCell(int32_t column, int32_t row, uint8_t character, uint8_t attribute);
 // The same as DrawCell at each place in turn, with one glyph and attribute for all.
