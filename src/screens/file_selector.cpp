@@ -8,7 +8,6 @@
 #include "screens/sidebar.h"
 #include "shell/shell.h"
 #include "world/listing.h"
-#include "world/loader.h"
 
 namespace kelmo {
 namespace {
