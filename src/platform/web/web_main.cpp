@@ -103,7 +103,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_replay(const char* recordi
   kelmo::HeadlessConfig config;
   config.appFolder = kAppFolder;
   config.secondsSinceMidnight = live->SecondsSinceMidnight();
-  config.writeFiles = false;
   kelmo::ReplayPlatform player(*live, config);
   player.SetScript(std::move(script));
   RunOn(player, Text(worldPath), check.haveSeed, check.seed);
