@@ -26,6 +26,8 @@ class ReplayPlatform final : public HeadlessPlatform {
   bool OpenKeyboard() override;
   void CloseKeyboard() override;
   WindowEvent Yield() override;
+  // The live backend's controls follow the screen replayed.
+  void ShowScreen(int32_t appState) override { live_.ShowScreen(appState); }
 
  private:
   int64_t RealElapsed() const;

@@ -42,6 +42,7 @@ class ForwardingPlatform : public Platform {
   double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
   bool TakePrintScreen() override { return inner_.TakePrintScreen(); }
   void ShowWorldName(const std::string& name) override { inner_.ShowWorldName(name); }
+  void ShowScreen(int32_t appState) override { inner_.ShowScreen(appState); }
 
  protected:
   Platform& inner_;

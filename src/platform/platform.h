@@ -74,6 +74,9 @@ class Platform {
   virtual bool TakePrintScreen() { return false; }
   // Names the world being played where the backend shows a title (the window's title bar).
   virtual void ShowWorldName(const std::string& name) { (void)name; }
+  // Tells the backend which of the shell's screens (its AppState) is on show, whenever
+  // that changes, for a backend whose controls follow the screen (the page's).
+  virtual void ShowScreen(int32_t appState) { (void)appState; }
   // The folder that holds the executable (and the font), without a trailing separator.
   virtual std::string AppFolder() = 0;
   // Seconds since local midnight, with fraction.

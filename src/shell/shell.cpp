@@ -75,6 +75,10 @@ void RunStateLoop() {
 }
 
 void YieldToSystem() {
+  if (gShell.AppState != gShell.ShownState) {
+    gShell.ShownState = gShell.AppState;
+    ThePlatform().ShowScreen(gShell.AppState);
+  }
   switch (ThePlatform().Yield()) {
     case WindowEvent::MousePress: Form_MouseDown(); break;
     case WindowEvent::Close: Form_Unload(); break;

@@ -19,6 +19,8 @@ enum AppStateValue : int32_t {
 
 struct ShellState {
   int32_t AppState = 0;
+  // The AppState the platform last heard of (-1: none yet).
+  int32_t ShownState = -1;
   int32_t PreviousState = 0;
   int32_t NextStepTime = 0;
   std::string LoadResultText;
@@ -48,7 +50,8 @@ void Form_MouseDown();
 void Form_Unload();
 void RunStateLoop();
 
-// One pass of the window system's events; a mouse press or a close request ends the application.
+// One pass of the window system's events; a mouse press or a close request ends the
+// application. The platform hears of a screen change first.
 void YieldToSystem();
 // A yield of a screen that waits for a key: the platform may sleep until input arrives or
 // its clock reaches `tick`.

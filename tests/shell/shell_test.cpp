@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 #include "display/text_screen.h"
 #include "platform/headless/headless_platform.h"
@@ -133,6 +135,26 @@ TEST(StateLoop, AnUnknownStateStopsTheLoopThroughUnload) {
   EXPECT_FALSE(platform.Stats().rootAlive);
   EXPECT_FALSE(gShell.DisplayReady);
   EXPECT_FALSE(gShell.InputReady);
+}
+
+// A backend that logs each screen the shell names.
+class ScreenLog : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  void ShowScreen(int32_t appState) override { shown.push_back(appState); }
+  std::vector<int32_t> shown;
+};
+
+TEST(StateLoop, NamesEachScreenToThePlatformOnceAsItChanges) {
+  ResetModuleStates();
+  ScreenLog platform(HeadlessOptions::DefaultTestConfig());
+  platform.SetScript(std::make_unique<std::istringstream>(
+      "wait 300\ntap W\nwait 300\ntap Escape\nwait 300\ntap Q\nwait 300\ntap Y\nwait 300\n"));
+  SetPlatform(&platform);
+  EXPECT_THROW(Form_Load(), ApplicationEnded);
+  SetPlatform(nullptr);
+  EXPECT_EQ(platform.shown, (std::vector<int32_t>{StateStop, StateTitle, StateSelector, StateTitle, StateQuitPrompt,
+                                                  StateStop}));
 }
 
 TEST(WorldLoaded, TrimsBlanksAroundZero) {

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,11 +17,14 @@
 #include "app/application.h"
 #include "app/backends.h"
 #include "board/random.h"
+#include "capture/recent_pictures.h"
+#include "capture/recent_pictures_platform.h"
 #include "capture/recorder.h"
 #include "capture/replay.h"
 #include "capture/sha256.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
+#include "platform/web/web_bridge.h"
 #include "platform/web/web_platform.h"
 #include "shell/shell.h"
 #include "world/listing.h"
@@ -33,6 +37,12 @@ namespace {
 constexpr const char* kWorldFolder = "/worlds";
 // The font is placed here in the page's file system when the page is built.
 constexpr const char* kAppFolder = "/kelmo";
+
+// The pictures the page showed lately, kept across runs of the player, timed as the
+// backend's tick count is.
+kelmo::RecentPictures gRecent;
+
+int64_t NowMs() { return static_cast<int64_t>(std::floor(kelmo_web_now())); }
 
 void RunOn(kelmo::Platform& platform, const std::string& worldPath, bool haveSeed, double seed) {
   kelmo::ResetModuleStates();
@@ -71,7 +81,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_run(const char* worldPath, con
   const std::string world = Text(worldPath);
   kelmo::OpenedBackend backend = kelmo::OpenBackend({});
   if (!backend.platform) return -1;
-  kelmo::Platform* platform = backend.platform.get();
+  kelmo::RecentPicturesPlatform remembering(*backend.platform, gRecent);
+  kelmo::Platform* platform = &remembering;
   if (Text(recordPath).empty()) {
     RunOn(*platform, world, false, 0);
     return 0;
@@ -103,7 +114,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_replay(const char* recordi
   kelmo::HeadlessConfig config;
   config.appFolder = kAppFolder;
   config.secondsSinceMidnight = live->SecondsSinceMidnight();
-  kelmo::ReplayPlatform player(*live, config);
+  kelmo::RecentPicturesPlatform remembering(*live, gRecent);
+  kelmo::ReplayPlatform player(remembering, config);
   player.SetScript(std::move(script));
   RunOn(player, Text(worldPath), check.haveSeed, check.seed);
   refusal.clear();
@@ -127,7 +139,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_check_world(const uint8_t* dat
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_save_gif(const char* path) {
   static std::string error;
   error.clear();
-  kelmo::SaveRecentGif(Text(path), error);
+  kelmo::WriteRecentGif(gRecent, Text(path), NowMs(), error);
   return error.c_str();
 }
 

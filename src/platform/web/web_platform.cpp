@@ -4,11 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "capture/recent_pictures.h"
 #include "platform/buffered_platform.h"
 #include "platform/hid_keys.h"
 #include "platform/web/web_bridge.h"
-#include "shell/shell.h"
 
 namespace kelmo {
 namespace {
@@ -18,11 +16,6 @@ namespace {
 constexpr IdleWaits kLiveWaits{.unnamed = 15, .longest = 250};
 // A replay holds the engine back to real time itself: it yields to the page briefly.
 constexpr IdleWaits kReplayWaits{.unnamed = 4, .longest = 4};
-
-// The pictures the page showed lately, kept across runs of the player.
-RecentPictures gRecent;
-
-int64_t NowMs() { return static_cast<int64_t>(std::floor(kelmo_web_now())); }
 
 // The front buffer's 0x00RRGGBB pixel as the canvas's bytes R, G, B, A in memory order.
 uint32_t CanvasPixel(uint32_t p) {
@@ -56,17 +49,15 @@ class WebPlatform final : public BufferedPlatform {
 
   double SecondsSinceMidnight() override { return kelmo_web_seconds_since_midnight(); }
 
+  // The page's controls and hints follow the screen on show.
+  void ShowScreen(int32_t appState) override { kelmo_web_screen(appState); }
+
  private:
   // Every yield returns to the browser, so the page stays alive while a screen loops. At
   // most one key changes state per yield, so that a press and its release that arrive
   // together are still seen by one poll of the keyboard. A yield with nothing to do waits
-  // for the next event, or until `until`, instead of spinning. The page hears of each
-  // screen the application shows, for the controls and hints that follow it.
+  // for the next event, or until `until`, instead of spinning.
   WindowEvent Pump(int32_t until) override {
-    if (gShell.AppState != screen_) {
-      screen_ = gShell.AppState;
-      kelmo_web_screen(screen_);
-    }
     bool any = false;
     bool keyChanged = false;
     char code[32];
@@ -109,20 +100,16 @@ class WebPlatform final : public BufferedPlatform {
     std::copy(front.pixels.begin() + from, front.pixels.begin() + to, shown_.begin() + from);
     std::transform(front.pixels.begin() + from, front.pixels.begin() + to, canvas_.begin() + from, CanvasPixel);
     kelmo_web_put(reinterpret_cast<const uint8_t*>(canvas_.data()), front.width, front.height, top, bottom);
-    RememberPicture(gRecent, front.pixels.data(), front.width, front.height, top, bottom, NowMs());
     return true;
   }
 
   std::vector<uint32_t> shown_;
   std::vector<uint32_t> canvas_;
   bool neverShown_ = true;
-  int32_t screen_ = -1;
 };
 
 }  // namespace
 
 std::unique_ptr<Platform> MakeWebPlatform(WebYields yields) { return std::make_unique<WebPlatform>(yields); }
-
-bool SaveRecentGif(const std::string& path, std::string& error) { return WriteRecentGif(gRecent, path, NowMs(), error); }
 
 }  // namespace kelmo
