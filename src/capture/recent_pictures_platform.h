@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "capture/recent_pictures.h"
+#include "platform/changed_rows.h"
 #include "platform/forwarding_platform.h"
 
 namespace kelmo {
@@ -26,6 +27,7 @@ class RecentPicturesPlatform final : public ForwardingPlatform {
 
   RecentPictures& recent_;
   std::vector<uint32_t> last_;  // the picture remembered last; empty before the chain's first
+  ChangedRows changed_;
 };
 
 }  // namespace kelmo

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "platform/buffered_platform.h"
+#include "platform/changed_rows.h"
 #include "platform/hid_keys.h"
 #include "platform/web/web_bridge.h"
 
@@ -32,12 +34,10 @@ class WebPlatform final : public BufferedPlatform {
     return BufferedPlatform::SetMode(width, height, bitsPerPixel);
   }
 
+  // A new flip chain's first picture is put whole.
   bool CreateFlipChain() override {
-    if (!BufferedPlatform::CreateFlipChain()) return false;
-    shown_.assign(Front().pixels.size(), 0);
-    canvas_.assign(Front().pixels.size(), 0);
-    neverShown_ = true;
-    return true;
+    shown_.clear();
+    return BufferedPlatform::CreateFlipChain();
   }
 
   int32_t TickCount() override {
@@ -79,33 +79,25 @@ class WebPlatform final : public BufferedPlatform {
     return WindowEvent::None;
   }
 
-  // Puts the rows that differ from the picture on show on the canvas; a picture equal to
-  // it costs only the comparison.
+  // Puts the rows that differ from the picture on show on the canvas (converting only
+  // those); a picture equal to it costs only the comparison.
   bool Present(const Surface& front) override {
+    TakeChangedRows(front, shown_, changed_);
+    if (changed_.rows.empty()) return false;
+    if (canvas_.size() != front.pixels.size()) canvas_.assign(front.pixels.size(), 0);
     const size_t width = static_cast<size_t>(front.width);
-    int top = 0;
-    int bottom = front.height;
-    if (!neverShown_) {
-      auto rowSame = [&](int y) {
-        const size_t at = static_cast<size_t>(y) * width;
-        return std::equal(front.pixels.begin() + at, front.pixels.begin() + at + width, shown_.begin() + at);
-      };
-      while (top < bottom && rowSame(top)) ++top;
-      while (bottom > top && rowSame(bottom - 1)) --bottom;
-      if (top == bottom) return false;
+    for (const int y : changed_.rows) {
+      const size_t at = static_cast<size_t>(y) * width;
+      std::transform(front.pixels.data() + at, front.pixels.data() + at + width, canvas_.data() + at, CanvasPixel);
     }
-    neverShown_ = false;
-    const size_t from = static_cast<size_t>(top) * width;
-    const size_t to = static_cast<size_t>(bottom) * width;
-    std::copy(front.pixels.begin() + from, front.pixels.begin() + to, shown_.begin() + from);
-    std::transform(front.pixels.begin() + from, front.pixels.begin() + to, canvas_.begin() + from, CanvasPixel);
-    kelmo_web_put(reinterpret_cast<const uint8_t*>(canvas_.data()), front.width, front.height, top, bottom);
+    kelmo_web_put(reinterpret_cast<const uint8_t*>(canvas_.data()), front.width, front.height, changed_.top,
+                  changed_.bottom);
     return true;
   }
 
-  std::vector<uint32_t> shown_;
-  std::vector<uint32_t> canvas_;
-  bool neverShown_ = true;
+  std::vector<uint32_t> shown_;   // the picture on show
+  std::vector<uint32_t> canvas_;  // the same as the canvas's bytes
+  ChangedRows changed_;
 };
 
 }  // namespace
