@@ -266,7 +266,7 @@ void PutTile(int16_t board, int16_t x, int16_t y, Tile tile, int16_t dx, int16_t
 void PlaceTile(int16_t board, int16_t x, int16_t y, Tile tile) {
   if (!IsBoardIndex(board) || !InGrid(x, y)) return;
   Tile& square = gWorld.Boards[board].Tiles[y][x];
-  if (square.Element >= BoardEdge && square.Element <= Player) return;
+  if (ElementOf(square.Element).keptFromPut) return;
   square = tile.Element == Empty ? Tile{Empty, 0} : tile;
   DrawTile(board, x, y, 0);
 }
