@@ -62,17 +62,6 @@ void Char(int& position, const CommandLine& line) {
   gObject.CommandBudget = 0;
 }
 
-// One word of #change: up to the first space after the read position or the line's CR,
-// whichever is nearer; the read position then moves past its delimiter.
-std::string_view ChangeWord(const ProgramView& program, int& at) {
-  const int cr = program.LineEnd(at);
-  const int space = program.Find(' ', at + 1);
-  const int end = space != 0 && space < cr ? space : cr;
-  const std::string_view word = program.Slice(at, end);
-  at = end + 1;
-  return word;
-}
-
 // Every element #change can name looks at its tile alone, so no changed cell's look
 // depends on another's: a change that may turn over every cell of the board is scanned
 // row by row, as the tiles lie in memory, and drawn in runs of one colour.
@@ -244,6 +233,15 @@ bool ReadCharValue(std::string_view rest, uint8_t& character) {
   if (!(value > 0 && value < 256 && rounded <= 255)) return false;
   character = static_cast<uint8_t>(rounded);
   return true;
+}
+
+std::string_view ChangeWord(const ProgramView& program, int& at) {
+  const int cr = program.LineEnd(at);
+  const int space = program.Find(' ', at + 1);
+  const int end = space != 0 && space < cr ? space : cr;
+  const std::string_view word = program.Slice(at, end);
+  at = end + 1;
+  return word;
 }
 
 bool ReadChangeTile(const ProgramView& program, int& at, Tile& tile) {
