@@ -1,14 +1,12 @@
 #include "app/watch_session.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
 
+#include "platform/host.h"
 #include "shell/reload.h"
 #include "world/loader.h"
 #include "world/world.h"
@@ -72,13 +70,15 @@ bool StartWatch(Options& o, WatchSession& w) {
   const std::filesystem::path source(o.watchPath);
   if (out.empty()) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kelmo-watch-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      std::fprintf(stderr, "kelmo: cannot make a temporary folder %s: %s\n", pattern.c_str(), std::strerror(errno));
+    std::string error;
+    const std::string folder =
+        MakeTemporaryFolder(std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kelmo-watch-", error);
+    if (folder.empty()) {
+      std::fprintf(stderr, "kelmo: %s\n", error.c_str());
       return false;
     }
-    w.tempFolder = pattern;
-    out = pattern + "/" + source.stem().string() + ".zzt";
+    w.tempFolder = folder;
+    out = folder + "/" + source.stem().string() + ".zzt";
   }
   std::string error;
   // The watch starts before the first compile, so a save during it is not missed.

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "capture/png_writer.h"
+#include "platform/host.h"
 
 namespace kelmo {
 
@@ -12,8 +13,7 @@ SnapshotState gSnapshot;
 
 std::string SaveSnapshot(const Surface& picture, std::string& error) {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = LocalTime(now);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "kelmo-%Y%m%d-%H%M%S", &local);
   std::string name = std::string(stamp) + ".png";
