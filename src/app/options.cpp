@@ -184,16 +184,6 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
   }
   error = BrokenRule(given, o);
   if (!error.empty()) return false;
-#ifdef _WIN32
-  if (o.terminal) {
-    error = "--terminal is not available on Windows: play in the window (--windowed) or full screen";
-    return false;
-  }
-  if (!o.watchPath.empty()) {
-    error = "--watch is not available on Windows yet: compile with kelmo-world compile and open the world";
-    return false;
-  }
-#endif
   if (!o.outPath.empty()) {
     std::error_code outError, sourceError;
     const auto out = std::filesystem::weakly_canonical(o.outPath, outError);

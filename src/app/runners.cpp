@@ -60,6 +60,13 @@ int RunHeadless(Options o) {
 }
 
 int RunInteractive(Options o) {
+#ifdef _WIN32
+  if (o.terminal || !o.watchPath.empty()) {
+    std::fprintf(stderr, "kelmo: %s is not available on Windows%s\n", o.terminal ? "--terminal" : "--watch",
+                 o.terminal ? ": play full screen or with --windowed" : " yet: compile the source with kelmo-world");
+    return kExitUsage;
+  }
+#endif
   std::unique_ptr<std::istream> replay;
   if (!o.replayPath.empty()) {
     if (const int status = OpenScript(o.replayPath, o, replay); status >= 0) return status;
@@ -68,7 +75,7 @@ int RunInteractive(Options o) {
   // Opened before the display, so a recording that cannot be written stops the start.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> record(nullptr, std::fclose);
   if (!o.recordPath.empty()) {
-    record.reset(std::fopen(o.recordPath.c_str(), "wb"));
+    record.reset(OpenFile(o.recordPath, "wb"));
     if (!record) {
       std::fprintf(stderr, "kelmo: cannot write recording %s\n", o.recordPath.c_str());
       return kExitFailure;

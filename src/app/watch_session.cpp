@@ -60,7 +60,7 @@ void EndWatch(WatchSession& w) {
   for (const std::string& line : w.deferred) std::fprintf(stderr, "%s\n", line.c_str());
   w.deferred.clear();
   std::error_code ec;
-  if (!w.tempFolder.empty()) std::filesystem::remove_all(w.tempFolder, ec);
+  if (!w.tempFolder.empty()) std::filesystem::remove_all(PathFromUtf8(w.tempFolder), ec);
   gReload = {};
   gWatch = nullptr;
 }

@@ -3,6 +3,7 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#include <shellapi.h>
 #else
 #include <unistd.h>
 #endif
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 
 namespace kelmo {
 
@@ -35,6 +37,16 @@ std::string ExecutableFolder() {
   const size_t slash = path.find_last_of(L"\\/");
   if (slash == std::wstring::npos) return ".";
   return Utf8FromWide(path.substr(0, slash == 2 && path[1] == L':' ? 3 : slash));
+}
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!wide) return std::vector<std::string>(argv, argv + argc);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) arguments.push_back(Utf8FromWide(wide[i]));
+  LocalFree(wide);
+  return arguments;
 }
 
 std::tm LocalTime(std::time_t t) {
@@ -76,6 +88,8 @@ std::string ExecutableFolder() {
   return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
+std::vector<std::string> Utf8Arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
 std::tm LocalTime(std::time_t t) {
   std::tm local{};
   localtime_r(&t, &local);
@@ -96,6 +110,11 @@ std::string MakeTemporaryFolder(const std::string& prefix, std::string& error) {
 }
 
 #endif
+
+std::string Utf8FromPath(const std::filesystem::path& path) {
+  const std::u8string name = path.u8string();
+  return std::string(name.begin(), name.end());
+}
 
 double LocalSecondsSinceMidnight() {
   using namespace std::chrono;

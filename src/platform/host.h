@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -15,8 +16,14 @@ double LocalSecondsSinceMidnight();
 // The local calendar time of `t`.
 std::tm LocalTime(std::time_t t);
 
+// The program's arguments in UTF-8 (on Windows read again from the wide command line,
+// since argv there holds them in the ANSI code page).
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
+
 // The path a UTF-8 name stands for (on Windows the wide-character path the system opens).
 std::filesystem::path PathFromUtf8(const std::string& name);
+// The UTF-8 name of a path.
+std::string Utf8FromPath(const std::filesystem::path& path);
 // fopen for a UTF-8 name.
 std::FILE* OpenFile(const std::string& name, const char* mode);
 // Makes a new private folder `prefix` + six characters; its name, or empty with the

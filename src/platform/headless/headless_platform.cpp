@@ -219,7 +219,7 @@ void HeadlessPlatform::Capture(const ScriptCommand& command) {
     if (!WritePng(command.path, shot, error)) writeErrors_.push_back(error);
     return;
   }
-  std::ofstream out(command.path, std::ios::binary);
+  std::ofstream out(PathFromUtf8(command.path), std::ios::binary);
   out << ScreenText(shot);
   if (!out.flush()) writeErrors_.push_back("cannot write " + command.path);
 }
