@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The Windows player under Wine on Xvfb, in a fresh Wine prefix (Direct3D renderer gdi).
+#   exclusive: a 640 x 350 X screen, which offers the 640 x 350 mode: no centring.
+#   desktop:   a 1024 x 768 Wine virtual desktop, which offers 640 x 400 and 640 x 480 but
+#              not 640 x 350: the picture is centred in the mode chosen.
+#   windowed:  --windowed, the GDI window.
+# The title screen's sidebar equals the automation mode's picture pixel for pixel; keys
+# pressed through xdotool play the demo (W, Enter, P, arrows, Shift+arrow, Q, Y) and a
+# click ends the player with status 0.
+# Usage: window_test.sh KELMO_EXE exclusive|desktop|windowed [--inside WORKDIR] (77: skipped)
+set -u
+exe=$1
+mode=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../e2e/xvfb_window.sh"
+if [ "${3:-}" != "--inside" ]; then
+  command -v wine >/dev/null || { echo "SKIPPED: wine is not installed"; exit 77; }
+  [ "$mode" = exclusive ] && export XVFB_SCREEN=640x350x24
+  run_in_xvfb "$0" "$exe" "$mode"
+fi
+work=$4
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
+fail() {
+  echo "FAIL: $*"
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  exit 1
+}
+trap 'wineserver -k 2>/dev/null' EXIT
+
+wineboot -i >/dev/null 2>&1 || fail "no Wine prefix"
+wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gdi /f >/dev/null 2>&1
+if [ "$mode" = desktop ]; then
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+fi
+wineserver -w  # the settings take effect with the next server
+
+# The automation mode's title screen, the picture the window must show.
+folder=$(dirname "$exe")
+printf 'wait 500\npng %s\n' "$work/title.png" > "$work/title.txt"
+"$here/../../../tools/wine-run.sh" "$exe" --headless --seed 1 --script "$work/title.txt" >/dev/null 2>&1 ||
+  fail "the automation mode's title picture"
+
+options=(--seed 1)
+[ "$mode" = windowed ] && options+=(--windowed)
+wine "$exe" "${options[@]}" >"$work/out.txt" 2>&1 &
+pid=$!
+
+# The window that shows the picture: the form, or the desktop that holds it.
+name='^Form1$'
+[ "$mode" = desktop ] && name='Wine desktop$'
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name "$name" | head -n 1)
+[ -n "$wid" ] || fail "no window $name appeared: $(cat "$work/out.txt")"
+
+# place: the picture's top left on the screen, centred in the window (scaled in a window).
+place() {
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  px=$((X + (WIDTH - 640) / 2))
+  py=$((Y + (HEIGHT - 350) / 2))
+}
+picture() { python3 "$here/xwd_picture.py" "$work/Xvfb_screen0" "$px" "$py" "$@"; }
+sidebar() { picture digest 61 1 80 25; }
+board() { picture digest 1 1 60 25; }
+
+until=$(deadline)
+while :; do
+  place
+  case $mode in
+    exclusive) [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 350 ] && picture equals "$work/title.png" 61 1 80 25 && break ;;
+    desktop) [ "$WIDTH" = 640 ] && [ "$HEIGHT" -gt 350 ] && picture equals "$work/title.png" 61 1 80 25 && break ;;
+    windowed) [ "$WIDTH" -gt 640 ] && read_screen banner && break ;;
+  esac
+  kill -0 "$pid" 2>/dev/null || fail "the player ended early: $(cat "$work/out.txt")"
+  [ "$SECONDS" -lt "$until" ] || fail "the title screen did not show as the automation mode's (window ${WIDTH}x${HEIGHT})"
+  sleep 0.2
+done
+echo "the title screen shows in a ${WIDTH} x ${HEIGHT} picture"
+[ "$mode" = windowed ] && { xdotool mousemove --window "$wid" 10 10 click 1; wait_for_exit "a click"; echo PASS; exit 0; }
+[ "$mode" = desktop ] && { [ "$HEIGHT" = 400 ] || [ "$HEIGHT" = 480 ] || fail "mode ${WIDTH}x${HEIGHT}"; }
+
+xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2))
+timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+
+# changes WHAT DIGEST-FUNCTION BEFORE: waits until the digest differs from BEFORE.
+changes() {
+  local until
+  until=$(deadline)
+  while [ "$($2)" = "$3" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the player ended after $1: $(cat "$work/out.txt")"
+    [ "$SECONDS" -lt "$until" ] || fail "$1 changed nothing"
+    sleep 0.1
+  done
+}
+title=$(sidebar)
+press w; changes "W (the file selector)" sidebar "$title"
+selector=$(board)
+press Return; changes "Enter (open the demo)" board "$selector"
+sleep 1
+before=$(sidebar)
+press p; changes "P (play)" sidebar "$before"
+sleep 0.5
+for key in Right Left Up Down; do  # from the start, clear of the guide above
+  before=$(board)
+  xdotool keydown "$key"; sleep 0.2; xdotool keyup "$key"
+  changes "$key" board "$before"
+done
+# Shift+arrow fires instead of moving (with no ammunition nothing shows): the board stays;
+# the same arrow without Shift then moves the player.
+before=$(board)
+xdotool keydown shift keydown Right; sleep 0.3; xdotool keyup Right keyup shift
+sleep 0.5
+[ "$(board)" = "$before" ] || fail "Shift+Right moved the player"
+xdotool keydown Right; sleep 0.2; xdotool keyup Right
+changes "Right after Shift+Right" board "$before"
+sleep 0.5
+before=$(sidebar)
+press q; changes "Q (the exit prompt)" sidebar "$before"
+press y
+until=$(deadline)
+until picture equals "$work/title.png" 61 1 80 6; do
+  kill -0 "$pid" 2>/dev/null || fail "the player ended after Y: $(cat "$work/out.txt")"
+  [ "$SECONDS" -lt "$until" ] || fail "Y did not end the game"
+  sleep 0.2
+done
+xdotool click 1
+wait_for_exit "a click"
+echo "PASS"
