@@ -75,7 +75,7 @@ while :; do
   [ "$SECONDS" -lt "$until" ] || fail "the title screen did not show as the automation mode's (window ${WIDTH}x${HEIGHT})"
   sleep 0.2
 done
-echo "the title screen shows in a ${WIDTH} x ${HEIGHT} picture"
+echo "the title screen shows; the window is ${WIDTH} x ${HEIGHT}"
 [ "$mode" = windowed ] && { xdotool mousemove --window "$wid" 10 10 click 1; wait_for_exit "a click"; echo PASS; exit 0; }
 [ "$mode" = desktop ] && { [ "$HEIGHT" = 400 ] || [ "$HEIGHT" = 480 ] || fail "mode ${WIDTH}x${HEIGHT}"; }
 
