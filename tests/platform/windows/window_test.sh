@@ -28,16 +28,15 @@ fail() {
 }
 trap 'wineserver -k 2>/dev/null' EXIT
 
-wineboot -i >/dev/null 2>&1 || fail "no Wine prefix"
-wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gdi /f >/dev/null 2>&1
+bash "$here/../../../tools/wine-prefix.sh" "$WINEPREFIX" || fail "no Wine prefix"
 if [ "$mode" = desktop ]; then
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+  wineserver -k  # the desktop takes effect with the next server
+  wineserver -w
 fi
-wineserver -w  # the settings take effect with the next server
 
 # The automation mode's title screen, the picture the window must show.
-folder=$(dirname "$exe")
 printf 'wait 500\npng %s\n' "$work/title.png" > "$work/title.txt"
 "$here/../../../tools/wine-run.sh" "$exe" --headless --seed 1 --script "$work/title.txt" >/dev/null 2>&1 ||
   fail "the automation mode's title picture"
