@@ -4,6 +4,7 @@
 #   desktop:   a 1024 x 768 Wine virtual desktop, which offers 640 x 400 and 640 x 480 but
 #              not 640 x 350: the picture is centred in the mode chosen.
 #   windowed:  --windowed, the GDI window.
+# Full screen, Alt+Enter switches to a window and back.
 # The title screen's sidebar equals the automation mode's picture pixel for pixel; keys
 # pressed through xdotool play the demo (W, Enter, P, arrows, Shift+arrow, Q, Y) and a
 # click ends the player with status 0.
@@ -80,6 +81,25 @@ echo "the title screen shows; the window is ${WIDTH} x ${HEIGHT}"
 
 xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2))
 timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+
+# geometry_becomes TEST WHAT: waits until the window's geometry passes TEST.
+geometry_becomes() {
+  local until
+  until=$(deadline)
+  until place && eval "$1"; do
+    [ "$SECONDS" -lt "$until" ] || fail "$2 (window ${WIDTH}x${HEIGHT} at $X,$Y)"
+    sleep 0.2
+  done
+}
+if [ "$mode" = exclusive ]; then  # Alt+Enter: into a window and back into the mode
+  xdotool keydown alt key Return keyup alt
+  geometry_becomes '[ "$Y" -gt 0 ] && [ "$HEIGHT" -lt 350 ]' "Alt+Enter did not open a window"
+  xdotool mousemove --window "$wid" 100 100
+  timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  xdotool keydown alt key Return keyup alt
+  geometry_becomes '[ "$X$Y" = 00 ] && [ "$HEIGHT" = 350 ] && picture equals "$work/title.png" 61 1 80 6' \
+    "a second Alt+Enter did not go back to full screen"
+fi
 
 # changes WHAT DIGEST-FUNCTION BEFORE: waits until the digest differs from BEFORE.
 changes() {
