@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/messages.h"
 #include "app/options.h"
 #include "app/runners.h"
 #include "platform/host.h"
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
   kelmo::Options options;
   std::string error;
   if (!kelmo::ParseOptions(static_cast<int>(arguments.size()), pointers.data(), options, error)) {
-    std::fprintf(stderr, "kelmo: %s\nTry 'kelmo --help'.\n", error.c_str());
+    kelmo::PrintMessage(error);
+    std::fputs("Try 'kelmo --help'.\n", stderr);
     return kelmo::kExitUsage;
   }
   switch (options.shows) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/messages.h"
 #include "platform/host.h"
 #include "shell/reload.h"
 #include "world/loader.h"
@@ -74,7 +75,7 @@ bool StartWatch(Options& o, WatchSession& w) {
     const std::string folder =
         MakeTemporaryFolder(std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kelmo-watch-", error);
     if (folder.empty()) {
-      std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+      PrintMessage(error);
       return false;
     }
     w.tempFolder = folder;
@@ -83,7 +84,7 @@ bool StartWatch(Options& o, WatchSession& w) {
   std::string error;
   // The watch starts before the first compile, so a save during it is not missed.
   if (!worldtools::OpenSourceWatch(w.source, o.watchPath, out, error)) {
-    std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+    PrintMessage(error);
     EndWatch(w);
     return false;
   }
