@@ -2,7 +2,8 @@
 # The Windows build's automation mode against the native build's: the same scripts, run in
 # a folder whose name is not ASCII, must give byte-equal screen dumps, PNG and GIF files.
 # The scripts play the demo, list a folder of mixed-case names in the file selector, and
-# open a damaged world, whose result code the title screen shows.
+# open a damaged world, whose result code the title screen shows. --terminal and --watch
+# are refused.
 # Usage: headless_compare.sh KELMO_EXE NATIVE_BUILD_DIR (exit 77: no native build)
 set -u
 exe=$1
@@ -37,8 +38,17 @@ run() {  # run OUT PLAYER...: every script, its pictures in OUT
     fail "$1: the damaged world ended with $?"
 }
 run "$worlds/native" "$native"
-"$here/../../../tools/wine-run.sh" "$exe" --version | grep -qx "kelmo [0-9.]*" || fail "kelmo.exe --version"
-run "$worlds/windows" "$here/../../../tools/wine-run.sh" "$exe"
+wine_run="$here/../../../tools/wine-run.sh"
+"$wine_run" "$exe" --version | grep -qx "kelmo [0-9.]*" || fail "kelmo.exe --version"
+# What Windows does not have is refused with status 2 and a reason.
+for option in --terminal "--watch w.kwt"; do
+  # shellcheck disable=SC2086
+  said=$("$wine_run" "$exe" $option 2>&1)
+  status=$?
+  [ "$status" -eq 2 ] && [[ $said == "kelmo: ${option%% *} is not available on Windows"* ]] ||
+    fail "$option: status $status, '$said'"
+done
+run "$worlds/windows" "$wine_run" "$exe"
 for f in walk.txt walk.png walk.gif select.txt second.txt second.png broken.txt broken.png; do
   cmp "$worlds/native/$f" "$worlds/windows/$f" || fail "$f differs from the native build's"
 done
