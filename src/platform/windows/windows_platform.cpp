@@ -256,6 +256,11 @@ class WindowsPlatform : public Platform {
       result = keyboard_->GetDeviceState(sizeof state, state);
     }
     if (result != DI_OK) std::memset(state, 0, sizeof state);
+    // Alt+Enter belongs to the window: the engine sees no Enter from it, nor until it is up.
+    const bool alt = (state[DIK_LMENU] | state[DIK_RMENU]) & 0x80;
+    if (!(state[DIK_RETURN] & 0x80)) enterForWindow_ = false;
+    if (alt && (state[DIK_RETURN] & 0x80)) enterForWindow_ = true;
+    if (enterForWindow_) state[DIK_RETURN] = 0;
   }
 
   WindowEvent Yield() override {
@@ -323,6 +328,8 @@ class WindowsPlatform : public Platform {
     }
     SetForegroundWindow(form_);
     SetFocus(form_);
+    // The pointer is hidden full screen; set now, as the form hears of it only once it moves.
+    SetCursor(fullScreen_ ? nullptr : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
     events_.repaint = true;
   }
 
@@ -493,6 +500,7 @@ class WindowsPlatform : public Platform {
   IDirectInputDevice7* keyboard_ = nullptr;
   IDirectInputDevice7* mouse_ = nullptr;
   bool buttonDown_[4]{};
+  bool enterForWindow_ = false;  // Enter went down with Alt and is not up yet
   bool modeSet_ = false;
   int width_ = 0;
   int height_ = 0;

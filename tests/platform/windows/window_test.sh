@@ -5,9 +5,10 @@
 #              not 640 x 350: the picture is centred in the mode chosen.
 #   windowed:  --windowed, the GDI window.
 # Full screen, Alt+Enter switches to a window and back.
-# The title screen's sidebar equals the automation mode's picture pixel for pixel; keys
-# pressed through xdotool play the demo (W, Enter, P, arrows, Shift+arrow, Q, Y) and a
-# click ends the player with status 0.
+# The title screen's sidebar equals the automation mode's picture pixel for pixel; full
+# screen so do the file selector listing mixed-case names and a damaged world's result
+# code, and keys pressed through xdotool play the demo (W, Enter, P, arrows, Shift+arrow,
+# Q, Y); a click ends the player with status 0.
 # Usage: window_test.sh KELMO_EXE exclusive|desktop|windowed [--inside WORKDIR] (77: skipped)
 set -u
 exe=$1
@@ -37,12 +38,20 @@ if [ "$mode" = desktop ]; then
   wineserver -w
 fi
 
-# The automation mode's title screen, the picture the window must show.
-printf 'wait 500\npng %s\n' "$work/title.png" > "$work/title.txt"
-"$here/../../../tools/wine-run.sh" "$exe" --headless --seed 1 --script "$work/title.txt" >/dev/null 2>&1 ||
-  fail "the automation mode's title picture"
+# A folder of mixed-case names with a damaged world first, and the automation mode's
+# pictures of the title screen, the file selector and the damaged world's result code,
+# which the window must show.
+worlds="$work/Wörlds"
+mkdir -p "$worlds"
+cp "$(dirname "$exe")/demo.zzt" "$worlds/Demo.ZZT"
+cp "$(dirname "$exe")/demo.zzt" "$worlds/second Näme.zzt"
+head -c 300 "$(dirname "$exe")/demo.zzt" > "$worlds/Broken.zzt"
+printf 'wait 500\npng %s\ntap W\nwait 300\npng %s\ntap Enter\nwait 500\npng %s\n' \
+  "$work/title.png" "$work/selector.png" "$work/broken.png" > "$work/pictures.txt"
+"$here/../../../tools/wine-run.sh" "$exe" --headless --seed 1 --dir "$worlds" --script "$work/pictures.txt" \
+  >/dev/null 2>&1 || fail "the automation mode's pictures"
 
-options=(--seed 1)
+options=(--seed 1 --dir "$worlds")
 [ "$mode" = windowed ] && options+=(--windowed)
 wine "$exe" "${options[@]}" >"$work/out.txt" 2>&1 &
 pid=$!
@@ -111,10 +120,21 @@ changes() {
     sleep 0.1
   done
 }
-title=$(sidebar)
-press w; changes "W (the file selector)" sidebar "$title"
-selector=$(board)
-press Return; changes "Enter (open the demo)" board "$selector"
+# shows WHAT PNG C0 R0 C1 R1: waits until those cells are the automation mode's.
+shows() {
+  local until
+  until=$(deadline)
+  until picture equals "$2" "${@:3}"; do
+    kill -0 "$pid" 2>/dev/null || fail "the player ended before $1: $(cat "$work/out.txt")"
+    [ "$SECONDS" -lt "$until" ] || fail "$1 does not show as in the automation mode"
+    sleep 0.2
+  done
+}
+press w; shows "the selector's list of mixed-case names" "$work/selector.png" 7 4 51 21
+press Return; shows "the damaged world's result code" "$work/broken.png" 1 1 60 25
+press w; sleep 1; press Down; sleep 0.3
+before=$(board)
+press Return; changes "Enter (open the demo)" board "$before"
 sleep 1
 before=$(sidebar)
 press p; changes "P (play)" sidebar "$before"
