@@ -8,8 +8,9 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libsdl2-dev zlib1g-dev 
 packages+=(libpng-dev libgif-dev)
 # The Windows build, cross-built and tested under Wine.
 packages+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev googletest wine wine64 unzip)
-# The browser build and its tests; Node.js comes with most machines already.
-packages+=(emscripten node-acorn chromium)
+# The browser build (brotli precompresses its files) and its tests, in Chromium and in
+# Firefox ESR; Node.js comes with most machines already.
+packages+=(emscripten node-acorn chromium firefox-esr brotli)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 missing=()

@@ -16,6 +16,9 @@ void RunApplication(Platform& platform, const StartSettings& start) {
   gShell.StartWorldPath = start.worldPath;
   gShell.haveSeed = start.haveSeed;
   gShell.seed = start.seed;
+  gShell.StartBoard = static_cast<int16_t>(start.startBoard);
+  gShell.StartX = static_cast<int16_t>(start.startX);
+  gShell.StartY = static_cast<int16_t>(start.startY);
   SetPlatform(&platform);
   try {
     Form_Load();

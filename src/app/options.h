@@ -28,6 +28,10 @@ struct Options {
   std::string replayPath;
   std::string watchPath;
   std::string outPath;
+  bool keepPlace = false;
+  int startBoard = -1;  // --start BOARD[,X,Y]
+  int startX = 0;
+  int startY = 0;
 };
 
 // The WORLD file named on the command line, as the rules name it.

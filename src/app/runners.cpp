@@ -13,17 +13,25 @@
 #include "app/messages.h"
 #include "app/replay_setup.h"
 #include "app/watch_session.h"
+#include "board/simulation.h"
 #include "board/random.h"
+#include "capture/picture_files.h"
 #include "capture/recorder.h"
 #include "capture/replay.h"
 #include "capture/sha256.h"
+#include "capture/snapshot.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host.h"
 
 namespace kelmo {
 namespace {
 
-StartSettings StartOf(const Options& o) { return {o.folder, o.worldPath, o.haveSeed, o.seed}; }
+// What a script's step watches.
+uint32_t CountKeyReads() { return gSimulation.KeyReads; }
+
+StartSettings StartOf(const Options& o) {
+  return {o.folder, o.worldPath, o.haveSeed, o.seed, o.startBoard, o.startX, o.startY};
+}
 
 // A --dir folder must be one the file selector can list; false after a message when not.
 bool FolderReadable(const std::string& folder) {
@@ -59,10 +67,13 @@ int RunHeadless(Options o) {
   std::unique_ptr<std::istream> script;
   if (const int status = OpenScript(o.scriptPath, o, script); status >= 0) return status;
   if (o.watchPath.empty()) ChooseReplayWorld(o.scriptPath, o);
+  PictureFiles files;
   HeadlessConfig config;
+  config.pictures = &files;
   config.secondsSinceMidnight = LocalSecondsSinceMidnight();
   HeadlessPlatform platform(config);
   platform.SetScript(std::move(script));
+  platform.SetKeyReads(CountKeyReads);
   WatchSession watch;
   if (!o.watchPath.empty()) {
     if (!StartWatch(o, watch)) return kExitFailure;
@@ -107,18 +118,23 @@ int RunInteractive(Options o) {
   // Standard error is the terminal played in: errors wait for the end.
   const bool deferErrors = backend.drawsInTerminal && isatty(STDERR_FILENO) != 0;
   watch.deferErrors = deferErrors;
+  SnapshotPlatform live(*backend.platform, !deferErrors);
   std::vector<std::string> errors;
   int status = kExitOk;
   if (replay) {
-    ReplayPlatform player(*backend.platform, HeadlessConfig{});
+    PictureFiles files;
+    HeadlessConfig config;
+    config.pictures = &files;
+    ReplayPlatform player(live, config);
     player.SetScript(std::move(replay));
+    player.SetKeyReads(CountKeyReads);
     RunApplication(player, StartOf(o));
     errors = player.WriteErrors();
     if (!errors.empty()) status = kExitFailure;
   } else if (record) {
-    errors = RunRecorded(*backend.platform, o, record.release(), deferErrors);
+    errors = RunRecorded(live, o, record.release(), deferErrors);
   } else {
-    RunApplication(*backend.platform, StartOf(o));
+    RunApplication(live, StartOf(o));
   }
   backend.platform.reset();  // the terminal restored before the errors kept for the end are printed
   EndWatch(watch);

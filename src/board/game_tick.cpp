@@ -21,6 +21,7 @@ void ReadKeys() {
   for (const uint8_t key : kKeyPriority) {
     if (KeyHeld(key)) {
       gSimulation.LastKey = key;
+      ++gSimulation.KeyReads;
       break;
     }
   }

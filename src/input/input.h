@@ -26,7 +26,6 @@ enum KeyCode : uint8_t {
 
 struct InputState {
   uint8_t KeyState[256]{};
-  bool haveInput = false;
   bool keyboard = false;
   bool mouse = false;
 };

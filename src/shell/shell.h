@@ -31,6 +31,11 @@ struct ShellState {
   // Replaces the time-of-day seed when set.
   bool haveSeed = false;
   double seed = 0;
+  // A game started at once, without the title screen, on this board (numbered from 0 as
+  // in the file; -1: none), with the player moved to (StartX, StartY) when StartX > 0.
+  int16_t StartBoard = -1;
+  int16_t StartX = 0;
+  int16_t StartY = 0;
 };
 
 extern ShellState gShell;
@@ -45,6 +50,18 @@ void RunStateLoop();
 
 // One pass of the window system's events; a mouse press or a close request ends the application.
 void YieldToSystem();
+// A yield of a screen that waits for a key: the platform may sleep until input arrives or
+// its clock reaches `tick`.
+void IdleUntil(int32_t tick);
+// The same for a screen with nothing to do until a key comes.
+void IdleForInput();
+
+// Loads the world file at `path` into LoadResultText and names a loaded world in the
+// window's title.
+void OpenWorld(const std::string& path);
+// The name the title shows for the world file at `path`: its file name without the
+// extension, in capitals, printable ASCII only.
+std::string WorldTitleName(const std::string& path);
 
 // The step clock: resynchronises after a long stay (presenting a frame) and reports
 // whether a step is due, advancing NextStepTime by one step when it is.

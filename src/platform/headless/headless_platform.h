@@ -5,20 +5,19 @@
 #include <deque>
 #include <functional>
 #include <istream>
-#include <map>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "capture/gif_writer.h"
 #include "platform/headless/script.h"
-#include "platform/host.h"
-#include "platform/platform.h"
+#include "platform/headless/script_pictures.h"
+#include "platform/buffered_platform.h"
 
 namespace kelmo {
 
 struct HeadlessConfig {
-  std::vector<DisplayMode> modes = {{640, 350, 32}, {640, 400, 32}, {640, 480, 32}};
+  std::vector<DisplayMode> modes{std::begin(kDisplayModes), std::end(kDisplayModes)};
   // Failures to inject, one per platform operation.
   bool failRoot = false;
   bool failDisplayObject = false;
@@ -33,8 +32,8 @@ struct HeadlessConfig {
   std::string appFolder;
   int32_t startTick = 0;
   double secondsSinceMidnight = 43200.5;
-  // Whether `screen` and `png` write their files; captures are kept in memory either way.
-  bool writeFiles = true;
+  // Where the pictures of `screen`, `png` and `gif` lines go; none are made without it.
+  ScriptPictures* pictures = nullptr;
 };
 
 // What the backend saw, for tests that check set-up and teardown.
@@ -53,7 +52,7 @@ struct HeadlessStats {
   DisplayMode mode;
 };
 
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public BufferedPlatform {
  public:
   explicit HeadlessPlatform(HeadlessConfig config = {});
 
@@ -63,24 +62,24 @@ class HeadlessPlatform : public Platform {
   // The same for a script read from `in` as it runs; a malformed line met on the way ends
   // the script and counts as a write error.
   void SetScript(std::unique_ptr<std::istream> in);
-  bool ScriptFinished() const { return scripted_ && queued_.empty() && elapsed_ >= nextDue_; }
+  bool ScriptFinished() const { return scripted_ && queued_.empty() && elapsed_ >= nextDue_ && step_.key < 0; }
   // Drops the rest of the script: the next yield reports the close request.
   void EndScript();
   // What the script's `reload` runs: waits until the watched world source has been saved
   // and returns an empty text, or says why no save came. Unset, `reload` is an error.
   void SetReloadWait(std::function<std::string()> wait) { reloadWait_ = std::move(wait); }
+  // What the script's `step` watches: a count of the game steps that read a held key.
+  // Unset, `step` is an error.
+  void SetKeyReads(std::function<uint32_t()> reads) { keyReads_ = std::move(reads); }
 
   // Direct control for tests.
-  void SetKey(uint8_t code, bool held) { keys_[code] = held ? 128 : 0; }
-  void QueueMousePress() { mousePending_ = true; }
+  using BufferedPlatform::SetKey;
   void AdvanceClock(int64_t ms) { elapsed_ += ms; }
   // The milliseconds of virtual time so far, and those the script's `skip` lines jumped over.
   int64_t ElapsedMs() const { return elapsed_; }
   int64_t SkippedMs() const { return skipped_; }
 
   const HeadlessStats& Stats() const { return stats_; }
-  // Front buffers captured by `screen` and `png`, by the command's path.
-  const std::map<std::string, Surface>& Captures() const { return captures_; }
   // Failures of `screen`, `png` and `gif` file writes.
   const std::vector<std::string>& WriteErrors() const { return writeErrors_; }
 
@@ -94,7 +93,6 @@ class HeadlessPlatform : public Platform {
   void RestoreMode() override;
   bool CreateFlipChain() override;
   void ReleaseFlipChain() override;
-  Surface* FrontBuffer() override;
   Surface* BackBuffer() override;
   bool Flip() override;
   void ShowFront() override;
@@ -105,31 +103,26 @@ class HeadlessPlatform : public Platform {
   bool OpenMouse() override;
   void CloseKeyboard() override;
   void CloseMouse() override;
-  void ReadKeyboard(uint8_t (&state)[256]) override;
-  WindowEvent Yield() override;
   int32_t TickCount() override;
   std::string AppFolder() override;
   double SecondsSinceMidnight() override;
 
  private:
+  // Hands the picture to the GIF being written; nothing is shown.
+  bool Present(const Surface& front) override;
+  // Advances the clock by a millisecond and runs the script's commands due by then;
+  // never waits.
+  WindowEvent Pump(int32_t until) override;
   // Runs the commands due at the current time; true when one of them was a click.
   bool RunDueCommands();
   // Keeps the next command queued while the script has one, so the end is known ahead.
   void QueueNext();
-  void Capture(const ScriptCommand& command);
   void WaitForReload(const ScriptCommand& command);
-  void StartGifCapture(const ScriptCommand& command);
-  // Hands a presented picture to the GIF being written, and ends it once its time is up.
-  void FeedGif();
-  void EndGif();
+  // Keeps the error a call to the script's pictures returned.
+  void Note(const std::string& error);
 
   HeadlessConfig config_;
   HeadlessStats stats_;
-  Surface front_;
-  Surface back_;
-  OffscreenPool offscreens_;
-  uint8_t keys_[256]{};
-  bool mousePending_ = false;
   int64_t elapsed_ = 0;
   bool scripted_ = false;
   std::deque<ScriptCommand> queued_;
@@ -137,11 +130,19 @@ class HeadlessPlatform : public Platform {
   ScriptReader reader_;
   int64_t nextDue_ = 0;
   int64_t skipped_ = 0;
-  GifRecording gif_;
-  int64_t gifEnd_ = 0;
-  std::map<std::string, Surface> captures_;
   std::vector<std::string> writeErrors_;
   std::function<std::string()> reloadWait_;
+  std::function<uint32_t()> keyReads_;
+  // The arrow a `step` holds until a game step reads it (key -1: none).
+  struct HeldStep {
+    int key = -1;
+    uint32_t reads = 0;     // the count when it went down
+    int64_t giveUpAt = 0;   // virtual time
+    int line = 0;
+  } step_;
+  // Releases the step's arrow once a game step read it; true while it is still held.
+  bool HoldStep();
+  void StartStep(const ScriptCommand& command);
 };
 
 }  // namespace kelmo
