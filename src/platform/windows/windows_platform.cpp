@@ -12,16 +12,15 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 
-#include "capture/snapshot.h"
+#include "platform/buffered_platform.h"
 #include "platform/host.h"
 #include "platform/scaled_picture.h"
 
 namespace kelmo {
 namespace {
 
-// The longest an idle yield waits for input before it hands control back.
-constexpr int32_t kLongestIdleWaitMs = 100;
 constexpr wchar_t kFormClass[] = L"KelmoForm";
 constexpr int kWindowedWidth = 960;
 constexpr int kWindowedHeight = 720;
@@ -84,9 +83,16 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-class WindowsPlatform : public Platform {
+std::wstring WideFromUtf8(const std::string& text) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(std::max(n, 0)), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return wide;
+}
+
+class WindowsPlatform : public BufferedPlatform {
  public:
-  explicit WindowsPlatform(bool windowed) : fullScreen_(!windowed) { timeBeginPeriod(1); }
+  explicit WindowsPlatform(bool windowed) : BufferedPlatform(IdleWaits{}), fullScreen_(!windowed) { timeBeginPeriod(1); }
   ~WindowsPlatform() override {
     CloseKeyboard();
     CloseMouse();
@@ -107,7 +113,7 @@ class WindowsPlatform : public Platform {
     formClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     formClass.lpszClassName = kFormClass;
     RegisterClassW(&formClass);
-    form_ = CreateWindowExW(0, kFormClass, L"Form1", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+    form_ = CreateWindowExW(0, kFormClass, title_.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                             kWindowedWidth, kWindowedHeight, nullptr, nullptr, instance, nullptr);
     if (!form_) return false;
     GetWindowRect(form_, &windowedPlace_);
@@ -139,7 +145,7 @@ class WindowsPlatform : public Platform {
   // Full screen: the 640-wide 32-bit modes the display offers. A window scales the
   // picture anyway, so there every height the engine knows is offered.
   std::vector<DisplayMode> ListModes() override {
-    if (!fullScreen_) return {{640, 350, 32}, {640, 400, 32}, {640, 480, 32}};
+    if (!fullScreen_) return BufferedPlatform::ListModes();
     std::vector<DisplayMode> modes;
     if (!draw_) return modes;
     draw_->EnumDisplayModes(0, nullptr, &modes, [](LPDDSURFACEDESC2 mode, void* list) -> HRESULT {
@@ -155,59 +161,39 @@ class WindowsPlatform : public Platform {
     if (!draw_ || bitsPerPixel != 32) return false;
     width_ = width;
     height_ = height;
+    ShowForm();
     if (fullScreen_) {
-      ShowForm();
       if (draw_->SetDisplayMode(width, height, bitsPerPixel, 0, 0) != DD_OK) return false;
       modeSet_ = true;
-    } else {
-      ShowForm();
     }
-    return true;
+    return BufferedPlatform::SetMode(width, height, bitsPerPixel);
   }
   void RestoreMode() override {
     if (draw_ && modeSet_) draw_->RestoreDisplayMode();
     modeSet_ = false;
     if (form_) ShowWindow(form_, SW_HIDE);
+    BufferedPlatform::RestoreMode();
   }
 
   // Full screen: a primary surface with one back buffer. The engine draws into the
-  // buffers' pictures in memory; a flip writes the new picture into the back buffer
-  // through Lock/Unlock and flips the chain.
+  // buffers' pictures in memory; showing one writes it into the back buffer through
+  // Lock/Unlock and flips the chain.
   bool CreateFlipChain() override {
-    if (!draw_ || width_ == 0) return false;
+    if (!draw_) return false;
     if (fullScreen_ && !CreatePrimaryChain()) return false;
-    front_.Allocate(width_, height_);
-    back_.Allocate(width_, height_);
-    chain_ = true;
-    return true;
+    if (BufferedPlatform::CreateFlipChain()) return true;
+    ReleasePrimaryChain();
+    return false;
   }
   void ReleaseFlipChain() override {
-    chain_ = false;
+    BufferedPlatform::ReleaseFlipChain();
     ReleasePrimaryChain();
   }
-  Surface* FrontBuffer() override { return chain_ ? &front_ : nullptr; }
-  Surface* BackBuffer() override { return chain_ ? &back_ : nullptr; }
-
   bool Flip() override {
-    if (!chain_) return false;
-    SwapPictures(front_, back_);
-    if (primary_) {
-      if (!WritePicture(backSurface_)) return true;  // lost and not restored yet: the next flip tries again
-      if (primary_->Flip(nullptr, DDFLIP_WAIT) == DDERR_SURFACELOST) RestoreSurfaces();
-      presentedSinceYield_ = true;
-    } else {
-      Paint();
-    }
-    return true;
-  }
-  void ShowFront() override {
-    if (!chain_) return;
-    if (primary_) {
-      WritePicture(primary_);
-      presentedSinceYield_ = true;
-    } else {
-      Paint();
-    }
+    flipping_ = true;
+    const bool flipped = BufferedPlatform::Flip();
+    flipping_ = false;
+    return flipped;
   }
 
   // The engine's image in memory, with a DirectDraw off-screen surface of the display's
@@ -222,7 +208,7 @@ class WindowsPlatform : public Platform {
     desc.dwHeight = static_cast<DWORD>(height);
     IDirectDrawSurface7* image = nullptr;
     if (width <= 0 || height <= 0 || draw_->CreateSurface(&desc, &image, nullptr) != DD_OK) return nullptr;
-    Surface* surface = offscreens_.Create(width, height);
+    Surface* surface = BufferedPlatform::CreateOffscreen(width, height);
     offscreenImages_[surface] = image;
     return surface;
   }
@@ -232,7 +218,7 @@ class WindowsPlatform : public Platform {
       Release(found->second);
       offscreenImages_.erase(found);
     }
-    offscreens_.Release(surface);
+    ReleaseLent(surface);
   }
 
   bool CreateInput() override {
@@ -261,25 +247,44 @@ class WindowsPlatform : public Platform {
     if (!(state[DIK_RETURN] & 0x80)) enterForWindow_ = false;
     if (alt && (state[DIK_RETURN] & 0x80)) enterForWindow_ = true;
     if (enterForWindow_) state[DIK_RETURN] = 0;
+    state[kPrintScreenKey] = 0;  // a still picture, taken by the layer above
   }
 
-  WindowEvent Yield() override {
-    bool any = false;
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      any = true;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
+  void ShowWorldName(const std::string& name) override {
+    title_ = L"Kelmo - " + WideFromUtf8(name);
+    if (form_) SetWindowTextW(form_, title_.c_str());
+  }
+
+  int32_t TickCount() override { return static_cast<int32_t>(GetTickCount()); }
+  std::string AppFolder() override { return ExecutableFolder(); }
+
+ private:
+  bool Present(const Surface& front) override {
+    if (!primary_) return Paint(front);
+    events_.repaint = false;
+    // A flip writes the new picture into the back buffer and flips the chain; drawing
+    // done on the front buffer, or a repaint, is written into the primary surface.
+    if (!flipping_) return WritePicture(front, primary_);
+    if (!WritePicture(front, backSurface_)) return false;  // lost and not restored yet: the next picture tries again
+    if (primary_->Flip(nullptr, DDFLIP_WAIT) == DDERR_SURFACELOST) RestoreSurfaces();
+    return true;
+  }
+
+  // The form's messages, then the mouse device; with nothing pending, waits for a message
+  // until the tick `until`.
+  WindowEvent Pump(int32_t until) override {
+    if (!PumpMessages() && !events_.mousePress && !events_.close) {
+      const int32_t wait = TicksUntil(until);
+      if (wait > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(wait), QS_ALLINPUT);
+      PumpMessages();
     }
     if (MousePressed()) events_.mousePress = true;
-    if (!any && !presentedSinceYield_ && !events_.mousePress && !events_.close) WaitForInput();
-    presentedSinceYield_ = false;
-    wakeAtSet_ = false;
     if (events_.activated) {
       events_.activated = false;
       if (keyboard_) keyboard_->Acquire();
       if (mouse_) mouse_->Acquire();
       if (primary_) RestoreSurfaces();
+      events_.repaint = true;
     }
     if (events_.toggleFullScreen) {
       events_.toggleFullScreen = false;
@@ -287,34 +292,26 @@ class WindowsPlatform : public Platform {
     }
     if (events_.snapshot) {
       events_.snapshot = false;
-      std::string error;
-      if (chain_ && SaveSnapshot(front_, error).empty()) std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+      NotePrintScreen();
     }
-    if (events_.repaint && chain_) {
-      events_.repaint = false;
-      ShowFront();
-    }
-    if (events_.close) {
-      events_.close = false;
-      return WindowEvent::Close;
-    }
-    if (events_.mousePress) {
-      events_.mousePress = false;
-      return WindowEvent::MousePress;
-    }
+    if (events_.repaint && HaveFlipChain()) Present(Front());
+    if (std::exchange(events_.close, false)) return WindowEvent::Close;
+    if (std::exchange(events_.mousePress, false)) return WindowEvent::MousePress;
     return WindowEvent::None;
   }
 
-  void WakeAt(int32_t tick) override {
-    wakeAt_ = tick;
-    wakeAtSet_ = true;
+  // True when there was a message.
+  bool PumpMessages() {
+    bool any = false;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      any = true;
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    return any;
   }
 
-  int32_t TickCount() override { return static_cast<int32_t>(GetTickCount()); }
-  std::string AppFolder() override { return ExecutableFolder(); }
-  double SecondsSinceMidnight() override { return LocalSecondsSinceMidnight(); }
-
- private:
   void ShowForm() {
     if (fullScreen_) {
       SetWindowLongW(form_, GWL_STYLE, WS_POPUP | WS_VISIBLE);
@@ -357,8 +354,8 @@ class WindowsPlatform : public Platform {
     if (draw_) draw_->RestoreAllSurfaces();
   }
 
-  // Copies the front picture into `target` row by row at the surface's pitch.
-  bool WritePicture(IDirectDrawSurface7* target) {
+  // Copies `front` into `target` row by row at the surface's pitch.
+  bool WritePicture(const Surface& front, IDirectDrawSurface7* target) {
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
     HRESULT result = target->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr);
@@ -371,7 +368,7 @@ class WindowsPlatform : public Platform {
     const size_t rowBytes = static_cast<size_t>(std::min(width_, static_cast<int>(desc.dwWidth))) * 4;
     auto* bytes = static_cast<uint8_t*>(desc.lpSurface);
     for (int y = 0; y < rows; ++y) {
-      std::memcpy(bytes + static_cast<size_t>(y) * desc.lPitch, front_.pixels.data() + static_cast<size_t>(y) * width_,
+      std::memcpy(bytes + static_cast<size_t>(y) * desc.lPitch, front.pixels.data() + static_cast<size_t>(y) * width_,
                   rowBytes);
     }
     target->Unlock(nullptr);
@@ -381,18 +378,19 @@ class WindowsPlatform : public Platform {
   // The window: the front picture in the largest 4:3 rectangle that fits the client
   // area, black elsewhere, scaled as the SDL window scales it; only the rows that changed
   // since the last picture are drawn again unless the window lost its contents.
-  void Paint() {
+  // False when no pixel changed.
+  bool Paint(const Surface& front) {
     RECT client;
-    if (!form_ || !GetClientRect(form_, &client)) return;
+    if (!form_ || !GetClientRect(form_, &client)) return false;
     const int w = client.right, h = client.bottom;
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0) return false;
     const int targetW = std::min(w, h * 4 / 3);
     const int targetH = targetW * 3 / 4;
     const int x0 = (w - targetW) / 2, y0 = (h - targetH) / 2;
     const bool whole = events_.repaint || scaled_.width != targetW || scaled_.height != targetH;
-    const uint32_t* previous = !whole && shown_.size() == front_.pixels.size() ? shown_.data() : nullptr;
-    RowBand band = ScalePicture(scaled_, front_.pixels.data(), previous, width_, height_, targetW, targetH);
-    shown_ = front_.pixels;
+    const uint32_t* previous = !whole && shown_.size() == front.pixels.size() ? shown_.data() : nullptr;
+    RowBand band = ScalePicture(scaled_, front.pixels.data(), previous, width_, height_, targetW, targetH);
+    shown_ = front.pixels;
     HDC dc = GetDC(form_);
     if (whole) {
       const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -415,12 +413,12 @@ class WindowsPlatform : public Platform {
     }
     ReleaseDC(form_, dc);
     events_.repaint = false;
-    presentedSinceYield_ = true;
+    return band.last > band.first;
   }
 
   // Alt+Enter: from the exclusive mode to the window or back, keeping the pictures.
   void ToggleFullScreen() {
-    if (!chain_ || !draw_) return;
+    if (!HaveFlipChain() || !draw_) return;
     if (fullScreen_) {
       ReleasePrimaryChain();
       draw_->RestoreDisplayMode();
@@ -477,17 +475,6 @@ class WindowsPlatform : public Platform {
     return pressed;
   }
 
-  // A yield that showed nothing is only waiting: for the window's messages, until the
-  // tick the engine named (a millisecond when it named none).
-  void WaitForInput() {
-    int32_t wait = 1;
-    if (wakeAtSet_) {
-      const auto due = static_cast<int32_t>(static_cast<uint32_t>(wakeAt_) - GetTickCount());
-      wait = std::clamp(due, 0, kLongestIdleWaitMs);
-    }
-    if (wait > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(wait), QS_ALLINPUT);
-  }
-
   bool fullScreen_;
   RECT windowedPlace_{0, 0, kWindowedWidth, kWindowedHeight};
   FormEvents events_;
@@ -500,19 +487,14 @@ class WindowsPlatform : public Platform {
   IDirectInputDevice7* keyboard_ = nullptr;
   IDirectInputDevice7* mouse_ = nullptr;
   bool buttonDown_[4]{};
-  bool enterForWindow_ = false;  // Enter went down with Alt and is not up yet
+  bool enterForWindow_ = false;
+  bool flipping_ = false;  // Present is showing a flip  // Enter went down with Alt and is not up yet
   bool modeSet_ = false;
   int width_ = 0;
   int height_ = 0;
-  bool chain_ = false;
-  Surface front_;
-  Surface back_;
-  OffscreenPool offscreens_;
   ScaledPicture scaled_;
-  std::vector<uint32_t> shown_;
-  bool presentedSinceYield_ = false;
-  int32_t wakeAt_ = 0;
-  bool wakeAtSet_ = false;
+  std::vector<uint32_t> shown_;  // the picture last painted into the window
+  std::wstring title_ = L"Form1";
 };
 
 }  // namespace
