@@ -6,11 +6,12 @@
 #include "capture/recorder.h"
 #include "capture/sha256.h"
 #include "platform/headless/script.h"
+#include "platform/host.h"
 
 namespace kelmo {
 
 int OpenScript(const std::string& path, Options& o, std::unique_ptr<std::istream>& script) {
-  auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
+  auto in = std::make_unique<std::ifstream>(PathFromUtf8(path), std::ios::binary);
   if (!*in) {
     PrintMessage("cannot read script " + path);
     return kExitUsage;
@@ -34,7 +35,7 @@ int OpenScript(const std::string& path, Options& o, std::unique_ptr<std::istream
 }
 
 void ChooseReplayWorld(const std::string& recording, Options& o) {
-  std::ifstream in(recording, std::ios::binary);
+  std::ifstream in(PathFromUtf8(recording), std::ios::binary);
   const RecordingHeader header = ReadRecordingHeader(in);
   if (o.worldPath.empty()) o.worldPath = header.worldPath;
   if (o.folder.empty()) o.folder = header.folder;

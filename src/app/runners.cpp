@@ -37,7 +37,7 @@ StartSettings StartOf(const Options& o) {
 bool FolderReadable(const std::string& folder) {
   if (folder.empty()) return true;
   std::error_code error;
-  std::filesystem::directory_iterator listing(folder, error);
+  std::filesystem::directory_iterator listing(PathFromUtf8(folder), error);
   if (!error) return true;
   PrintMessage("cannot read the folder " + folder + ": " + error.message());
   return false;
@@ -85,6 +85,13 @@ int RunHeadless(Options o) {
 }
 
 int RunInteractive(Options o) {
+#ifdef _WIN32
+  if (o.terminal || !o.watchPath.empty()) {
+    PrintMessage(o.terminal ? "--terminal is not available on Windows: play full screen or with --windowed"
+                            : "--watch is not available on Windows yet: compile the source with kelmo-world");
+    return kExitUsage;
+  }
+#endif
   if (!FolderReadable(o.folder)) return kExitFailure;
   std::unique_ptr<std::istream> replay;
   if (!o.replayPath.empty()) {
@@ -94,7 +101,7 @@ int RunInteractive(Options o) {
   // Opened before the display, so a recording that cannot be written stops the start.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> record(nullptr, std::fclose);
   if (!o.recordPath.empty()) {
-    record.reset(std::fopen(o.recordPath.c_str(), "wb"));
+    record.reset(OpenFile(o.recordPath, "wb"));
     if (!record) {
       PrintMessage("cannot write recording " + o.recordPath);
       return kExitFailure;
