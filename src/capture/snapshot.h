@@ -6,9 +6,6 @@
 
 namespace kelmo {
 
-// DirectInput code of Print Screen; the backends keep the key from the engine.
-inline constexpr uint8_t kPrintScreenKey = 183;
-
 // Saves `picture` as kelmo-YYYYMMDD-HHMMSS.png (local time) in the current folder, with
 // -2, -3, ... added when that name is taken. Returns the name, or empty with a message
 // in `error`.

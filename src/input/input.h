@@ -2,27 +2,9 @@
 #pragma once
 #include <cstdint>
 
-namespace kelmo {
+#include "input/keys.h"
 
-// DirectInput key codes the application reads.
-enum KeyCode : uint8_t {
-  KeyEscape = 1,
-  KeyQ = 16,
-  KeyW = 17,
-  KeyT = 20,
-  KeyY = 21,
-  KeyP = 25,
-  KeyEnter = 28,
-  KeyLeftShift = 42,
-  KeyN = 49,
-  KeyRightShift = 54,
-  KeySpace = 57,
-  KeyF12 = 88,
-  KeyUp = 200,
-  KeyLeft = 203,
-  KeyRight = 205,
-  KeyDown = 208,
-};
+namespace kelmo {
 
 struct InputState {
   uint8_t KeyState[256]{};

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "input/keys.h"  // the key names scripts use
+
 namespace kelmo {
 
 enum class ScriptOp { Wait, Down, Up, Click, Screen, Png, Seed, Skip, Gif, Reload };
@@ -51,13 +53,6 @@ ScriptLine ReadScriptLine(std::istream& in, std::string& line);
 // `error` says which).
 bool ReadScriptCommand(ScriptReader& reader, ScriptCommand& command);
 
-// The DirectInput key code of a key name (Escape, Enter, Space, LShift, RShift, Up, Down,
-// Left, Right, F1..F12, A..Z, 0..9; any case) or of a decimal code 0..255 written with two or
-// more digits ("01" is Escape, while "1" names the digit key); -1 when the name is unknown.
-int KeyCodeByName(std::string_view name);
-// The name KeyCodeByName reads back as `code`: the key's name where it has one, otherwise
-// the code in two or more digits.
-std::string KeyNameByCode(int code);
 
 // Reads a whole script through, a line at a time: the first malformed line's error (empty
 // when there is none), and the seed when the script sets one.

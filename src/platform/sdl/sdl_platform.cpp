@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/hid_keys.h"
+#include "input/keys.h"
 #include "platform/scaled_picture.h"
 #include "platform/sdl/display_connection.h"
 #include "platform/host.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/hid_keys.h"
+#include "input/keys.h"
 #include "platform/web/web_bridge.h"
 
 namespace kelmo {
