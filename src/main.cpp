@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "input/input.h"
+#include "input/keys.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/script.h"
 #include "platform/host.h"
@@ -86,6 +88,13 @@ constexpr const char* kHelp =
     "                   error on the message row and on standard error\n"
     "  --out FILE       with --watch: write the compiled world to FILE (default: a temporary\n"
     "                   folder, removed at the end)\n"
+    "  --keys MAPPING   how the window reads letter commands (W, P, Q, Y, N, ...): 'letter'\n"
+    "                   (default) by the letter the key types in your keyboard layout, or\n"
+    "                   'position' by where the key sits on a US keyboard. Arrows, Enter,\n"
+    "                   Escape, Shift, Space and F-keys always go by position; a terminal\n"
+    "                   sends letters, so there letter commands always follow the letter\n"
+    "  --poll-only      a step of the game reads only the keys held at that moment, so a\n"
+    "                   tap between two steps is lost (by default every tap moves once)\n"
     "  --version        show the version\n"
     "  --help           show this text\n"
     "\n"
@@ -105,6 +114,8 @@ struct Options {
   std::string replayPath;
   std::string watchPath;
   std::string outPath;
+  bool pollOnly = false;
+  kelmo::KeyMapping keys = kelmo::KeyMapping::Letter;
 };
 
 int UsageError(const std::string& message) {
@@ -153,6 +164,11 @@ int ParseOptions(int argc, char** argv, Options& o) {
       if (!value(o.watchPath) || o.watchPath.empty()) return UsageError("--watch needs a world source");
     } else if (arg == "--out") {
       if (!value(o.outPath) || o.outPath.empty()) return UsageError("--out needs a file");
+    } else if (arg == "--poll-only") {
+      o.pollOnly = true;
+    } else if (arg == "--keys") {
+      if (!value(v) || (v != "letter" && v != "position")) return UsageError("--keys needs 'letter' or 'position'");
+      o.keys = v == "letter" ? kelmo::KeyMapping::Letter : kelmo::KeyMapping::Position;
     } else if (!arg.starts_with("-") && o.worldPath.empty()) {
       o.worldPath = arg;
     } else if (!arg.starts_with("-")) {
@@ -303,6 +319,8 @@ void Run(kelmo::Platform& platform, const Options& o) {
   kelmo::gShell.StartWorldPath = o.worldPath;
   kelmo::gShell.haveSeed = o.haveSeed;
   kelmo::gShell.seed = o.seed;
+  kelmo::gInput.keepTaps = !o.pollOnly;
+  kelmo::gKeyOptions.mapping = o.keys;
   kelmo::SetPlatform(&platform);
   try {
     kelmo::Form_Load();
@@ -351,6 +369,8 @@ void ChooseReplayWorld(const std::string& recording, Options& o) {
   const kelmo::RecordingHeader header = kelmo::ReadRecordingHeader(in);
   if (o.worldPath.empty()) o.worldPath = header.worldPath;
   if (o.folder.empty()) o.folder = header.folder;
+  // Recordings made before taps between steps were kept replay as they were played.
+  if (header.recording && !header.keepTaps) o.pollOnly = true;
   if (header.worldSha256.empty() || o.worldPath.empty()) return;
   if (kelmo::FileSha256(o.worldPath) != header.worldSha256)
     std::fprintf(stderr, "kelmo: warning: %s is not the world %s was recorded with; the replay may differ\n",
@@ -363,6 +383,7 @@ int RunHeadless(Options o) {
   if (o.watchPath.empty()) ChooseReplayWorld(o.scriptPath, o);
   kelmo::HeadlessConfig config;
   config.secondsSinceMidnight = kelmo::LocalSecondsSinceMidnight();
+  config.showEveryPress = !o.pollOnly;
   kelmo::HeadlessPlatform platform(config);
   platform.SetScript(std::move(script));
   Watch watch;
@@ -382,6 +403,7 @@ std::vector<std::string> RunRecorded(kelmo::Platform& live, Options o, std::FILE
   o.haveSeed = true;
   kelmo::RecordingHeader header{o.worldPath, o.worldPath.empty() ? "" : kelmo::FileSha256(o.worldPath), o.seed,
                                 o.folder};
+  header.keepTaps = !o.pollOnly;
   kelmo::RecordingPlatform recorder(live, out, header, deferErrors);
   Run(recorder, o);
   return recorder.Finish();
@@ -427,7 +449,9 @@ int RunInteractive(Options o) {
   std::vector<std::string> errors;
   int status = kExitOk;
   if (replay) {
-    kelmo::ReplayPlatform player(*platform, kelmo::HeadlessConfig{});
+    kelmo::HeadlessConfig config;
+    config.showEveryPress = !o.pollOnly;
+    kelmo::ReplayPlatform player(*platform, config);
     player.SetScript(std::move(replay));
     Run(player, o);
     errors = player.WriteErrors();

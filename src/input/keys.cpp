@@ -150,6 +150,8 @@ const KeyInfo* FindKey(Match match) {
 
 }  // namespace
 
+KeyOptions gKeyOptions;
+
 std::span<const KeyInfo> AllKeys() { return kKeys; }
 
 const KeyInfo* KeyByCode(uint8_t code) {

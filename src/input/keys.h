@@ -60,6 +60,14 @@ int KeyCodeByName(std::string_view name);
 // otherwise the code in two or more digits.
 std::string KeyNameByCode(int code);
 
+// How a backend that knows both maps letter keys: by the letter the key types in the
+// user's layout, or by its position on a US keyboard.
+enum class KeyMapping : uint8_t { Letter, Position };
+struct KeyOptions {
+  KeyMapping mapping = KeyMapping::Letter;
+};
+extern KeyOptions gKeyOptions;
+
 // DirectInput codes the application reads. Print Screen saves a picture in the backends
 // and never reaches the engine.
 enum KeyCode : uint8_t {

@@ -134,10 +134,12 @@ void HeadlessPlatform::CloseKeyboard() { stats_.keyboardOpen = false; }
 void HeadlessPlatform::CloseMouse() { stats_.mouseOpen = false; }
 
 void HeadlessPlatform::ReadKeyboard(uint8_t (&state)[256]) {
-  if (stats_.keyboardOpen)
-    std::memcpy(state, keys_, sizeof keys_);
-  else
+  if (stats_.keyboardOpen) {
+    for (int key = 0; key < 256; ++key) state[key] = keys_[key] != 0 || unread_[key] ? 128 : 0;
+  } else {
     std::memset(state, 0, sizeof state);
+  }
+  std::fill(std::begin(unread_), std::end(unread_), false);
 }
 
 WindowEvent HeadlessPlatform::Yield() {

@@ -35,6 +35,10 @@ struct HeadlessConfig {
   double secondsSinceMidnight = 43200.5;
   // Whether `screen` and `png` write their files; captures are kept in memory either way.
   bool writeFiles = true;
+  // A key pressed and released at the same moment is still seen by the next read of the
+  // keyboard, as a window shows every key change to at least one read; off, such a tap
+  // is lost.
+  bool showEveryPress = false;
 };
 
 // What the backend saw, for tests that check set-up and teardown.
@@ -71,7 +75,10 @@ class HeadlessPlatform : public Platform {
   void SetReloadWait(std::function<std::string()> wait) { reloadWait_ = std::move(wait); }
 
   // Direct control for tests.
-  void SetKey(uint8_t code, bool held) { keys_[code] = held ? 128 : 0; }
+  void SetKey(uint8_t code, bool held) {
+    keys_[code] = held ? 128 : 0;
+    if (held) unread_[code] = config_.showEveryPress;
+  }
   void QueueMousePress() { mousePending_ = true; }
   void AdvanceClock(int64_t ms) { elapsed_ += ms; }
   // The milliseconds of virtual time so far, and those the script's `skip` lines jumped over.
@@ -129,6 +136,7 @@ class HeadlessPlatform : public Platform {
   Surface back_;
   OffscreenPool offscreens_;
   uint8_t keys_[256]{};
+  bool unread_[256]{};  // pressed since the last read of the keyboard
   bool mousePending_ = false;
   int64_t elapsed_ = 0;
   bool scripted_ = false;
