@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "input/keys.h"
+#include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/scaled_picture.h"
 #include "platform/sdl/display_connection.h"
 #include "platform/host.h"
@@ -128,11 +130,16 @@ class SdlPlatform : public Platform {
   void ReleaseOffscreen(Surface* surface) override { offscreens_.Release(surface); }
 
   bool CreateInput() override { return true; }
-  bool OpenKeyboard() override { return true; }
+  bool OpenKeyboard() override {
+    OpenGamepads(gamepads_);
+    return true;
+  }
   bool OpenMouse() override { return true; }
-  void CloseKeyboard() override {}
+  void CloseKeyboard() override { CloseGamepads(gamepads_); }
   void CloseMouse() override {}
-  void ReadKeyboard(uint8_t (&state)[256]) override { std::memcpy(state, keys_, sizeof keys_); }
+  void ReadKeyboard(uint8_t (&state)[256]) override {
+    for (int code = 0; code < 256; ++code) state[code] = keys_.held[code] | gamepads_.held[code];
+  }
 
   WindowEvent Yield() override {
     WindowEvent result = WindowEvent::None;
@@ -178,7 +185,7 @@ class SdlPlatform : public Platform {
       case SDL_MOUSEBUTTONDOWN: return WindowEvent::MousePress;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) return WindowEvent::Close;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) std::memset(keys_, 0, sizeof keys_);
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys_ = {};
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           repaint_ = true;
         return WindowEvent::None;
@@ -200,14 +207,12 @@ class SdlPlatform : public Platform {
           }
           return WindowEvent::None;
         }
-        if (const uint8_t dik = DirectInputCodeFromHidUsage(code)) {
-          const uint8_t held = event.type == SDL_KEYDOWN ? 128 : 0;
-          keyChanged = keys_[dik] != held;
-          keys_[dik] = held;
-        }
+        keyChanged = ApplyKeyEvent(keys_, event.key, gKeyOptions.mapping);
         return WindowEvent::None;
       }
-      default: return WindowEvent::None;
+      default:
+        keyChanged = HandleGamepadEvent(gamepads_, event);
+        return WindowEvent::None;
     }
   }
 
@@ -343,7 +348,8 @@ class SdlPlatform : public Platform {
   Surface back_;
   std::vector<uint32_t> shown_;
   OffscreenPool offscreens_;
-  uint8_t keys_[256]{};
+  WindowKeys keys_;
+  Gamepads gamepads_;
   bool presentedSinceYield_ = false;
   bool repaint_ = false;
   int displayConnection_ = -1;  // the X display's socket, watched by idle yields
