@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kelmo builds, runs and tests with (only those missing).
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libsdl2-dev libpng-dev libgtest-dev
-          libbenchmark-dev libgif-dev console-data xvfb xdotool tmux python3
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev libsdl2-dev zlib1g-dev libgtest-dev
+          libbenchmark-dev console-data xvfb xdotool tmux python3
           dpkg-dev lintian desktop-file-utils libxml2-utils man-db)
+# The tests read the PNG and GIF files the player writes back with these libraries.
+packages+=(libpng-dev libgif-dev)
 # The browser build and its tests; Node.js comes with most machines already.
 packages+=(emscripten node-acorn chromium)
 command -v node >/dev/null || packages+=(nodejs)

@@ -4,23 +4,33 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/surface.h"
 
-struct GifFileType;
-
 namespace kelmo {
 
 // Closes a GIF file left unfinished.
 struct GifCloser {
-  void operator()(GifFileType* file) const;
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The LZW coder's dictionary, allocated when a recording starts and never cleared: an
+// entry of `child` is believed only when the code it names is in use and was made from
+// that prefix and index.
+struct GifCoder {
+  std::vector<uint16_t> child;     // (prefix code, index) -> the code of the longer string
+  std::vector<uint16_t> prefixOf;  // code -> the code of the string it extends
+  std::vector<uint8_t> indexOf;    // code -> the index it adds
+  std::vector<uint8_t> bytes;      // the frame being written
 };
 
 struct GifRecording {
-  std::unique_ptr<GifFileType, GifCloser> file;
+  std::unique_ptr<std::FILE, GifCloser> file;
+  GifCoder coder;
   std::string path;
   std::array<uint32_t, 16> palette{};
   int width = 0;

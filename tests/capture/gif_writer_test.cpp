@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/gif_writer.h"
 #include "support/headless_fixture.h"
 
 namespace kelmo {
@@ -110,6 +111,56 @@ TEST(GifCommand, FramesAreThePicturesOfTheirMomentsAndDelaysAddUpToTheTime) {
   }
   EXPECT_GT(compared, kCaptureMs / kPngEvery / 2);
   std::remove(gifPath.c_str());
+}
+
+// Pictures that push the LZW coder to its edges: noise of all 16 colours fills the
+// dictionary many times over (clear codes, 12-bit codes, many sub-blocks), one colour
+// makes long strings, and a change of a few pixels is written as a small rectangle.
+TEST(GifWriter, NoiseFlatAndSmallChangesDecodeToThePicturesGiven) {
+  std::array<uint32_t, 16> palette{};
+  for (uint32_t i = 0; i < 16; ++i) palette[i] = i * 0x0F0F0F ^ (i & 1) * 0xAA0000;
+  Surface noise;
+  noise.Allocate(317, 203);
+  uint32_t seed = 12345;
+  for (int y = 0; y < noise.height; ++y)
+    for (int x = 0; x < noise.width; ++x) {
+      seed = seed * 1103515245 + 12345;
+      noise.SetPixel(x, y, palette[seed >> 16 & 15]);
+    }
+  Surface changed = noise;
+  for (int x = 40; x < 45; ++x) changed.SetPixel(x, 100, palette[(x + 1) & 15]);
+  // A colour off the palette shows as the nearest entry.
+  Surface snapped = changed;
+  changed.SetPixel(50, 120, palette[6] + 0x010203);
+  snapped.SetPixel(50, 120, palette[6]);
+  Surface flat;
+  flat.Allocate(317, 203);
+  for (uint32_t& p : flat.pixels) p = palette[9];
+
+  const std::string path = testing::TempDir() + "/kelmo-gif-writer-test.gif";
+  GifRecording gif;
+  std::string error;
+  ASSERT_TRUE(StartGif(gif, path, noise, 1000, palette, error)) << error;
+  AddGifFrame(gif, changed, 1100);
+  AddGifFrame(gif, flat, 1250);
+  AddGifFrame(gif, noise, 1400);
+  ASSERT_TRUE(FinishGif(gif, 1500, error)) << error;
+
+  const DecodedGif decoded = Decode(path);
+  ASSERT_EQ(decoded.frames.size(), 4u);
+  const std::vector<const Surface*> expected = {&noise, &snapped, &flat, &noise};
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(decoded.frames[i] == Rgb(*expected[i])) << "frame " << i;
+  EXPECT_EQ(decoded.startCs, (std::vector<int>{0, 10, 25, 40}));
+  EXPECT_EQ(decoded.totalCs, 50);
+  EXPECT_TRUE(decoded.loops);
+  std::remove(path.c_str());
+
+  // A device that takes no bytes: the failure shows when the recording is finished.
+  ASSERT_TRUE(StartGif(gif, "/dev/full", noise, 0, palette, error)) << error;
+  AddGifFrame(gif, flat, 100);
+  EXPECT_FALSE(FinishGif(gif, 200, error));
+  EXPECT_EQ(error, "cannot write /dev/full");
+  EXPECT_FALSE(GifActive(gif));
 }
 
 }  // namespace

@@ -29,8 +29,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Priority)" = optional ] || fail "Priority: $(field Priority)"
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
 depends=$(field Depends)
-for library in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16; do
+for library in libc6 libstdc++6 libsdl2-2.0-0 zlib1g; do
   [[ ", $depends," == *", $library "* ]] || fail "Depends lacks $library: $depends"
+done
+# The player writes its PNG and GIF files itself.
+for library in libpng16-16 libgif7; do
+  [[ ", $depends," != *", $library "* ]] || fail "Depends names $library: $depends"
 done
 description=$(field Description)
 [ "$(head -n 1 <<<"$description")" = "player for colour text-mode game worlds" ] ||

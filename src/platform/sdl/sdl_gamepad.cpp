@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_gamepad.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -19,7 +20,8 @@ constexpr ButtonKey kButtonKeys[] = {
     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyRight},
     {SDL_CONTROLLER_BUTTON_A, KeyLeftShift},    {SDL_CONTROLLER_BUTTON_START, KeyEnter},
     {SDL_CONTROLLER_BUTTON_BACK, KeyEscape},    {SDL_CONTROLLER_BUTTON_Y, KeyY},
-    {SDL_CONTROLLER_BUTTON_B, KeyN},
+    {SDL_CONTROLLER_BUTTON_B, KeyN},          {SDL_CONTROLLER_BUTTON_X, KeyP},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyW},
 };
 
 // The keys every open pad holds now.
@@ -30,10 +32,13 @@ bool ReadPads(Gamepads& pads) {
       if (SDL_GameControllerGetButton(pad, b.button) != 0) held[b.code] = 128;
     const int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
     const int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
-    if (x < -kStickDeadZone) held[KeyLeft] = 128;
-    if (x > kStickDeadZone) held[KeyRight] = 128;
-    if (y < -kStickDeadZone) held[KeyUp] = 128;
-    if (y > kStickDeadZone) held[KeyDown] = 128;
+    // The way the stick leans most, once it leans past the dead zone.
+    if (std::max(std::abs(x), std::abs(y)) >= kStickDeadZone) {
+      if (std::abs(x) > std::abs(y))
+        held[x > 0 ? KeyRight : KeyLeft] = 128;
+      else
+        held[y > 0 ? KeyDown : KeyUp] = 128;
+    }
   }
   if (std::memcmp(held, pads.held, sizeof held) == 0) return false;
   std::memcpy(pads.held, held, sizeof held);

@@ -1,7 +1,8 @@
-// Gamepads in the window, through SDL's game controller interface: the d-pad and the
-// left stick are the arrows, the south face button is Shift (with a direction it fires),
-// Start is Enter, Back is Escape, the north face button Y and the east one N. Pads may be
-// plugged in and out while playing; what a pad held is let go when it goes.
+// Gamepads in the window, through SDL's game controller interface, laid out as on the
+// page: the d-pad and the left stick are the arrows, the south face button is Shift (with
+// a direction it fires), Start is Enter, Back is Escape, north is Y and east N on the
+// prompts, west is P and the left shoulder W on the title screen. Pads may be plugged in
+// and out while playing; what a pad held is let go when it goes.
 #pragma once
 #include <SDL.h>
 
@@ -10,8 +11,8 @@
 
 namespace kelmo {
 
-// How far the left stick must lean (of 32767) to count as a direction.
-inline constexpr int kStickDeadZone = 12000;
+// How far the left stick must lean (of 32767, half way) to count as a direction.
+inline constexpr int kStickDeadZone = 16384;
 
 struct Gamepads {
   bool started = false;

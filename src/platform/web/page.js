@@ -1,6 +1,6 @@
-// The page around the player: the canvas's keys and mouse, world files from the picker,
-// from drops and from ?world=, keeping them across visits, full screen, and starting the
-// player again after it has ended.
+// The page around the player: the canvas's keys and mouse, the focus, world files from
+// the picker, from drops and from ?world=, keeping them across visits, full screen, and
+// starting the player again after it has ended.
 'use strict';
 (function () {
   const worldFolder = '/worlds';
@@ -31,39 +31,66 @@
     if (kelmo.wake) kelmo.wake();
   }
 
+  // Full screen shows the picture alone, or the whole page while the touch controls show.
   function toggleFullScreen() {
+    const whole = document.body.classList.contains('touch') ? document.documentElement : stage;
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    else if (whole.requestFullscreen) whole.requestFullscreen().catch(() => {});
     canvas.focus();
   }
 
   // Keys go to the player while the canvas has focus; the page does nothing with them but
-  // for Tab (moving the focus) and the browser's shortcuts with Ctrl or Meta. F11 and
-  // Alt+Enter switch full screen.
+  // for Tab (moving the focus) and the browser's shortcuts with Ctrl, Meta or Alt. F11 and
+  // Alt+Enter switch full screen. Which key of the player a key is: key_mapping.js.
+  const held = kelmoHeldKeys((down, code) => queue(down ? KeyDown : KeyUp, code));
+  kelmo.hold = held.hold;
+  const keyboardNames = new Map();  // the key name each held key of the keyboard gave
   canvas.addEventListener('keydown', (e) => {
     if (e.code === 'F11' || (e.code === 'Enter' && e.altKey)) {
       e.preventDefault();
       if (!e.repeat) toggleFullScreen();
       return;
     }
-    if (e.code === 'Tab' || e.ctrlKey || e.metaKey) return;
+    if (e.code === 'Tab' || e.ctrlKey || e.metaKey || e.altKey) return;
     e.preventDefault();
-    if (!e.repeat) queue(KeyDown, e.code);
+    if (e.repeat || keyboardNames.has(e.code)) return;
+    const name = KelmoKeyMapping.nameOf(e);
+    keyboardNames.set(e.code, name);
+    held.hold('key ' + e.code, name, true);
   });
   canvas.addEventListener('keyup', (e) => {
     if (e.code !== 'Tab') e.preventDefault();
-    queue(KeyUp, e.code);
+    const name = keyboardNames.get(e.code);
+    keyboardNames.delete(e.code);
+    if (name) held.hold('key ' + e.code, name, false);
   });
-  canvas.addEventListener('blur', () => queue(FocusLost, ''));
-  window.addEventListener('blur', () => queue(FocusLost, ''));
+  function focusLost() {
+    keyboardNames.clear();
+    held.forget();
+    queue(FocusLost, '');
+  }
+  canvas.addEventListener('blur', focusLost);
+  window.addEventListener('blur', focusLost);
   document.addEventListener('visibilitychange', () => {
-    if (document.hidden) queue(FocusLost, '');
+    if (document.hidden) focusLost();
   });
-  canvas.addEventListener('mousedown', (e) => {
+  // A mouse click on the picture ends the player; a touch or a pen on it never does.
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType !== 'mouse') return;
     e.preventDefault();
     queue(MousePress, '');
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // Focus comes back to the picture from wherever no control of the page is in use: a
+  // click on the margin or the bar, and the file picker once it is opened (chosen from or
+  // cancelled alike).
+  document.addEventListener('mousedown', (e) => {
+    if (e.target === canvas || e.target.closest('button, input, label, select, textarea, a, [tabindex]')) return;
+    e.preventDefault();
+    canvas.focus();
+  });
+  picker.addEventListener('click', () => setTimeout(() => canvas.focus(), 0));
 
   document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
   restart.addEventListener('click', () => {
@@ -108,7 +135,7 @@
     }
     if (added.length) await persist();
     const parts = [];
-    if (added.length) parts.push('Added ' + added.join(', ') + ': press W on the title screen to choose.');
+    if (added.length) parts.push('Added ' + added.join(', ') + ': choose them with W (World) on the title screen.');
     if (refused.length) parts.push('Not added: ' + refused.join(', ') + '.');
     setStatus(parts.join(' '));
     canvas.focus();
@@ -159,6 +186,8 @@
   function run() {
     ended.hidden = true;
     kelmo.events.length = 0;
+    keyboardNames.clear();
+    held.forget();
     kelmo.running = true;
     canvas.focus();
     Module.ccall('kelmo_web_run', null, ['string'], [startWorld], {async: true}).then(() => {

@@ -2,11 +2,10 @@
 // calls it again to start the player anew after it has ended.
 #include <emscripten.h>
 
-#include <memory>
-#include <string>
+#include <cstdint>
 
-#include "platform/platform.h"
-#include "platform/web/web_platform.h"
+#include "app/application.h"
+#include "app/backends.h"
 #include "shell/shell.h"
 
 namespace {
@@ -17,14 +16,11 @@ constexpr const char* kWorldFolder = "/worlds";
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kelmo_web_run(const char* worldPath) {
-  std::unique_ptr<kelmo::Platform> platform = kelmo::MakeWebPlatform();
+  kelmo::OpenedBackend backend = kelmo::OpenBackend({});
   kelmo::ResetModuleStates();
-  kelmo::gShell.WorldSearchFolder = kWorldFolder;
-  kelmo::gShell.StartWorldPath = worldPath ? worldPath : "";
-  kelmo::SetPlatform(platform.get());
-  try {
-    kelmo::Form_Load();
-  } catch (const kelmo::ApplicationEnded&) {
-  }
-  kelmo::SetPlatform(nullptr);
+  kelmo::RunApplication(*backend.platform, {kWorldFolder, worldPath ? worldPath : ""});
 }
+
+// The screen on show (the application's state: title, selector, prompts, game), which
+// the page's on-screen controls follow; 0 when no screen is running.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_screen() { return kelmo::gShell.AppState; }

@@ -99,6 +99,7 @@ TEST_F(SdlGamepad, ButtonsAndStickHoldTheKeys) {
       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyRight},
       {SDL_CONTROLLER_BUTTON_START, KeyEnter},    {SDL_CONTROLLER_BUTTON_BACK, KeyEscape},
       {SDL_CONTROLLER_BUTTON_Y, KeyY},            {SDL_CONTROLLER_BUTTON_B, KeyN},
+      {SDL_CONTROLLER_BUTTON_X, KeyP},            {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyW},
       {SDL_CONTROLLER_BUTTON_A, KeyLeftShift},
   };
   for (const auto& b : buttons) {
@@ -116,7 +117,8 @@ TEST_F(SdlGamepad, ButtonsAndStickHoldTheKeys) {
   Axis(SDL_CONTROLLER_AXIS_LEFTX, kStickDeadZone - 1000);
   EXPECT_TRUE(Held({}));
   Axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);
-  EXPECT_TRUE(Held({KeyUp}));
+  EXPECT_TRUE(Held({KeyUp}));  // leaning more up than right
+  Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
   Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
   EXPECT_TRUE(Held({}));
 }

@@ -1,0 +1,22 @@
+// Runs the application on a platform: the one start that every entry point shares.
+#pragma once
+#include <string>
+
+#include "input/keys.h"
+#include "platform/platform.h"
+
+namespace kelmo {
+
+struct StartSettings {
+  std::string folder;     // the folder the file selector lists; empty: the world's, else the program's
+  std::string worldPath;  // loaded before the title screen first shows, when given
+  bool haveSeed = false;  // the seed, instead of the time of day's
+  double seed = 0;
+  bool keepTaps = true;  // a tap between two steps counts at the next (InputState::keepTaps)
+  KeyMapping keys = KeyMapping::Letter;
+};
+
+// Runs the application on `platform` until it ends.
+void RunApplication(Platform& platform, const StartSettings& start);
+
+}  // namespace kelmo

@@ -1,0 +1,232 @@
+#include "app/options.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace kelmo {
+namespace {
+
+using Rule = OptionRule;
+using Kind = OptionRule::Kind;
+
+bool SetText(std::string& field, std::string_view value) {
+  field = value;
+  return !value.empty();
+}
+
+bool SetSeed(Options& o, std::string_view value) {
+  const std::string text(value);
+  char* end = nullptr;
+  errno = 0;
+  o.seed = std::strtod(text.c_str(), &end);
+  o.haveSeed = !text.empty() && *end == '\0' && errno != ERANGE;
+  return o.haveSeed;
+}
+
+constexpr OptionSpec kOptions[] = {
+    {"--windowed", "", "",
+     "open a resizable window instead of filling the screen\n"
+     "(Alt+Enter switches between the two while playing)",
+     [](Options& o, std::string_view) { return o.windowed = true; }},
+    {"--terminal", "", "",
+     "draw in this terminal instead of a window (needs 80 x 25);\n"
+     "also the default when no display is available",
+     [](Options& o, std::string_view) { return o.terminal = true; }},
+    {"--dir", "", "FOLDER",
+     "look for world files in FOLDER (default: the program's folder;\n"
+     "the font MODE437.cpi is always read from the program's folder)",
+     [](Options& o, std::string_view v) { return SetText(o.folder, v); }, "--dir needs a folder"},
+    {"--seed", "", "N", "seed the random generator with N instead of the time of day", SetSeed,
+     "--seed needs a number"},
+    {"--headless", "", "", "run without a display, driven by a script (needs --script)",
+     [](Options& o, std::string_view) { return o.headless = true; }, "",
+     {Rule{Kind::Needs, "--script", "--headless needs --script FILE"},
+      Rule{Kind::Excludes, "--terminal", "--headless and --terminal exclude each other"}}},
+    {"--script", "", "FILE",
+     "the script for --headless, one command a line ('#' starts a comment):\n"
+     "  seed N        seed the random generator with N (first command\n"
+     "                only; wins over --seed)\n"
+     "  wait MS       let the application run MS virtual milliseconds\n"
+     "  skip MS       the clock jumps MS milliseconds at once, as after\n"
+     "                a stall of the machine\n"
+     "  down KEY      hold KEY;  up KEY: release it\n"
+     "  tap KEY       down KEY, wait 30, up KEY, wait 30\n"
+     "  click         a mouse button press on the window (ends the run)\n"
+     "  screen PATH   write the picture as text: 25 rows of 80 characters\n"
+     "                (UTF-8), an empty line, 25 rows of 80 attribute\n"
+     "                bytes in hex\n"
+     "  png PATH      write the picture as a PNG image\n"
+     "  gif PATH MS   write every picture shown in the next MS virtual\n"
+     "                milliseconds as an animated GIF\n"
+     "  reload        wait (up to 60 s of real time, the virtual clock\n"
+     "                standing still) for a save of the --watch source\n"
+     "KEY: Escape, Enter, Space, LShift, RShift, Up, Down, Left, Right,\n"
+     "F1..F12, A..Z, 0..9, or a DirectInput key code of two or more digits\n"
+     "(01 is Escape). The run ends with status 0 when the script ends.",
+     [](Options& o, std::string_view v) { return SetText(o.scriptPath, v); }, "--script needs a file",
+     {Rule{Kind::Needs, "--headless", "--script works with --headless only"}}},
+    {"--record", "", "FILE",
+     "write the session, played in a window or a terminal, to FILE as a\n"
+     "script that --headless --script FILE or --replay FILE plays back\n"
+     "exactly (with the world, the --dir folder and the seed it names);\n"
+     "a Print Screen adds the line '# Print Screen: NAME' at its moment",
+     [](Options& o, std::string_view v) { return SetText(o.recordPath, v); }, "--record needs a file",
+     {Rule{Kind::Excludes, "--headless", "--record works with a window or a terminal only"},
+      Rule{Kind::Excludes, "--replay", "--record and --replay exclude each other"}}},
+    {"--replay", "", "FILE",
+     "play a recording back in a window or a terminal at the speed it was\n"
+     "played, with the WORLD given or else the one it names; Escape stops it",
+     [](Options& o, std::string_view v) { return SetText(o.replayPath, v); }, "--replay needs a file",
+     {Rule{Kind::Excludes, "--headless",
+           "--replay plays in a window or a terminal; --headless --script FILE replays without one"}}},
+    {"--watch", "", "SOURCE",
+     "compile the world source SOURCE (.kwt) and play it; each time the\n"
+     "file is saved it is compiled again and loaded in place: the screen\n"
+     "and the board shown stay, a game restarts on that board. A source\n"
+     "that does not compile keeps the running world and shows its first\n"
+     "error on the message row and on standard error",
+     [](Options& o, std::string_view v) { return SetText(o.watchPath, v); }, "--watch needs a world source",
+     {Rule{Kind::Excludes, kWorldArgument, "--watch plays the world it compiles, not also"},
+      Rule{Kind::Excludes, "--record", "--watch excludes --record and --replay"},
+      Rule{Kind::Excludes, "--replay", "--watch excludes --record and --replay"}}},
+    {"--out", "", "FILE",
+     "with --watch: write the compiled world to FILE (default: a temporary\n"
+     "folder, removed at the end)",
+     [](Options& o, std::string_view v) { return SetText(o.outPath, v); }, "--out needs a file",
+     {Rule{Kind::Needs, "--watch", "--out works with --watch only"}}},
+    {"--keys", "", "MAPPING",
+     "how the window reads letter commands (W, P, Q, Y, N, ...): 'letter'\n"
+     "(default) by the letter the key types in your keyboard layout, or\n"
+     "'position' by where the key sits on a US keyboard. Arrows, Enter,\n"
+     "Escape, Shift, Space and F-keys always go by position; a terminal\n"
+     "sends letters, so there letter commands always follow the letter",
+     [](Options& o, std::string_view v) {
+       o.keysByPosition = v == "position";
+       return v == "letter" || v == "position";
+     },
+     "--keys needs 'letter' or 'position'"},
+    {"--poll-only", "", "",
+     "a step of the game reads only the keys held at that moment, so a\n"
+     "tap between two steps is lost (by default every tap moves once)",
+     [](Options& o, std::string_view) { return o.pollOnly = true; }},
+    {"--version", "", "", "show the version",
+     [](Options& o, std::string_view) { return (o.shows = Options::Shows::Version), true; }},
+    {"--help", "-h", "", "show this text",
+     [](Options& o, std::string_view) { return (o.shows = Options::Shows::Help), true; }},
+};
+
+constexpr const char* kHelpStart =
+    "kelmo " KELMO_VERSION "\n"
+    "Usage: kelmo [options] [WORLD]\n"
+    "Plays the world files (.zzt, .sav, .brd) of a folder on an 80 x 25 colour text screen.\n"
+    "WORLD, a world file, is loaded before the title screen first shows; its folder is then\n"
+    "the one the file selector lists, unless --dir names another.\n"
+    "\n"
+    "Options:\n";
+
+constexpr const char* kHelpEnd =
+    "\n"
+    "Exit status: 0 when the application ends normally, 1 when it cannot start or a script\n"
+    "output cannot be written, 2 for a wrong command line or a malformed script.\n";
+
+// The help's options column is this wide; their text starts after it.
+constexpr size_t kHelpColumn = 19;
+
+const OptionSpec* FindOption(std::string_view arg) {
+  for (const OptionSpec& spec : kOptions)
+    if (arg == spec.name || (!spec.alias.empty() && arg == spec.alias)) return &spec;
+  return nullptr;
+}
+
+// The usage error of the first rule the command line breaks, or empty.
+std::string BrokenRule(const std::vector<std::string_view>& given, const Options& o) {
+  auto isGiven = [&](std::string_view name) {
+    if (name == kWorldArgument) return !o.worldPath.empty();
+    for (std::string_view g : given)
+      if (g == name) return true;
+    return false;
+  };
+  for (const OptionSpec& spec : kOptions) {
+    if (!isGiven(spec.name)) continue;
+    for (const OptionRule& rule : spec.rules) {
+      if (rule.kind == Kind::None || isGiven(rule.other) == (rule.kind == Kind::Needs)) continue;
+      std::string message(rule.message);
+      if (rule.other == kWorldArgument) message += " '" + o.worldPath + "'";
+      return message;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::span<const OptionSpec> OptionTable() { return kOptions; }
+
+bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
+  std::vector<std::string_view> given;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const OptionSpec* spec = FindOption(arg);
+    if (spec == nullptr) {
+      if (arg.starts_with("-")) {
+        error = "unknown option '" + std::string(arg) + "'";
+      } else if (!o.worldPath.empty()) {
+        error = "one world at a time, not also '" + std::string(arg) + "'";
+      } else {
+        o.worldPath = arg;
+        continue;
+      }
+      return false;
+    }
+    std::string_view value;
+    if (!spec->argument.empty()) {
+      if (i + 1 >= argc) {
+        error = spec->badValue;
+        return false;
+      }
+      value = argv[++i];
+    }
+    if (!spec->set(o, value)) {
+      error = spec->badValue;
+      if (!value.empty()) error += ", not '" + std::string(value) + "'";
+      return false;
+    }
+    if (o.shows != Options::Shows::Nothing) return true;
+    given.push_back(spec->name);
+  }
+  error = BrokenRule(given, o);
+  if (!error.empty()) return false;
+  if (!o.outPath.empty()) {
+    std::error_code outError, sourceError;
+    const auto out = std::filesystem::weakly_canonical(o.outPath, outError);
+    const auto source = std::filesystem::weakly_canonical(o.watchPath, sourceError);
+    if (!outError && !sourceError && out == source) {
+      error = "--out would overwrite the source " + o.watchPath;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string HelpText() {
+  std::string text = kHelpStart;
+  for (const OptionSpec& spec : kOptions) {
+    std::string left = "  " + std::string(spec.name);
+    if (!spec.argument.empty()) left += " " + std::string(spec.argument);
+    left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
+    text += left;
+    std::string_view help = spec.help;
+    for (bool first = true; !help.empty() || first; first = false) {
+      const size_t end = help.find('\n');
+      if (!first) text += std::string(kHelpColumn, ' ');
+      text += std::string(help.substr(0, end)) + "\n";
+      help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+    }
+  }
+  return text + kHelpEnd;
+}
+
+}  // namespace kelmo

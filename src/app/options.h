@@ -1,0 +1,67 @@
+// The command line: one table of options that the parser, the help text and the checks
+// between options read.
+#pragma once
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kelmo {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+
+// What the command line asks for.
+struct Options {
+  enum class Shows { Nothing, Help, Version };
+  Shows shows = Shows::Nothing;  // --help or --version: shown at once, nothing runs
+  bool headless = false;
+  bool windowed = false;
+  bool terminal = false;
+  bool haveSeed = false;
+  double seed = 0;
+  std::string folder;
+  std::string scriptPath;
+  std::string worldPath;
+  std::string recordPath;
+  std::string replayPath;
+  std::string watchPath;
+  std::string outPath;
+  bool pollOnly = false;        // steps read only the keys held at that moment
+  bool keysByPosition = false;  // letter commands by the key's place on a US keyboard
+};
+
+// The WORLD file named on the command line, as the rules name it.
+inline constexpr std::string_view kWorldArgument = "WORLD";
+
+// A condition an option puts on the rest of the command line.
+struct OptionRule {
+  enum class Kind { None, Needs, Excludes };
+  Kind kind = Kind::None;
+  std::string_view other;    // an option's name, or kWorldArgument
+  std::string_view message;  // the usage error when broken; a rule on WORLD adds its name
+};
+
+struct OptionSpec {
+  std::string_view name;      // "--dir"
+  std::string_view alias;     // another spelling ("-h"), or empty
+  std::string_view argument;  // the argument's name in the help ("FOLDER"); empty for a flag
+  std::string_view help;      // the help text, lines separated by '\n'
+  // Stores the option in `o`; `value` is its argument, empty for a flag. False when the
+  // option does not take that value.
+  bool (*set)(Options& o, std::string_view value);
+  std::string_view badValue = {};  // the usage error for a missing or refused argument
+  std::array<OptionRule, 3> rules{};
+};
+
+std::span<const OptionSpec> OptionTable();
+
+// Reads the command line into `o`. False with the usage error in `error` when it is wrong;
+// a --help or --version stops the reading, with o.shows telling which.
+bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error);
+
+// The text --help prints.
+std::string HelpText();
+
+}  // namespace kelmo

@@ -1,0 +1,119 @@
+#include "app/runners.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/backends.h"
+#include "app/replay_setup.h"
+#include "app/watch_session.h"
+#include "capture/recorder.h"
+#include "capture/replay.h"
+#include "capture/sha256.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/host.h"
+
+namespace kelmo {
+namespace {
+
+StartSettings StartOf(const Options& o) {
+  return {o.folder, o.worldPath, o.haveSeed, o.seed, !o.pollOnly,
+          o.keysByPosition ? KeyMapping::Position : KeyMapping::Letter};
+}
+
+// The headless backend shows a key pressed and let go at one moment to the next read,
+// unless taps are not kept.
+HeadlessConfig HeadlessConfigOf(const Options& o) {
+  HeadlessConfig config;
+  config.showEveryPress = !o.pollOnly;
+  return config;
+}
+
+// The status a scripted run ends with: 1 when one of its outputs could not be written.
+int ReportWriteErrors(const HeadlessPlatform& platform) {
+  for (const std::string& error : platform.WriteErrors()) std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+  return platform.WriteErrors().empty() ? kExitOk : kExitFailure;
+}
+
+// Records the session into `out`, which it closes; returns the errors kept for the end.
+std::vector<std::string> RunRecorded(Platform& live, Options o, std::FILE* out, bool deferErrors) {
+  // The time-of-day seed the session would take, fixed here so the recording can name it.
+  if (!o.haveSeed) o.seed = static_cast<double>(static_cast<float>(LocalSecondsSinceMidnight()));
+  o.haveSeed = true;
+  RecordingHeader header{o.worldPath, o.worldPath.empty() ? "" : FileSha256(o.worldPath), o.seed, o.folder};
+  header.keepTaps = !o.pollOnly;
+  RecordingPlatform recorder(live, out, header, deferErrors);
+  RunApplication(recorder, StartOf(o));
+  return recorder.Finish();
+}
+
+}  // namespace
+
+int RunHeadless(Options o) {
+  std::unique_ptr<std::istream> script;
+  if (const int status = OpenScript(o.scriptPath, o, script); status >= 0) return status;
+  if (o.watchPath.empty()) ChooseReplayWorld(o.scriptPath, o);
+  HeadlessConfig config = HeadlessConfigOf(o);
+  config.secondsSinceMidnight = LocalSecondsSinceMidnight();
+  HeadlessPlatform platform(config);
+  platform.SetScript(std::move(script));
+  WatchSession watch;
+  if (!o.watchPath.empty()) {
+    if (!StartWatch(o, watch)) return kExitFailure;
+    platform.SetReloadWait(WaitForWatchedSave);
+  }
+  RunApplication(platform, StartOf(o));
+  EndWatch(watch);
+  return ReportWriteErrors(platform);
+}
+
+int RunInteractive(Options o) {
+  std::unique_ptr<std::istream> replay;
+  if (!o.replayPath.empty()) {
+    if (const int status = OpenScript(o.replayPath, o, replay); status >= 0) return status;
+    ChooseReplayWorld(o.replayPath, o);
+  }
+  // Opened before the display, so a recording that cannot be written stops the start.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> record(nullptr, std::fclose);
+  if (!o.recordPath.empty()) {
+    record.reset(std::fopen(o.recordPath.c_str(), "wb"));
+    if (!record) {
+      std::fprintf(stderr, "kelmo: cannot write recording %s\n", o.recordPath.c_str());
+      return kExitFailure;
+    }
+  }
+  WatchSession watch;
+  if (!o.watchPath.empty() && !StartWatch(o, watch)) return kExitFailure;
+  OpenedBackend backend = OpenBackend({o.windowed, o.terminal});
+  if (!backend.platform) {
+    std::fprintf(stderr, "kelmo: %s\n", backend.error.c_str());
+    EndWatch(watch);
+    return kExitFailure;
+  }
+  // Standard error is the terminal played in: errors wait for the end.
+  const bool deferErrors = backend.drawsInTerminal && isatty(STDERR_FILENO) != 0;
+  watch.deferErrors = deferErrors;
+  std::vector<std::string> errors;
+  int status = kExitOk;
+  if (replay) {
+    ReplayPlatform player(*backend.platform, HeadlessConfigOf(o));
+    player.SetScript(std::move(replay));
+    RunApplication(player, StartOf(o));
+    errors = player.WriteErrors();
+    if (!errors.empty()) status = kExitFailure;
+  } else if (record) {
+    errors = RunRecorded(*backend.platform, o, record.release(), deferErrors);
+  } else {
+    RunApplication(*backend.platform, StartOf(o));
+  }
+  backend.platform.reset();  // the terminal restored before the errors kept for the end are printed
+  EndWatch(watch);
+  for (const std::string& message : errors) std::fprintf(stderr, "kelmo: %s\n", message.c_str());
+  return status;
+}
+
+}  // namespace kelmo

@@ -1,0 +1,113 @@
+#include "app/watch_session.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "shell/reload.h"
+#include "world/loader.h"
+#include "world/world.h"
+#include "worldtext/world_file.h"
+
+namespace kelmo {
+namespace {
+
+WatchSession* gWatch = nullptr;  // the watch the reload poll reads, while one runs
+
+// Reports a failed compile on standard error as editors read it; returns the text the
+// message row shows.
+std::string ReportCompileFailure(WatchSession& w, const worldtools::CompileFailure& failure) {
+  const std::string where = w.source.source + (failure.line > 0 ? ":" + std::to_string(failure.line) : "");
+  const std::string line = worldtools::PrintableText("kelmo: " + where + ": error: " + failure.message);
+  if (w.deferErrors) {
+    w.deferred.push_back(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  return (failure.line > 0 ? "line " + std::to_string(failure.line) + ": " : "") + failure.message;
+}
+
+// Why a compiled world cannot be played, and where to learn more.
+worldtools::CompileFailure RefusedWorld(const WatchSession& w, int16_t code) {
+  return {0, "the player cannot load the compiled world (load result " + std::to_string(code) + "); kelmo-world check " +
+                 w.source.source + " says why"};
+}
+
+ReloadNews PollWatch() {
+  WatchSession& w = *gWatch;
+  if (!std::exchange(w.savePending, false) && !worldtools::SourceSaved(w.source)) return {};
+  worldtools::CompileFailure failure;
+  if (worldtools::CompileWatchedSource(w.source, failure)) return {ReloadNews::Kind::World, w.source.out};
+  return {ReloadNews::Kind::Failed, ReportCompileFailure(w, failure)};
+}
+
+// A save that compiled to a world the loader refuses: the running world stays.
+void ReportRefusedWorld(int16_t code) { ReportCompileFailure(*gWatch, RefusedWorld(*gWatch, code)); }
+
+}  // namespace
+
+std::string WaitForWatchedSave() {
+  if (!worldtools::WaitForSave(gWatch->source, 60000)) return "no save of " + gWatch->source.source + " within 60 seconds";
+  gWatch->savePending = true;
+  return {};
+}
+
+void EndWatch(WatchSession& w) {
+  worldtools::CloseSourceWatch(w.source);
+  for (const std::string& line : w.deferred) std::fprintf(stderr, "%s\n", line.c_str());
+  w.deferred.clear();
+  std::error_code ec;
+  if (!w.tempFolder.empty()) std::filesystem::remove_all(w.tempFolder, ec);
+  gReload = {};
+  gWatch = nullptr;
+}
+
+bool StartWatch(Options& o, WatchSession& w) {
+  std::string out = o.outPath;
+  const std::filesystem::path source(o.watchPath);
+  if (out.empty()) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kelmo-watch-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::fprintf(stderr, "kelmo: cannot make a temporary folder %s: %s\n", pattern.c_str(), std::strerror(errno));
+      return false;
+    }
+    w.tempFolder = pattern;
+    out = pattern + "/" + source.stem().string() + ".zzt";
+  }
+  std::string error;
+  // The watch starts before the first compile, so a save during it is not missed.
+  if (!worldtools::OpenSourceWatch(w.source, o.watchPath, out, error)) {
+    std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+    EndWatch(w);
+    return false;
+  }
+  worldtools::CompileFailure failure;
+  if (!worldtools::CompileWatchedSource(w.source, failure)) {
+    ReportCompileFailure(w, failure);
+    EndWatch(w);
+    return false;
+  }
+  // A world the loader refuses (too many stats or too much text on a board) compiles all
+  // the same; at start there is no world to keep, so that ends the run too.
+  const int16_t code = LoadWorld(out);
+  gWorld = {};
+  if (code != kLoadOk) {
+    ReportCompileFailure(w, RefusedWorld(w, code));
+    EndWatch(w);
+    return false;
+  }
+  o.worldPath = out;
+  if (o.folder.empty()) o.folder = source.has_parent_path() ? source.parent_path().string() : ".";
+  gWatch = &w;
+  gReload.Poll = PollWatch;
+  gReload.Refused = ReportRefusedWorld;
+  return true;
+}
+
+}  // namespace kelmo

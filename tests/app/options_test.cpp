@@ -1,0 +1,83 @@
+// The options table: the parser's rules between options, and every option documented.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/documentation.h"
+
+namespace kelmo {
+namespace {
+
+// Parses `arguments` (after the program's name); the usage error, or "ok".
+std::string Parse(std::vector<const char*> arguments, Options* out = nullptr) {
+  arguments.insert(arguments.begin(), "kelmo");
+  Options o;
+  std::string error;
+  const bool ok = ParseOptions(static_cast<int>(arguments.size()), arguments.data(), o, error);
+  if (out) *out = o;
+  return ok ? "ok" : error;
+}
+
+TEST(Options, RulesBetweenOptionsGiveTheirMessage) {
+  const struct {
+    std::vector<const char*> arguments;
+    std::string error;
+  } cases[] = {
+      {{"--headless"}, "--headless needs --script FILE"},
+      {{"--script", "s.txt"}, "--script works with --headless only"},
+      {{"--headless", "--script", "s.txt", "--terminal"}, "--headless and --terminal exclude each other"},
+      {{"--headless", "--script", "s.txt", "--record", "r.txt"}, "--record works with a window or a terminal only"},
+      {{"--record", "r.txt", "--replay", "p.txt"}, "--record and --replay exclude each other"},
+      {{"--out", "w.zzt"}, "--out works with --watch only"},
+      {{"--watch", "w.kwt", "a.zzt"}, "--watch plays the world it compiles, not also 'a.zzt'"},
+      {{"--watch", "w.kwt", "--replay", "p.txt"}, "--watch excludes --record and --replay"},
+      {{"--watch", "w.kwt", "--out", "w.kwt"}, "--out would overwrite the source w.kwt"},
+      {{"--dir", ""}, "--dir needs a folder"},
+      {{"--record"}, "--record needs a file"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"--windowed", "--dir", "d", "--watch", "w.kwt", "--out", "w.zzt"}, "ok"},
+      {{"--headless", "--script", "s.txt", "a.zzt"}, "ok"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Parse(c.arguments), c.error) << c.error;
+}
+
+// --help and --version are shown at once: what follows them is not read.
+TEST(Options, HelpAndVersionStopTheReading) {
+  Options o;
+  EXPECT_EQ(Parse({"--windowed", "-h", "--no-such-option"}, &o), "ok");
+  EXPECT_EQ(o.shows, Options::Shows::Help);
+  EXPECT_EQ(Parse({"--version", "--headless"}, &o), "ok");
+  EXPECT_EQ(o.shows, Options::Shows::Version);
+}
+
+// True when a row of the Markdown table `table` names `written` as a word of code.
+bool InTableRow(const std::string& table, const std::string& written) {
+  for (size_t at = table.find(written); at != std::string::npos; at = table.find(written, at + 1)) {
+    const size_t row = table.rfind('\n', at) + 1;
+    const char after = at + written.size() < table.size() ? table[at + written.size()] : '\n';
+    if (table[row] == '|' && (table[at - 1] == '`' || table[at - 1] == ' ') && (after == '`' || after == ' '))
+      return true;
+  }
+  return false;
+}
+
+TEST(Options, EveryOptionIsInTheHelpTheManualAndTheReadme) {
+  const std::string help = HelpText();
+  const std::string manual = SourceFile("packaging/kelmo.6.in");
+  const std::string table = Section(SourceFile("README.md"), "## Command line", "**");
+  ASSERT_FALSE(manual.empty());
+  ASSERT_FALSE(table.empty());
+  for (const OptionSpec& spec : OptionTable()) {
+    const std::string name(spec.name);
+    const std::string written = spec.argument.empty() ? name : name + " " + std::string(spec.argument);
+    EXPECT_NE(help.find("  " + written + " "), std::string::npos) << written;
+    EXPECT_TRUE(ManualDescribes(manual, "OPTIONS", spec.name, spec.argument)) << written;
+    EXPECT_TRUE(InTableRow(table, written)) << written;
+  }
+}
+
+}  // namespace
+}  // namespace kelmo
