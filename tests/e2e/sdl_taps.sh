@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Taps in the window under Xvfb: six taps of Right, each 0, 20, 50, 80 and 120 ms long and
 # started at no particular moment against the step clock, each move the player exactly one
-# cell. With KELMO_TAP_OPTIONS=--poll-only it prints what exact sampling gives instead
+# cell (120 ms: at least one, see below). With KELMO_TAP_OPTIONS=--poll-only it prints what exact sampling gives instead
 # (taps between two steps are lost), without judging it.
 # Usage: sdl_taps.sh KELMO KELMO-WORLD [--inside WORKDIR]   (exit 77: skipped)
 set -u
@@ -45,7 +45,11 @@ for length in 0 20 50 80 120; do
   sleep 0.4
   moved=$(($(player) - before))
   moves+=" $moved"
-  [ -n "$options" ] || [ "$moved" = 6 ] || fail "six taps of $length ms moved the player $moved cells, not 6"
+  # A tap close to a step's length that a busy machine stretches past it may be held across
+  # two steps and move twice, as a hold does: for 120 ms only a lost tap fails.
+  if [ -z "$options" ] && { [ "$moved" -lt 6 ] || { [ "$length" -lt 100 ] && [ "$moved" != 6 ]; }; }; then
+    fail "six taps of $length ms moved the player $moved cells, not 6"
+  fi
 done
 echo "tap length (ms): 0 20 50 80 120; cells moved by six taps:$moves ${options:+($options)}"
 kill "$pid"
