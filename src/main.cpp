@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/messages.h"
 #include "app/options.h"
 #include "app/runners.h"
 
@@ -10,7 +11,8 @@ int main(int argc, char** argv) {
   kelmo::Options options;
   std::string error;
   if (!kelmo::ParseOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "kelmo: %s\nTry 'kelmo --help'.\n", error.c_str());
+    kelmo::PrintMessage(error);
+    std::fputs("Try 'kelmo --help'.\n", stderr);
     return kelmo::kExitUsage;
   }
   switch (options.shows) {

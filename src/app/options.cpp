@@ -1,10 +1,10 @@
 #include "app/options.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+#include "platform/headless/script.h"
 
 namespace kelmo {
 namespace {
@@ -18,11 +18,7 @@ bool SetText(std::string& field, std::string_view value) {
 }
 
 bool SetSeed(Options& o, std::string_view value) {
-  const std::string text(value);
-  char* end = nullptr;
-  errno = 0;
-  o.seed = std::strtod(text.c_str(), &end);
-  o.haveSeed = !text.empty() && *end == '\0' && errno != ERANGE;
+  o.haveSeed = ReadSeed(value, o.seed);
   return o.haveSeed;
 }
 
@@ -46,28 +42,9 @@ constexpr OptionSpec kOptions[] = {
      {Rule{Kind::Needs, "--script", "--headless needs --script FILE"},
       Rule{Kind::Excludes, "--terminal", "--headless and --terminal exclude each other"}}},
     {"--script", "", "FILE",
-     "the script for --headless, one command a line ('#' starts a comment):\n"
-     "  seed N        seed the random generator with N (first command\n"
-     "                only; wins over --seed)\n"
-     "  wait MS       let the application run MS virtual milliseconds\n"
-     "  skip MS       the clock jumps MS milliseconds at once, as after\n"
-     "                a stall of the machine\n"
-     "  down KEY      hold KEY;  up KEY: release it\n"
-     "  tap KEY       down KEY, wait 30, up KEY, wait 30\n"
-     "  click         a mouse button press on the window (ends the run)\n"
-     "  screen PATH   write the picture as text: 25 rows of 80 characters\n"
-     "                (UTF-8), an empty line, 25 rows of 80 attribute\n"
-     "                bytes in hex\n"
-     "  png PATH      write the picture as a PNG image\n"
-     "  gif PATH MS   write every picture shown in the next MS virtual\n"
-     "                milliseconds as an animated GIF\n"
-     "  reload        wait (up to 60 s of real time, the virtual clock\n"
-     "                standing still) for a save of the --watch source\n"
-     "KEY: Escape, Enter, Space, LShift, RShift, Up, Down, Left, Right,\n"
-     "F1..F12, A..Z, 0..9, or a DirectInput key code of two or more digits\n"
-     "(01 is Escape). The run ends with status 0 when the script ends.",
+     "the script for --headless, one command a line ('#' starts a comment):",
      [](Options& o, std::string_view v) { return SetText(o.scriptPath, v); }, "--script needs a file",
-     {Rule{Kind::Needs, "--headless", "--script works with --headless only"}}},
+     {Rule{Kind::Needs, "--headless", "--script works with --headless only"}}, true},
     {"--record", "", "FILE",
      "write the session, played in a window or a terminal, to FILE as a\n"
      "script that --headless --script FILE or --replay FILE plays back\n"
@@ -132,8 +109,28 @@ constexpr const char* kHelpEnd =
     "Exit status: 0 when the application ends normally, 1 when it cannot start or a script\n"
     "output cannot be written, 2 for a wrong command line or a malformed script.\n";
 
-// The help's options column is this wide; their text starts after it.
+// The help's options column is this wide; their text starts after it. The script's
+// commands are a column of their own within that text.
 constexpr size_t kHelpColumn = 19;
+constexpr size_t kScriptHelpColumn = 16;
+
+// `help`'s lines, the first after `left` padded to `column`, the others indented by `indent`.
+std::string HelpEntry(std::string left, size_t column, size_t indent, std::string_view help) {
+  left.resize(std::max(left.size() + 1, column), ' ');
+  std::string text = left;
+  for (bool first = true; !help.empty() || first; first = false) {
+    const size_t end = help.find('\n');
+    if (!first) text += std::string(indent, ' ');
+    text += std::string(help.substr(0, end)) + "\n";
+    help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+  }
+  return text;
+}
+
+// `name` and its argument, as the help writes them.
+std::string Written(std::string_view name, std::string_view argument) {
+  return argument.empty() ? std::string(name) : std::string(name) + " " + std::string(argument);
+}
 
 const OptionSpec* FindOption(std::string_view arg) {
   for (const OptionSpec& spec : kOptions)
@@ -214,17 +211,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
 std::string HelpText() {
   std::string text = kHelpStart;
   for (const OptionSpec& spec : kOptions) {
-    std::string left = "  " + std::string(spec.name);
-    if (!spec.argument.empty()) left += " " + std::string(spec.argument);
-    left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
-    text += left;
-    std::string_view help = spec.help;
-    for (bool first = true; !help.empty() || first; first = false) {
-      const size_t end = help.find('\n');
-      if (!first) text += std::string(kHelpColumn, ' ');
-      text += std::string(help.substr(0, end)) + "\n";
-      help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
-    }
+    text += HelpEntry("  " + Written(spec.name, spec.argument), kHelpColumn, kHelpColumn, spec.help);
+    if (!spec.listsScriptCommands) continue;
+    const std::string indent(kHelpColumn + 2, ' ');
+    for (const ScriptCommandSpec& command : ScriptCommandTable())
+      text += indent + HelpEntry(Written(command.name, command.argument), kScriptHelpColumn - 2,
+                                 kHelpColumn + kScriptHelpColumn, command.help);
+    text += HelpEntry("", kHelpColumn, kHelpColumn, kScriptKeysHelp);
   }
   return text + kHelpEnd;
 }

@@ -53,6 +53,7 @@ struct OptionSpec {
   bool (*set)(Options& o, std::string_view value);
   std::string_view badValue = {};  // the usage error for a missing or refused argument
   std::array<OptionRule, 3> rules{};
+  bool listsScriptCommands = false;  // the script commands and their keys follow the help text
 };
 
 std::span<const OptionSpec> OptionTable();

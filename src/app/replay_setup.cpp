@@ -1,8 +1,8 @@
 #include "app/replay_setup.h"
 
-#include <cstdio>
 #include <fstream>
 
+#include "app/messages.h"
 #include "capture/recorder.h"
 #include "capture/sha256.h"
 #include "platform/headless/script.h"
@@ -12,12 +12,12 @@ namespace kelmo {
 int OpenScript(const std::string& path, Options& o, std::unique_ptr<std::istream>& script) {
   auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
   if (!*in) {
-    std::fprintf(stderr, "kelmo: cannot read script %s\n", path.c_str());
+    PrintMessage("cannot read script " + path);
     return kExitUsage;
   }
   const ScriptCheck check = CheckScript(*in);
   if (!check.error.empty()) {
-    std::fprintf(stderr, "kelmo: %s: %s\n", path.c_str(), check.error.c_str());
+    PrintMessage(path + ": " + check.error);
     return kExitUsage;
   }
   if (check.haveSeed) {
@@ -26,7 +26,7 @@ int OpenScript(const std::string& path, Options& o, std::unique_ptr<std::istream
   }
   in->clear();
   if (!in->seekg(0)) {
-    std::fprintf(stderr, "kelmo: cannot read script %s\n", path.c_str());
+    PrintMessage("cannot read script " + path);
     return kExitUsage;
   }
   script = std::move(in);
@@ -41,9 +41,12 @@ void ChooseReplayWorld(const std::string& recording, Options& o) {
   // Recordings made before taps between steps were kept replay as they were played.
   if (header.recording && !header.keepTaps) o.pollOnly = true;
   if (header.worldSha256.empty() || o.worldPath.empty()) return;
-  if (FileSha256(o.worldPath) != header.worldSha256)
-    std::fprintf(stderr, "kelmo: warning: %s is not the world %s was recorded with; the replay may differ\n",
-                 o.worldPath.c_str(), recording.c_str());
+  const std::string sha256 = FileSha256(o.worldPath);
+  if (sha256.empty()) {
+    PrintMessage("warning: cannot read the world " + o.worldPath + "; " + recording + " will not replay as recorded");
+  } else if (sha256 != header.worldSha256) {
+    PrintMessage("warning: " + o.worldPath + " is not the world " + recording + " was recorded with; the replay may differ");
+  }
 }
 
 }  // namespace kelmo

@@ -3,14 +3,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "app/backends.h"
+#include "app/messages.h"
 #include "app/replay_setup.h"
 #include "app/watch_session.h"
+#include "board/random.h"
 #include "capture/recorder.h"
 #include "capture/replay.h"
 #include "capture/sha256.h"
@@ -33,16 +36,26 @@ HeadlessConfig HeadlessConfigOf(const Options& o) {
   return config;
 }
 
+// A --dir folder must be one the file selector can list; false after a message when not.
+bool FolderReadable(const std::string& folder) {
+  if (folder.empty()) return true;
+  std::error_code error;
+  std::filesystem::directory_iterator listing(folder, error);
+  if (!error) return true;
+  PrintMessage("cannot read the folder " + folder + ": " + error.message());
+  return false;
+}
+
 // The status a scripted run ends with: 1 when one of its outputs could not be written.
 int ReportWriteErrors(const HeadlessPlatform& platform) {
-  for (const std::string& error : platform.WriteErrors()) std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+  for (const std::string& error : platform.WriteErrors()) PrintMessage(error);
   return platform.WriteErrors().empty() ? kExitOk : kExitFailure;
 }
 
 // Records the session into `out`, which it closes; returns the errors kept for the end.
 std::vector<std::string> RunRecorded(Platform& live, Options o, std::FILE* out, bool deferErrors) {
   // The time-of-day seed the session would take, fixed here so the recording can name it.
-  if (!o.haveSeed) o.seed = static_cast<double>(static_cast<float>(LocalSecondsSinceMidnight()));
+  if (!o.haveSeed) o.seed = TimeOfDaySeed(LocalSecondsSinceMidnight());
   o.haveSeed = true;
   RecordingHeader header{o.worldPath, o.worldPath.empty() ? "" : FileSha256(o.worldPath), o.seed, o.folder};
   header.keepTaps = !o.pollOnly;
@@ -54,6 +67,7 @@ std::vector<std::string> RunRecorded(Platform& live, Options o, std::FILE* out, 
 }  // namespace
 
 int RunHeadless(Options o) {
+  if (!FolderReadable(o.folder)) return kExitFailure;
   std::unique_ptr<std::istream> script;
   if (const int status = OpenScript(o.scriptPath, o, script); status >= 0) return status;
   if (o.watchPath.empty()) ChooseReplayWorld(o.scriptPath, o);
@@ -72,6 +86,7 @@ int RunHeadless(Options o) {
 }
 
 int RunInteractive(Options o) {
+  if (!FolderReadable(o.folder)) return kExitFailure;
   std::unique_ptr<std::istream> replay;
   if (!o.replayPath.empty()) {
     if (const int status = OpenScript(o.replayPath, o, replay); status >= 0) return status;
@@ -82,7 +97,7 @@ int RunInteractive(Options o) {
   if (!o.recordPath.empty()) {
     record.reset(std::fopen(o.recordPath.c_str(), "wb"));
     if (!record) {
-      std::fprintf(stderr, "kelmo: cannot write recording %s\n", o.recordPath.c_str());
+      PrintMessage("cannot write recording " + o.recordPath);
       return kExitFailure;
     }
   }
@@ -90,7 +105,7 @@ int RunInteractive(Options o) {
   if (!o.watchPath.empty() && !StartWatch(o, watch)) return kExitFailure;
   OpenedBackend backend = OpenBackend({o.windowed, o.terminal});
   if (!backend.platform) {
-    std::fprintf(stderr, "kelmo: %s\n", backend.error.c_str());
+    PrintMessage(backend.error);
     EndWatch(watch);
     return kExitFailure;
   }
@@ -112,7 +127,7 @@ int RunInteractive(Options o) {
   }
   backend.platform.reset();  // the terminal restored before the errors kept for the end are printed
   EndWatch(watch);
-  for (const std::string& message : errors) std::fprintf(stderr, "kelmo: %s\n", message.c_str());
+  for (const std::string& message : errors) PrintMessage(message);
   return status;
 }
 

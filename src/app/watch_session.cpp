@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/messages.h"
 #include "shell/reload.h"
 #include "world/loader.h"
 #include "world/world.h"
@@ -74,7 +75,7 @@ bool StartWatch(Options& o, WatchSession& w) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kelmo-watch-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
-      std::fprintf(stderr, "kelmo: cannot make a temporary folder %s: %s\n", pattern.c_str(), std::strerror(errno));
+      PrintMessage("cannot make a temporary folder " + pattern + ": " + std::strerror(errno));
       return false;
     }
     w.tempFolder = pattern;
@@ -83,7 +84,7 @@ bool StartWatch(Options& o, WatchSession& w) {
   std::string error;
   // The watch starts before the first compile, so a save during it is not missed.
   if (!worldtools::OpenSourceWatch(w.source, o.watchPath, out, error)) {
-    std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+    PrintMessage(error);
     EndWatch(w);
     return false;
   }

@@ -11,45 +11,9 @@ namespace {
 // Line walls by neighbour mask: 1 left, 2 right, 4 above, 8 below.
 constexpr std::array<uint8_t, 16> kLineTable = {46,  181, 198, 205, 208, 188, 200, 202,
                                                 210, 187, 201, 203, 186, 185, 204, 206};
-// Bomb countdown: an unlit bomb, then the digits 1 to 9.
-constexpr std::array<uint8_t, 10> kDigitTable = {11, 49, 50, 51, 52, 53, 54, 55, 56, 57};
 constexpr uint8_t kArrowRight = 16, kArrowLeft = 17, kArrowUp = 30, kArrowDown = 31;
-
-// Character of an element that looks at nothing but its code; an unknown code is its own character.
-uint8_t FixedCharacter(uint8_t element) {
-  switch (element) {
-    case BoardEdge: case MessageTimer: case Invisible: return 32;
-    case Ammo: return 132;
-    case Torch: return 190;
-    case Gem: return 4;
-    case Key: return 12;
-    case Door: return 10;
-    case Passage: return 45;
-    case Duplicator: return 79;
-    case Energizer: return 127;
-    case Bullet: return 248;
-    case Water: return 176;
-    case Forest: case Normal: case Fake: return 178;
-    case Solid: return 219;
-    case Breakable: return 177;
-    case Boulder: return 254;
-    case SliderNS: return 18;
-    case SliderEW: return 29;
-    case BlinkWall: return 206;
-    case Transporter: return 41;
-    case Ricochet: case Slime: return 42;
-    case BlinkRayH: return 205;
-    case Bear: return 153;
-    case Ruffian: return 5;
-    case Shark: return 94;
-    case Lion: return 234;
-    case Tiger: return 227;
-    case BlinkRayV: return 186;
-    case CentipedeHead: return 233;
-    case CentipedeSegment: return 79;
-    default: return element;
-  }
-}
+// On the title screen the player's cell is a blank.
+constexpr Appearance kTitlePlayer{32, 7};
 
 bool IsLineAt(const Board& b, int x, int y) { return InGrid(x, y) && b.Tiles[y][x].Element == Line; }
 
@@ -62,19 +26,12 @@ const Stat* CellStat(int16_t board, int x, int y) {
 }  // namespace
 
 Appearance OwnAppearance(Tile t, int16_t titleMode) {
-  switch (t.Element) {
-    case Empty: return {32, 15};
-    case Scroll: return {232, 15};
-    case BlinkWall: return {206, 7};
-    case Player: return titleMode == -1 ? Appearance{32, 7} : Appearance{2, 31};
-    case TextBlue: return {t.Colour, 31};
-    case TextGreen: return {t.Colour, 47};
-    case TextCyan: return {t.Colour, 63};
-    case TextRed: return {t.Colour, 79};
-    case TextPurple: return {t.Colour, 95};
-    case TextYellow: return {t.Colour, 111};
-    case TextWhite: return {t.Colour, 15};
-    default: return {FixedCharacter(t.Element), t.Colour};
+  const ElementInfo& e = ElementOf(t.Element);
+  switch (e.look) {
+    case Look::Fixed: return {e.character, e.attribute};
+    case Look::Text: return {t.Colour, e.attribute};
+    case Look::Player: return titleMode == -1 ? kTitlePlayer : Appearance{e.character, e.attribute};
+    default: return {e.character, t.Colour};
   }
 }
 
@@ -82,27 +39,30 @@ Appearance TileAppearance(int16_t board, int16_t x, int16_t y, int16_t titleMode
   if (!IsBoardIndex(board) || !InGrid(x, y)) return {32, 15};
   const Board& b = gWorld.Boards[board];
   const Tile t = b.Tiles[y][x];
-  switch (t.Element) {
-    case Bomb: {
+  const ElementInfo& e = ElementOf(t.Element);
+  // Most cells are of elements drawn in their tile's colour.
+  if (e.look == Look::TileColour) return {e.character, t.Colour};
+  switch (e.look) {
+    case Look::Bomb: {
       const Stat* s = CellStat(board, x, y);
       // A countdown above 9 only comes from a file; it shows as an unlit bomb until it reaches 9.
-      const uint8_t c = s != nullptr && s->P1 < kDigitTable.size() ? kDigitTable[s->P1] : 11;
-      return {c, t.Colour};
+      const bool lit = s != nullptr && s->P1 >= 1 && s->P1 <= 9;
+      return {lit ? static_cast<uint8_t>('0' + s->P1) : e.character, t.Colour};
     }
-    case Object: {
+    case Look::Object: {
       const Stat* s = CellStat(board, x, y);
-      return {s != nullptr ? s->P1 : uint8_t{1}, t.Colour};
+      return {s != nullptr ? s->P1 : e.character, t.Colour};
     }
-    case Pusher: {
+    case Look::Pusher: {
       const Stat* s = CellStat(board, x, y);
-      uint8_t c = kArrowRight;
+      uint8_t c = e.character;
       if (s != nullptr) {
         if (s->StepX != 0) c = s->StepX > 0 ? kArrowRight : kArrowLeft;
         else c = s->StepY > 0 ? kArrowDown : kArrowUp;
       }
       return {c, t.Colour};
     }
-    case Line: {
+    case Look::Line: {
       const int mask = (IsLineAt(b, x - 1, y) ? 1 : 0) + (IsLineAt(b, x + 1, y) ? 2 : 0) +
                        (IsLineAt(b, x, y - 1) ? 4 : 0) + (IsLineAt(b, x, y + 1) ? 8 : 0);
       return {kLineTable[mask], t.Colour};

@@ -26,9 +26,9 @@ void BulletTick(int16_t board, int16_t slot, int16_t titleMode) {
     DrawTile(board, static_cast<int16_t>(tx), static_cast<int16_t>(ty), titleMode);
   };
 
-  switch (target) {
-    case Empty:
-    case Water: {
+  const ElementInfo& hit = ElementOf(target);
+  switch (hit.shot) {
+    case Shot::FlyOver: {
       const uint8_t colour = b.Tiles[y][x].Colour;
       b.Tiles[y][x] = Tile{bullet.UnderElement, bullet.UnderColour};
       bullet.UnderElement = b.Tiles[ty][tx].Element;
@@ -40,7 +40,7 @@ void BulletTick(int16_t board, int16_t slot, int16_t titleMode) {
       redrawTarget();
       break;
     }
-    case Object: {
+    case Shot::Object: {
       const int16_t s = FindStatAt(board, tx, ty);
       if (s <= 0) {
         b.Tiles[ty][tx] = Tile{Empty, 15};
@@ -51,8 +51,7 @@ void BulletTick(int16_t board, int16_t slot, int16_t titleMode) {
       vanish();
       break;
     }
-    case Lion:
-    case Tiger: {
+    case Shot::Prey: {
       if (bullet.P1 != 0) {
         vanish();
         break;
@@ -67,11 +66,11 @@ void BulletTick(int16_t board, int16_t slot, int16_t titleMode) {
       }
       redrawTarget();
       vanish();
-      gWorld.Score = SaturatingAdd(gWorld.Score, target == Lion ? 1 : 2);
+      gWorld.Score = SaturatingAdd(gWorld.Score, hit.shotScore);
       DrawCounter(kScoreRow, gWorld.Score);
       break;
     }
-    default:
+    case Shot::Stop:
       vanish();
       break;
   }

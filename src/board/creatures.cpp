@@ -5,7 +5,7 @@
 
 namespace kelmo {
 
-// One random step a turn, down, up, right or left, onto Empty or Fake only.
+// One random step a turn, down, up, right or left, onto a cell a walker may enter only.
 void LionTigerTick(int16_t board, int16_t slot, int16_t titleMode) {
   if (!IsBoardIndex(board) || slot < 0 || slot >= kStatSlots) return;
   Board& b = gWorld.Boards[board];
@@ -24,7 +24,7 @@ void LionTigerTick(int16_t board, int16_t slot, int16_t titleMode) {
   }
   if (tx == x && ty == y) return;
   const Tile target = b.Tiles[ty][tx];
-  if (target.Element != Empty && target.Element != Fake) return;
+  if (ElementOf(target.Element).touch != Touch::Walk) return;
   const Tile left{creature.UnderElement, creature.UnderColour};
   creature.UnderElement = target.Element;
   creature.UnderColour = target.Colour;

@@ -51,16 +51,15 @@ void Dispatch(int16_t board, int16_t slot, int32_t titleMode) {
   // A stat placed outside the tile grid stands on no tile and so has no behaviour.
   if (!InGrid(stat.X, stat.Y)) return;
   const auto mode = static_cast<int16_t>(titleMode);
-  switch (gWorld.Boards[board].Tiles[stat.Y][stat.X].Element) {
-    case MessageTimer: MessageTimerTick(board, stat, titleMode); break;
-    case Player: PlayerTick(board, slot, mode); break;
-    case Bomb: BombTick(board, slot, mode); break;
-    case Bullet: BulletTick(board, slot, mode); break;
-    case Object: RunObject(board, slot); break;
-    case Pusher: PusherTick(board, stat); break;
-    case Lion:
-    case Tiger: LionTigerTick(board, slot, mode); break;
-    default: break;
+  switch (ElementOf(gWorld.Boards[board].Tiles[stat.Y][stat.X].Element).tick) {
+    case Tick::MessageTimer: MessageTimerTick(board, stat, titleMode); break;
+    case Tick::Player: PlayerTick(board, slot, mode); break;
+    case Tick::Bomb: BombTick(board, slot, mode); break;
+    case Tick::Bullet: BulletTick(board, slot, mode); break;
+    case Tick::Object: RunObject(board, slot); break;
+    case Tick::Pusher: PusherTick(board, stat); break;
+    case Tick::LionTiger: LionTigerTick(board, slot, mode); break;
+    case Tick::None: break;
   }
 }
 

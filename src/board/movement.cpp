@@ -6,17 +6,11 @@ namespace kelmo {
 namespace {
 
 bool Pushable(uint8_t element, int16_t dx, int16_t dy) {
-  switch (element) {
-    case Player:
-    case Bomb:
-    case Boulder:
-      return true;
-    case SliderNS:
-      return dx == 0;
-    case SliderEW:
-      return dy == 0;
-    default:
-      return false;
+  switch (ElementOf(element).push) {
+    case Push::Any: return true;
+    case Push::NorthSouth: return dx == 0;
+    case Push::EastWest: return dy == 0;
+    default: return false;
   }
 }
 

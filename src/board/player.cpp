@@ -71,12 +71,12 @@ void CrossEdge(int16_t board, Step step) {
   Board& to = gWorld.Boards[exit];
   const Tile entry = to.Tiles[ey][ex];
   Tile under{};
-  switch (entry.Element) {
-    case Empty:
-    case Fake: under = entry; break;
-    case Forest: under = Tile{Empty, entry.Colour}; break;
-    case Player: break;
-    default: return;
+  switch (ElementOf(entry.Element).touch) {
+    case Touch::Walk: under = entry; break;
+    case Touch::Forest: under = Tile{Empty, entry.Colour}; break;
+    default:
+      if (entry.Element != Player) return;
+      break;
   }
   if (entry.Element != Player) {
     Stat& q = to.Stats[0];
@@ -151,26 +151,25 @@ void PlayerTick(int16_t board, int16_t slot, int16_t titleMode) {
   const int ty = py + step.dy;
   // Beyond the playing area lies the board edge, whatever the border ring holds.
   const Tile t = InPlayArea(tx, ty) ? b.Tiles[ty][tx] : Tile{BoardEdge, 0};
-  switch (t.Element) {
-    case Empty:
-    case Fake:
+  switch (ElementOf(t.Element).touch) {
+    case Touch::Walk:
       StepPlayer(board, tx, ty, t, titleMode);
       break;
-    case BoardEdge:
+    case Touch::Edge:
       CrossEdge(board, step);
       break;
-    case Ammo:
+    case Touch::Ammo:
       gWorld.Ammo = SaturatingAdd(gWorld.Ammo, 5);
       StepPlayer(board, tx, ty, kClearedTile, titleMode);
       DrawCounter(kAmmoRow, gWorld.Ammo);
       break;
-    case Torch:
+    case Touch::Torch:
       gWorld.Torches = SaturatingAdd(gWorld.Torches, 1);
       StepPlayer(board, tx, ty, kClearedTile, titleMode);
       DrawCounter(kTorchesRow, gWorld.Torches);
       ShowFlashMessage("Torch - Used for lighting in the underground", board);
       break;
-    case Gem:
+    case Touch::Gem:
       gWorld.Gems = SaturatingAdd(gWorld.Gems, 1);
       gWorld.Score = SaturatingAdd(gWorld.Score, 10);
       gWorld.Health = SaturatingAdd(gWorld.Health, 1);
@@ -179,7 +178,7 @@ void PlayerTick(int16_t board, int16_t slot, int16_t titleMode) {
       DrawCounter(kGemsRow, gWorld.Gems);
       DrawCounter(kScoreRow, gWorld.Score);
       break;
-    case Key: {
+    case Touch::Key: {
       // Colour 0 and 8 name no key: such a key cannot be taken and blocks.
       const int k = KeyOfKeyTile(t.Colour);
       if (k == 0 || gWorld.Keys[k] != 0) break;
@@ -188,7 +187,7 @@ void PlayerTick(int16_t board, int16_t slot, int16_t titleMode) {
       StepPlayer(board, tx, ty, kClearedTile, titleMode);
       break;
     }
-    case Door: {
+    case Touch::Door: {
       // A door on a black background names no key and stays shut.
       const int k = KeyOfDoorTile(t.Colour);
       if (k == 0 || gWorld.Keys[k] == 0) break;
@@ -197,7 +196,7 @@ void PlayerTick(int16_t board, int16_t slot, int16_t titleMode) {
       StepPlayer(board, tx, ty, kClearedTile, titleMode);
       break;
     }
-    case Bomb: {
+    case Touch::Bomb: {
       const int16_t s = FindStatAt(board, tx, ty);
       if (s < 0) break;
       if (b.Stats[s].P1 == 0) {
@@ -207,20 +206,18 @@ void PlayerTick(int16_t board, int16_t slot, int16_t titleMode) {
       }
       break;
     }
-    case Forest:
+    case Touch::Forest:
       StepPlayer(board, tx, ty, kClearedTile, titleMode);
       break;
-    case Boulder:
-    case SliderNS:
-    case SliderEW:
+    case Touch::Push:
       PushAndStep(board, px, py, step, tx, ty, t, titleMode);
       break;
-    case Object: {
+    case Touch::Object: {
       const int16_t s = FindStatAt(board, tx, ty);
       if (s > 0 && b.Stats[s].P2 == 0) SendLabel(board, s, "touch");
       break;
     }
-    default:
+    case Touch::Block:
       break;
   }
 }

@@ -19,6 +19,10 @@ void SeedRandom(double seed) {
   if (gRandomState == 0) gRandomState = 0x9E3779B97F4A7C15ULL;
 }
 
+double TimeOfDaySeed(double secondsSinceMidnight) {
+  return static_cast<double>(static_cast<float>(secondsSinceMidnight));
+}
+
 double Rnd() {
   gRandomState ^= gRandomState >> 12;
   gRandomState ^= gRandomState << 25;

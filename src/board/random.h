@@ -4,6 +4,9 @@
 namespace kelmo {
 
 void SeedRandom(double seed);
+// The seed a run takes when none is given: the seconds since local midnight at single
+// precision. A recording names this seed, so that its replay draws the same numbers.
+double TimeOfDaySeed(double secondsSinceMidnight);
 // Uniform in [0, 1).
 double Rnd();
 // Int(Rnd * n): 0..n-1.

@@ -1,6 +1,6 @@
 #include "capture/screen_text.h"
 
-#include "display/cp437.h"
+#include "platform/cp437.h"
 
 namespace kelmo {
 

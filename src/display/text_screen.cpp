@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/display.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 
 namespace kelmo {
@@ -15,22 +16,6 @@ constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 14;
 constexpr int kGridColumns = 80;
 constexpr int kGridRows = 35;  // rows the primitives accept; the screens use 1..25
-
-// Channel levels: off, a quarter, a half and full, times 255 rounded to nearest.
-constexpr uint32_t kOff = 0, kQuarter = 64, kHalf = 128, kFull = 255;
-
-constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r << 16 | g << 8 | b; }
-
-constexpr std::array<uint32_t, 16> kPalette = {
-    Rgb(kOff, kOff, kOff),          Rgb(kOff, kOff, kHalf),
-    Rgb(kOff, kHalf, kOff),         Rgb(kOff, kHalf, kHalf),
-    Rgb(kHalf, kOff, kOff),         Rgb(kHalf, kOff, kHalf),
-    Rgb(kHalf, kHalf, kOff),        Rgb(kHalf, kHalf, kHalf),
-    Rgb(kQuarter, kQuarter, kQuarter), Rgb(kQuarter, kQuarter, kFull),
-    Rgb(kQuarter, kFull, kQuarter), Rgb(kQuarter, kFull, kFull),
-    Rgb(kFull, kQuarter, kQuarter), Rgb(kFull, kQuarter, kFull),
-    Rgb(kFull, kFull, kQuarter),    Rgb(kFull, kFull, kFull),
-};
 
 struct CellColours {
   uint32_t drawnInk, drawnPaper, recordedInk, recordedPaper;

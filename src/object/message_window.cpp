@@ -2,6 +2,7 @@
 
 #include "board/board_view.h"
 #include "display/text_screen.h"
+#include "display/text_window.h"
 #include "input/input.h"
 #include "object/object.h"
 #include "platform/platform.h"
@@ -11,20 +12,9 @@ namespace kelmo {
 
 namespace {
 
-constexpr int kLeft = 6;          // screen column of the frame's left edge
-constexpr int kTextColumn = 8;    // first column inside the frame
-constexpr int kWidth = 45;        // characters inside the frame
-constexpr int kRightSide = 53;    // the frame's right side
 constexpr int kOptionColumn = 12; // where an option's text starts
 constexpr int kOptionWidth = 41;
-constexpr int kTitleRow = 5;
-constexpr int kFirstRow = 7;
-constexpr int kLastRow = 20;
-constexpr int kSelectionRow = 13;
-constexpr uint8_t kFrameColour = 15;
-constexpr uint8_t kTextColour = 30;
 constexpr uint8_t kWhiteColour = 31;
-constexpr uint8_t kPointerColour = 28;
 constexpr int32_t kPresentInterval = 150;
 
 // Text cut or padded with blanks to exactly width characters.
@@ -34,67 +24,52 @@ std::string Fit(std::string_view text, size_t width) {
   return s;
 }
 
-// A horizontal rule of the frame: its ends around 45 double lines.
-std::string Rule(std::string_view left, std::string_view right) {
-  return std::string(left) + std::string(kWidth, '\xCD') + std::string(right);
-}
-
+// An object whose program starts with "@NAME" titles its messages NAME.
 void DrawFrame(int16_t board, int16_t slot) {
-  DrawString(kLeft, 4, Rule("\xC6\xD1", "\xD1\xB5"), kFrameColour);
-  DrawString(kLeft, 6, Rule(" \xC6", "\xB5 "), kFrameColour);
-  DrawString(kLeft, 21, Rule("\xC6\xCF", "\xCF\xB5"), kFrameColour);
-  for (int row = kTitleRow; row <= kLastRow; ++row) {
-    if (row == 6) continue;
-    DrawString(kLeft, row, " \xB3", kFrameColour);
-    DrawString(kRightSide, row, "\xB3 ", kFrameColour);
-  }
-
   const Stat* stat = StatOf(board, slot);
   const ProgramView program = stat != nullptr ? ProgramOf(*stat) : ProgramView{};
-  if (program.At(1) == '@') {
-    DrawString(kTextColumn, kTitleRow, std::string(kWidth, ' '), kTextColour);
-    const int cr = program.Find(CR, 1);
-    if (cr >= 3) DrawString(kTextColumn, kTitleRow, program.Slice(2, cr).substr(0, kWidth), kTextColour);
-  } else {
-    DrawString(kTextColumn, kTitleRow, "           Object Message                    ", kTextColour);
+  if (program.At(1) != '@') {
+    DrawWindowFrame("           Object Message");
+    return;
   }
+  const int cr = program.Find(CR, 1);
+  DrawWindowFrame(cr >= 3 ? program.Slice(2, cr) : std::string_view());
 }
 
 void DrawMessageRow(int row, int line) {
   const int count = gObject.MessageLineCount;
   if (line == 0 || line == count + 1) {
-    std::string bullets;
-    for (int i = 0; i < 9; ++i) bullets += "    \x07";
-    DrawString(kTextColumn, row, bullets, kTextColour);
+    DrawWindowEndMarker(row);
     return;
   }
   if (line < 0 || line > count) {
-    DrawString(kTextColumn, row, std::string(kWidth, ' '), kTextColour);
+    DrawString(kWindowTextColumn, row, std::string(kWindowWidth, ' '), kWindowTextAttr);
     return;
   }
   const std::string& text = gObject.MessageLines[line];
   if (!text.empty() && text[0] == '!') {
     const size_t semicolon = text.find(';');
     const std::string shown = semicolon == std::string::npos ? text : text.substr(semicolon + 1) + " ";
-    DrawString(kTextColumn, row, "  \x10 ", kPointerColour);
+    DrawString(kWindowTextColumn, row, "  \x10 ", kWindowPointerAttr);
     DrawString(kOptionColumn, row, Fit(shown, kOptionWidth), kWhiteColour);
   } else if (!text.empty() && text[0] == '$') {
-    DrawString(kTextColumn, row, Fit("  " + text.substr(1), kWidth), kWhiteColour);
+    DrawString(kWindowTextColumn, row, Fit("  " + text.substr(1), kWindowWidth), kWhiteColour);
   } else {
-    DrawString(kTextColumn, row, Fit("  " + text, kWidth), kTextColour);
+    DrawString(kWindowTextColumn, row, Fit("  " + text, kWindowWidth), kWindowTextAttr);
   }
 }
 
 void DrawMessageRows(int top) {
-  for (int row = kFirstRow; row <= kLastRow; ++row) DrawMessageRow(row, row - kSelectionRow + top);
-  DrawCell(kTextColumn, kSelectionRow, 175, kPointerColour);
-  DrawCell(kRightSide - 1, kSelectionRow, 174, kPointerColour);
+  for (int row = kWindowFirstRow; row <= kWindowLastRow; ++row) {
+    DrawMessageRow(row, row - kWindowSelectionRow + top);
+  }
+  DrawWindowPointers();
 }
 
 }  // namespace
 
 size_t WindowLineOverflow(std::string_view line) {
-  size_t shown = line.size(), room = kWidth - 2;
+  size_t shown = line.size(), room = kWindowWidth - 2;
   if (!line.empty() && line[0] == '!') {
     const size_t semicolon = line.find(';');
     shown = semicolon == std::string_view::npos ? line.size() : line.size() - semicolon - 1;
@@ -143,8 +118,8 @@ void ShowObjectMessage(int16_t board, int16_t slot) {
       SendLabel(board, slot, std::string_view(chosen).substr(1, semicolon - 1));
     }
   }
-  for (int16_t x = 6; x <= 54; ++x) {
-    for (int16_t y = 4; y <= 21; ++y) DrawTile(board, x, y, 0);
+  for (int16_t x = kWindowLeft; x <= kWindowRight; ++x) {
+    for (int16_t y = kWindowTop; y <= kWindowBottom; ++y) DrawTile(board, x, y, 0);
   }
 }
 

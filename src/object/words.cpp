@@ -7,29 +7,14 @@ namespace {
 
 uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
 
-struct NamedValue {
+struct NamedColour {
   std::string_view word;
   uint8_t value;
 };
 
-constexpr NamedValue kColours[] = {
+constexpr NamedColour kColours[] = {
     {"blue", 9}, {"green", 10}, {"cyan", 11}, {"red", 12}, {"purple", 13}, {"yellow", 14}, {"white", 15},
 };
-
-constexpr NamedValue kElements[] = {
-    {"empty", Empty},   {"gem", Gem},       {"key", Key},
-    {"door", Door},     {"water", Water},   {"normal", Normal},
-    {"solid", Solid},   {"breakable", Breakable}, {"fake", Fake},
-    {"invisible", Invisible},
-};
-
-template <size_t N>
-uint8_t Lookup(const NamedValue (&table)[N], std::string_view word, uint8_t none) {
-  for (const NamedValue& entry : table) {
-    if (EqualsIgnoreCase(word, entry.word)) return entry.value;
-  }
-  return none;
-}
 
 ProgramView ProgramAt(int16_t board, int16_t slot) {
   const Stat* stat = StatOf(board, slot);
@@ -46,9 +31,19 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-uint8_t ParseColour(std::string_view word) { return Lookup(kColours, word, 0); }
+uint8_t ParseColour(std::string_view word) {
+  for (const NamedColour& c : kColours) {
+    if (EqualsIgnoreCase(word, c.word)) return c.value;
+  }
+  return 0;
+}
 
-uint8_t ParseElement(std::string_view word) { return Lookup(kElements, word, 255); }
+uint8_t ParseElement(std::string_view word) {
+  for (const ElementInfo* e : ObjectWordElements()) {
+    if (EqualsIgnoreCase(word, e->name)) return e->code;
+  }
+  return 255;
+}
 
 bool ParseDirection(std::string_view word, int16_t& dx, int16_t& dy) {
   if (word.size() != 1) return false;

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "display/text_screen.h"
+#include "display/text_window.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
@@ -12,17 +13,8 @@
 namespace kelmo {
 namespace {
 
-constexpr int32_t kListColumn = 8;
-constexpr int32_t kListWidth = 45;
-constexpr int32_t kFirstListRow = 7;
-constexpr int32_t kLastListRow = 20;
-constexpr int32_t kSelectionRow = 13;
-constexpr size_t kNameWidth = kListWidth - 2;
-constexpr uint8_t kFrameAttr = 15;
-constexpr uint8_t kListAttr = 30;
+constexpr size_t kNameWidth = kWindowWidth - 2;
 constexpr uint8_t kOutsideAttr = 31;
-
-const std::string kRule(kListWidth, '\xCD');
 
 void DrawSelectorSidebar() {
   DrawBanner();
@@ -34,41 +26,22 @@ void DrawSelectorSidebar() {
   for (int32_t row = 12; row <= 25; ++row) DrawBlankRow(row);
 }
 
-void DrawFrame() {
-  DrawString(6, 4, "\xC6\xD1" + kRule + "\xD1\xB5", kFrameAttr);
-  DrawString(kListColumn, 5, "                  World Files                ", kListAttr);
-  DrawString(6, 6, " \xC6" + kRule + "\xB5 ", kFrameAttr);
-  DrawString(6, 21, "\xC6\xCF" + kRule + "\xCF\xB5", kFrameAttr);
-  auto sideBars = [](int32_t row) {
-    DrawString(6, row, " \xB3", kFrameAttr);
-    DrawString(53, row, "\xB3 ", kFrameAttr);
-  };
-  for (int32_t row = kFirstListRow; row <= kLastListRow; ++row) sideBars(row);
-  sideBars(5);
-}
-
-std::string EndMarker() {
-  std::string s;
-  for (int i = 0; i < 9; ++i) s += "    \x07";
-  return s;
-}
 
 // Row r shows entry SelectedIndex + r - 13; end markers frame the list as it scrolls.
 void DrawList(int16_t count, int16_t selected) {
-  for (int32_t row = kFirstListRow; row <= kLastListRow; ++row) {
-    const int32_t k = selected + row - kSelectionRow;
+  for (int32_t row = kWindowFirstRow; row <= kWindowLastRow; ++row) {
+    const int32_t k = selected + row - kWindowSelectionRow;
     if (k == 0 || k == count + 1) {
-      DrawString(kListColumn, row, EndMarker(), kListAttr);
+      DrawWindowEndMarker(row);
     } else if (k >= 1 && k <= count && static_cast<size_t>(k) < gListing.shown.size()) {
       std::string name = gListing.shown[k].substr(0, kNameWidth);
       name.resize(kNameWidth, ' ');
-      DrawString(kListColumn, row, "  " + name, kListAttr);
+      DrawString(kWindowTextColumn, row, "  " + name, kWindowTextAttr);
     } else {
-      DrawString(kListColumn, row, std::string(kListWidth, ' '), kOutsideAttr);
+      DrawString(kWindowTextColumn, row, std::string(kWindowWidth, ' '), kOutsideAttr);
     }
   }
-  DrawCell(kListColumn, kSelectionRow, 175, 28);
-  DrawCell(kListColumn + kListWidth - 1, kSelectionRow, 174, 28);
+  DrawWindowPointers();
 }
 
 }  // namespace
@@ -79,7 +52,7 @@ void FileSelector() {
   const int16_t count = ListWorldFiles();
   ClearScreen();
   DrawSelectorSidebar();
-  DrawFrame();
+  DrawWindowFrame("                  World Files");
   gShell.PreviousState = StateSelector;
   bool listRedraw = true;
   int16_t selected = 1;

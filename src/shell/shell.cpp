@@ -28,8 +28,7 @@ void Form_Load() {
   gShell.DisplayReady = true;
   gShell.InputReady = true;
   YieldToSystem();
-  SeedRandom(gShell.haveSeed ? gShell.seed
-                             : static_cast<double>(static_cast<float>(ThePlatform().SecondsSinceMidnight())));
+  SeedRandom(gShell.haveSeed ? gShell.seed : TimeOfDaySeed(ThePlatform().SecondsSinceMidnight()));
   if (!gShell.StartWorldPath.empty()) gShell.LoadResultText = LoadResultTextOf(LoadWorld(gShell.StartWorldPath));
   RunStateLoop();
 }

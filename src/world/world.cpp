@@ -11,9 +11,9 @@ bool IsBoardIndex(int b) {
 int16_t FindStatAt(int16_t board, int x, int y) {
   if (!IsBoardIndex(board)) return -1;
   const auto& stats = gWorld.Boards[board].Stats;
-  for (int slot = 0; slot < kStatSlots; ++slot) {
-    const Stat& s = stats[slot];
-    if (s.Active == -1 && s.Y == y && s.X == x) return static_cast<int16_t>(slot);
+  for (const Stat& s : stats) {
+    // The column first: it rules out nearly every slot, live or free.
+    if (s.X == x && s.Y == y && s.Active == -1) return static_cast<int16_t>(&s - stats.data());
   }
   return -1;
 }

@@ -6,59 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace kelmo {
+#include "world/elements.h"
 
-enum ElementCode : uint8_t {
-  Empty = 0,
-  BoardEdge = 1,
-  MessageTimer = 2,
-  Monitor = 3,
-  Player = 4,
-  Ammo = 5,
-  Torch = 6,
-  Gem = 7,
-  Key = 8,
-  Door = 9,
-  Scroll = 10,
-  Passage = 11,
-  Duplicator = 12,
-  Bomb = 13,
-  Energizer = 14,
-  Bullet = 18,
-  Water = 19,
-  Forest = 20,
-  Solid = 21,
-  Normal = 22,
-  Breakable = 23,
-  Boulder = 24,
-  SliderNS = 25,
-  SliderEW = 26,
-  Fake = 27,
-  Invisible = 28,
-  BlinkWall = 29,
-  Transporter = 30,
-  Line = 31,
-  Ricochet = 32,
-  BlinkRayH = 33,
-  Bear = 34,
-  Ruffian = 35,
-  Object = 36,
-  Slime = 37,
-  Shark = 38,
-  Pusher = 40,
-  Lion = 41,
-  Tiger = 42,
-  BlinkRayV = 43,
-  CentipedeHead = 44,
-  CentipedeSegment = 45,
-  TextBlue = 47,
-  TextGreen = 48,
-  TextCyan = 49,
-  TextRed = 50,
-  TextPurple = 51,
-  TextYellow = 52,
-  TextWhite = 53,
-};
+namespace kelmo {
 
 inline constexpr int kBoardWidth = 60;   // playing area x 1..60
 inline constexpr int kBoardHeight = 25;  // playing area y 1..25

@@ -435,9 +435,10 @@ class Compiler {
     int x, y;
     Cell(1, x, y);
     const std::string& colour = Arg(2, "text colour").text;
+    auto isText = [](int element) { return element >= 0 && IsTextElement(static_cast<uint8_t>(element)); };
     int element = ElementByName(colour);
-    if (element < TextBlue || element > TextWhite) element = ElementByName("text" + colour);
-    if (element < TextBlue || element > TextWhite) Fail("unknown text colour '" + colour + "'");
+    if (!isText(element)) element = ElementByName("text" + colour);
+    if (!isText(element)) Fail("unknown text colour '" + colour + "'");
     const std::string s = Quoted(3, kBoardWidth, "text");
     if (x - 1 + static_cast<int>(s.size()) > kBoardWidth) Fail("the text runs past column 60");
     for (size_t k = 0; k < s.size(); ++k) {

@@ -11,63 +11,14 @@ namespace {
 
 constexpr int kCells = kBoardWidth * kBoardHeight;
 const char* const kKeyNames[7] = {"blue", "green", "cyan", "red", "purple", "yellow", "white"};
-const char* const kTextColours[7] = {"blue", "green", "cyan", "red", "purple", "yellow", "white"};
 
-// The picture character an element is shown with first; later colours of the same
-// element take characters from kSpareCharacters.
-char PreferredCharacter(uint8_t element) {
-  switch (element) {
-    case Empty: return '.';
-    case BoardEdge: return 'E';
-    case MessageTimer: return 'm';
-    case Monitor: return 'M';
-    case Player: return '@';
-    case Ammo: return 'a';
-    case Torch: return 't';
-    case Gem: return 'g';
-    case Key: return 'k';
-    case Door: return 'd';
-    case Scroll: return 's';
-    case Passage: return 'p';
-    case Duplicator: return 'u';
-    case Bomb: return 'b';
-    case Energizer: return 'e';
-    case Bullet: return '\'';
-    case Water: return '~';
-    case Forest: return 'f';
-    case Solid: return '#';
-    case Normal: return '=';
-    case Breakable: return ':';
-    case Boulder: return 'B';
-    case SliderNS: return '^';
-    case SliderEW: return '<';
-    case Fake: return 'F';
-    case Invisible: return 'i';
-    case BlinkWall: return 'X';
-    case Transporter: return 'T';
-    case Line: return '+';
-    case Ricochet: return 'r';
-    case BlinkRayH: return '-';
-    case Bear: return 'Y';
-    case Ruffian: return 'R';
-    case Object: return 'O';
-    case Slime: return 'S';
-    case Shark: return 'K';
-    case Pusher: return 'P';
-    case Lion: return 'L';
-    case Tiger: return 'G';
-    case BlinkRayV: return '!';
-    case CentipedeHead: return 'H';
-    case CentipedeSegment: return 'o';
-    default: return 0;
-  }
-}
-
+// Picture characters for the tiles whose element's own character is taken.
 const char kSpareCharacters[] =
     "0123456789ACDIJNQUVWZchjlnqvwxyz$%&*,/>?[]_`{}()\"\\;|#@.=:'~!+<^-"
     "abdefgikmoprstBEFGHKLMOPRSTXY";
 
-bool IsText(uint8_t element) { return element >= TextBlue && element <= TextWhite; }
+// A text element's colour as a text line writes it: its name without "text".
+std::string_view TextColourWord(uint8_t element) { return ElementOf(element).name.substr(4); }
 
 std::string Quote(const std::string& s) {
   std::string out = "\"";
@@ -165,12 +116,13 @@ Picture AssignCharacters(const BoardRecord& b) {
   std::map<char, bool> used;
   for (int i = 0; i < kCells; ++i) {
     const Tile& t = b.Cells[i];
-    if (IsText(t.Element)) continue;
+    if (IsTextElement(t.Element)) continue;
     const auto key = std::make_pair(t.Element, t.Colour);
     if (p.chars.count(key)) continue;
     char c = 0;
     if (t.Element == Empty && t.Colour == 0) c = ' ';
-    const char preferred = PreferredCharacter(t.Element);
+    // The element's own picture character first; later colours take spare characters.
+    const char preferred = ElementOf(t.Element).dumpCharacter;
     if (!c && preferred && !used[preferred]) c = preferred;
     for (const char* s = kSpareCharacters; !c && *s; ++s) {
       if (!used[*s]) c = *s;
@@ -275,7 +227,7 @@ void DumpBoard(std::ostream& out, const BoardRecord& b, size_t number) {
     for (int x = 1; x <= kBoardWidth; ++x) {
       const Tile& t = b.At(x, y);
       char c = '?';
-      if (IsText(t.Element)) {
+      if (IsTextElement(t.Element)) {
         if (t.Colour >= 32 && t.Colour < 127) c = static_cast<char>(t.Colour);
       } else if (const auto it = p.chars.find({t.Element, t.Colour}); it != p.chars.end()) {
         c = it->second;
@@ -293,14 +245,14 @@ void DumpBoard(std::ostream& out, const BoardRecord& b, size_t number) {
   for (int y = 1; y <= kBoardHeight; ++y) {
     for (int x = 1; x <= kBoardWidth;) {
       const uint8_t e = b.At(x, y).Element;
-      if (!IsText(e)) {
+      if (!IsTextElement(e)) {
         ++x;
         continue;
       }
       std::string s;
       const int start = x;
       while (x <= kBoardWidth && b.At(x, y).Element == e) s += static_cast<char>(b.At(x++, y).Colour);
-      out << "text " << start << "," << y << " " << kTextColours[e - TextBlue] << " " << Quote(s)
+      out << "text " << start << "," << y << " " << TextColourWord(e) << " " << Quote(s)
           << "\n";
     }
   }

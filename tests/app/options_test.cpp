@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/script.h"
 #include "support/documentation.h"
 
 namespace kelmo {
@@ -42,6 +43,20 @@ TEST(Options, RulesBetweenOptionsGiveTheirMessage) {
       {{"--headless", "--script", "s.txt", "a.zzt"}, "ok"},
   };
   for (const auto& c : cases) EXPECT_EQ(Parse(c.arguments), c.error) << c.error;
+}
+
+// --seed and a script's seed read numbers alike, so that every session recorded with a
+// --seed replays.
+TEST(Options, SeedIsReadAsTheScriptReadsIt) {
+  for (const char* text : {"7", "-2.5", "1e3", "0.1", "nan", "inf", "0x10", "1e999", "+3", ""}) {
+    Options o;
+    const bool option = Parse({"--seed", text}, &o) == "ok";
+    const ParsedScript script = ParseScript(std::string("seed ") + text + "\n");
+    EXPECT_EQ(option, script.ok() && !script.commands.empty()) << '"' << text << '"';
+    if (option && !script.commands.empty()) {
+      EXPECT_EQ(o.seed, script.commands[0].seed) << text;
+    }
+  }
 }
 
 // --help and --version are shown at once: what follows them is not read.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "object/object.h"
 #include "object/object_board.h"
 
@@ -7,6 +9,15 @@ namespace kelmo {
 namespace {
 
 using WordsTest = ObjectBoardTest;
+
+// The object language names ten elements; every other element name is no element word.
+TEST_F(WordsTest, TheObjectLanguageNamesTenElements) {
+  const std::set<uint8_t> words = {Empty, Gem, Key, Door, Water, Normal, Solid, Breakable, Fake, Invisible};
+  for (const ElementInfo& e : NamedElements()) {
+    const uint8_t expected = words.count(e.code) != 0 ? e.code : 255;
+    EXPECT_EQ(ParseElement(e.name), expected) << e.name;
+  }
+}
 
 TEST_F(WordsTest, WordParsersIgnoreCaseOnly) {
   EXPECT_EQ(ParseColour("Blue"), 9);

@@ -151,5 +151,59 @@ TEST(Cli, AWorldOnTheCommandLineIsLoadedAtStart) {
   }
 }
 
+// --seed takes the decimal numbers a recording can write and its replay read back; anything
+// else is a wrong command line.
+TEST(Cli, SeedIsADecimalNumber) {
+  const std::string script = WriteScript("kelmo_seed.txt", "wait 10\n");
+  for (const char* seed : {"nan", "inf", "-inf", "0x10", "1e999", "+3", "' 3'"}) {
+    const CommandOutcome o = RunKelmo("--headless --script " + script + " --seed " + seed);
+    EXPECT_EQ(o.status, 2) << seed << ": " << o.output;
+    EXPECT_NE(o.output.find("--seed needs a number, not"), std::string::npos) << seed << ": " << o.output;
+  }
+  EXPECT_EQ(RunKelmo("--headless --script " + script + " --seed -2.5e3").status, 0);
+}
+
+// The world a recording names reaches standard error with its control characters made
+// harmless, and a world that cannot be read is reported as such.
+TEST(Cli, ReplayWarningsNameTheWorldPrintably) {
+  const std::string odd = testing::TempDir() + std::to_string(getpid()) + "_kelmo_\x1b[2J.zzt";
+  std::ofstream(odd) << "not the recorded world";
+  const struct {
+    std::string world;
+    std::string message;
+  } cases[] = {
+      {odd, "is not the world"},
+      {"/nonexistent/\x1b]0;title\x07world.zzt", "cannot read the world /nonexistent/?]0;title?world.zzt"},
+  };
+  for (const auto& c : cases) {
+    const std::string recording = WriteScript(
+        "kelmo_odd_recording.txt", "# world: " + c.world + "\n# sha256: " + std::string(64, '0') + "\nseed 1\nwait 10\n");
+    const CommandOutcome o = RunKelmo("--headless --script " + recording);
+    EXPECT_EQ(o.status, 0) << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find('\x1b'), std::string::npos) << o.output;
+  }
+  std::remove(odd.c_str());
+}
+
+// An argument a usage error quotes reaches standard error with its control characters
+// made harmless.
+TEST(Cli, UsageErrorsQuoteArgumentsPrintably) {
+  const CommandOutcome o = RunKelmo("'--\x1b[2J'");
+  EXPECT_EQ(o.status, 2);
+  EXPECT_NE(o.output.find("unknown option '--?[2J'"), std::string::npos) << o.output;
+}
+
+// A --dir folder that cannot be listed stops the start, before any display opens.
+TEST(Cli, DirMustBeAReadableFolder) {
+  const std::string script = WriteScript("kelmo_dir.txt", "wait 10\n");
+  for (const std::string& arguments : {"--headless --script " + script + " --dir /nonexistent",
+                                       "--headless --script " + script + " --dir " + script, std::string("--dir /nonexistent")}) {
+    const CommandOutcome o = RunKelmo(arguments);
+    EXPECT_EQ(o.status, 1) << arguments << ": " << o.output;
+    EXPECT_NE(o.output.find("kelmo: cannot read the folder "), std::string::npos) << arguments << ": " << o.output;
+  }
+}
+
 }  // namespace
 }  // namespace kelmo

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/documentation.h"
+
 namespace kelmo {
 namespace {
 
@@ -78,6 +80,20 @@ TEST(Script, ErrorsNameTheLine) {
     EXPECT_TRUE(s.commands.empty());
   }
   EXPECT_TRUE(ParseScript(std::string(kLongestScriptLine, '#') + "\nwait 1").ok());
+}
+
+// Every command the reader knows is in the manual page's automation section and in the
+// README's paragraph on the automation mode, written as the help writes it.
+TEST(Script, EveryCommandIsInTheManualAndTheReadme) {
+  const std::string manual = SourceFile("packaging/kelmo.6.in");
+  const std::string readme = Section(SourceFile("README.md"), "**Automation mode.**", "```");
+  ASSERT_FALSE(readme.empty());
+  for (const ScriptCommandSpec& command : ScriptCommandTable()) {
+    const std::string written =
+        command.argument.empty() ? std::string(command.name) : std::string(command.name) + " " + std::string(command.argument);
+    EXPECT_TRUE(ManualDescribes(manual, "AUTOMATION MODE", command.name, command.argument)) << written;
+    EXPECT_NE(readme.find("`" + written + "`"), std::string::npos) << written;
+  }
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::vector<std::string> BoardPicture(int16_t board, const std::string& source, 
     std::string row;
     for (int x = 1; x <= std::min(columns, kBoardWidth); ++x) {
       const Tile& t = b.Tiles[y][x];
-      if (t.Element >= TextBlue && t.Element <= TextWhite) {
+      if (IsTextElement(t.Element)) {
         row += static_cast<char>(t.Colour);
         continue;
       }

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <utility>
 
@@ -30,71 +29,139 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
   return words;
 }
 
-// Appends the commands of one line to `out`; returns the error, empty when the line is sound.
-std::string ParseLine(std::string_view line, int lineNumber, bool& sawCommand, std::deque<ScriptCommand>& out) {
-  if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-  const std::vector<std::string_view> words = SplitWords(line);
-  if (words.empty()) return {};
+}  // namespace
 
-  auto add = [&](ScriptOp op, int value, std::string_view path = {}) {
-    out.push_back({op, value, std::string(path), lineNumber});
-  };
-  // The words from `first` to `last` and the blanks between them, as written.
-  auto span = [&](size_t first, size_t last) {
-    const size_t from = static_cast<size_t>(words[first].data() - line.data());
-    const size_t to = static_cast<size_t>(words[last].data() + words[last].size() - line.data());
-    return line.substr(from, to - from);
-  };
-  const std::string_view op = words[0];
-  const size_t arguments = words.size() - 1;
-  auto needs = [&](size_t n) { return arguments == n; };
-  const bool first = !std::exchange(sawCommand, true);
+bool ReadSeed(std::string_view text, double& seed) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+  seed = value;
+  return true;
+}
 
-  if (op == "seed") {
-    double seed = 0;
-    const std::string_view w = arguments == 1 ? words[1] : std::string_view();
-    const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), seed);
-    if (!needs(1) || ec != std::errc() || end != w.data() + w.size() || !std::isfinite(seed))
-      return "seed needs a number";
-    if (!first) return "seed must come before every other command";
-    add(ScriptOp::Seed, 0);
-    out.back().seed = seed;
-  } else if (op == "wait" || op == "skip") {
-    int ms = 0;
-    if (!needs(1) || !ParseNumber(words[1], ms)) return std::string(op) + " needs a number of milliseconds";
-    add(op == "wait" ? ScriptOp::Wait : ScriptOp::Skip, ms);
-  } else if (op == "down" || op == "up" || op == "tap") {
-    if (!needs(1)) return std::string(op) + " needs one key";
-    const int key = KeyCodeByName(words[1]);
-    if (key < 0) return "unknown key \"" + std::string(words[1]) + "\"";
-    if (op == "up") {
-      add(ScriptOp::Up, key);
-    } else {
-      add(ScriptOp::Down, key);
-      if (op == "tap") {
-        add(ScriptOp::Wait, 30);
-        add(ScriptOp::Up, key);
-        add(ScriptOp::Wait, 30);
-      }
-    }
-  } else if (op == "click" || op == "reload") {
-    if (!needs(0)) return std::string(op) + " takes no argument";
-    add(op == "click" ? ScriptOp::Click : ScriptOp::Reload, 0);
-  } else if (op == "screen" || op == "png") {
-    // The path is the rest of the line, so it may hold blanks.
-    if (arguments == 0) return std::string(op) + " needs a path";
-    add(op == "screen" ? ScriptOp::Screen : ScriptOp::Png, 0, span(1, words.size() - 1));
-  } else if (op == "gif") {
-    int ms = 0;
-    if (arguments < 2 || !ParseNumber(words.back(), ms)) return "gif needs a path and a number of milliseconds";
-    add(ScriptOp::Gif, ms, span(1, words.size() - 2));
-  } else {
-    return "unknown command \"" + std::string(op) + "\"";
+// A line of a script as its command's reader sees it.
+struct ScriptLineWords {
+  std::string_view line;                // without its comment
+  std::vector<std::string_view> words;  // words[0] names the command
+  int lineNumber = 0;
+  bool first = false;  // no command came before this line's
+  std::deque<ScriptCommand>* out = nullptr;
+
+  size_t Arguments() const { return words.size() - 1; }
+  void Add(ScriptOp op, int value, std::string_view path = {}) const {
+    out->push_back({op, value, std::string(path), lineNumber});
   }
+  // The words from `from` to `to` and the blanks between them, as written.
+  std::string_view Span(size_t from, size_t to) const {
+    const size_t begin = static_cast<size_t>(words[from].data() - line.data());
+    const size_t end = static_cast<size_t>(words[to].data() + words[to].size() - line.data());
+    return line.substr(begin, end - begin);
+  }
+};
+
+namespace {
+
+std::string ReadMilliseconds(const ScriptLineWords& w, ScriptOp op) {
+  int ms = 0;
+  if (w.Arguments() != 1 || !ParseNumber(w.words[1], ms)) return std::string(w.words[0]) + " needs a number of milliseconds";
+  w.Add(op, ms);
   return {};
 }
 
+// The key a command names, or -1 after setting `error`.
+int ReadKey(const ScriptLineWords& w, std::string& error) {
+  if (w.Arguments() != 1) {
+    error = std::string(w.words[0]) + " needs one key";
+    return -1;
+  }
+  const int key = KeyCodeByName(w.words[1]);
+  if (key < 0) error = "unknown key \"" + std::string(w.words[1]) + "\"";
+  return key;
+}
+
+std::string ReadNothing(const ScriptLineWords& w, ScriptOp op) {
+  if (w.Arguments() != 0) return std::string(w.words[0]) + " takes no argument";
+  w.Add(op, 0);
+  return {};
+}
+
+// The path is the rest of the line, so it may hold blanks.
+std::string ReadPath(const ScriptLineWords& w, ScriptOp op) {
+  if (w.Arguments() == 0) return std::string(w.words[0]) + " needs a path";
+  w.Add(op, 0, w.Span(1, w.words.size() - 1));
+  return {};
+}
+
+constexpr ScriptCommandSpec kScriptCommands[] = {
+    {"seed", "N", "seed the random generator with N (first command\nonly; wins over --seed)",
+     [](const ScriptLineWords& w) -> std::string {
+       double seed = 0;
+       if (w.Arguments() != 1 || !ReadSeed(w.words[1], seed)) return "seed needs a number";
+       if (!w.first) return "seed must come before every other command";
+       w.Add(ScriptOp::Seed, 0);
+       w.out->back().seed = seed;
+       return {};
+     }},
+    {"wait", "MS", "let the application run MS virtual milliseconds",
+     [](const ScriptLineWords& w) { return ReadMilliseconds(w, ScriptOp::Wait); }},
+    {"skip", "MS", "the clock jumps MS milliseconds at once, as after\na stall of the machine",
+     [](const ScriptLineWords& w) { return ReadMilliseconds(w, ScriptOp::Skip); }},
+    {"down", "KEY", "hold KEY",
+     [](const ScriptLineWords& w) {
+       std::string error;
+       if (const int key = ReadKey(w, error); key >= 0) w.Add(ScriptOp::Down, key);
+       return error;
+     }},
+    {"up", "KEY", "release KEY",
+     [](const ScriptLineWords& w) {
+       std::string error;
+       if (const int key = ReadKey(w, error); key >= 0) w.Add(ScriptOp::Up, key);
+       return error;
+     }},
+    {"tap", "KEY", "down KEY, wait 30, up KEY, wait 30",
+     [](const ScriptLineWords& w) {
+       std::string error;
+       if (const int key = ReadKey(w, error); key >= 0) {
+         w.Add(ScriptOp::Down, key);
+         w.Add(ScriptOp::Wait, 30);
+         w.Add(ScriptOp::Up, key);
+         w.Add(ScriptOp::Wait, 30);
+       }
+       return error;
+     }},
+    {"click", "", "a mouse button press on the window (ends the run)",
+     [](const ScriptLineWords& w) { return ReadNothing(w, ScriptOp::Click); }},
+    {"screen", "PATH",
+     "write the picture as text: 25 rows of 80 characters\n(UTF-8), an empty line, 25 rows of 80 attribute\n"
+     "bytes in hex",
+     [](const ScriptLineWords& w) { return ReadPath(w, ScriptOp::Screen); }},
+    {"png", "PATH", "write the picture as a PNG image",
+     [](const ScriptLineWords& w) { return ReadPath(w, ScriptOp::Png); }},
+    {"gif", "PATH MS", "write every picture shown in the next MS virtual\nmilliseconds as an animated GIF",
+     [](const ScriptLineWords& w) -> std::string {
+       int ms = 0;
+       if (w.Arguments() < 2 || !ParseNumber(w.words.back(), ms)) return "gif needs a path and a number of milliseconds";
+       w.Add(ScriptOp::Gif, ms, w.Span(1, w.words.size() - 2));
+       return {};
+     }},
+    {"reload", "", "wait (up to 60 s of real time, the virtual clock\nstanding still) for a save of the --watch source",
+     [](const ScriptLineWords& w) { return ReadNothing(w, ScriptOp::Reload); }},
+};
+
+// Appends the commands of one line to `out`; returns the error, empty when the line is sound.
+std::string ParseLine(std::string_view line, int lineNumber, bool& sawCommand, std::deque<ScriptCommand>& out) {
+  if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  ScriptLineWords w{line, SplitWords(line), lineNumber, false, &out};
+  if (w.words.empty()) return {};
+  w.first = !std::exchange(sawCommand, true);
+  for (const ScriptCommandSpec& spec : kScriptCommands)
+    if (w.words[0] == spec.name) return spec.read(w);
+  return "unknown command \"" + std::string(w.words[0]) + "\"";
+}
+
 }  // namespace
+
+std::span<const ScriptCommandSpec> ScriptCommandTable() { return kScriptCommands; }
 
 ScriptLine ReadScriptLine(std::istream& in, std::string& line) {
   line.clear();

@@ -1,9 +1,10 @@
-// The automation script: one command per line (seed, wait, skip, down, up, tap, click,
-// screen, png, gif, reload), '#' starts a comment.
+// The automation script: one command per line, from the table of commands below; '#'
+// starts a comment.
 #pragma once
 #include <cstdint>
 #include <deque>
 #include <istream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,25 @@ struct ParsedScript {
   std::string error;  // "line N: ..." when the text is malformed
   bool ok() const { return error.empty(); }
 };
+
+struct ScriptLineWords;
+
+// A command of the script: the one place that names it, reads it and documents it.
+struct ScriptCommandSpec {
+  std::string_view name;      // "wait"
+  std::string_view argument;  // its argument's name in the help ("MS"); empty when it takes none
+  std::string_view help;      // the help text, lines separated by '\n'
+  // Appends the commands a line of this command gives; the error, empty when the line is sound.
+  std::string (*read)(const ScriptLineWords& line);
+};
+
+std::span<const ScriptCommandSpec> ScriptCommandTable();
+
+// What the help says of the KEY the commands take and of the script's end.
+inline constexpr std::string_view kScriptKeysHelp =
+    "KEY: Escape, Enter, Space, LShift, RShift, Up, Down, Left, Right,\n"
+    "F1..F12, A..Z, 0..9, or a DirectInput key code of two or more digits\n"
+    "(01 is Escape). The run ends with status 0 when the script ends.";
 
 // `tap KEY` becomes down, wait 30, up, wait 30.
 ParsedScript ParseScript(std::string_view text);
@@ -53,6 +73,10 @@ ScriptLine ReadScriptLine(std::istream& in, std::string& line);
 // `error` says which).
 bool ReadScriptCommand(ScriptReader& reader, ScriptCommand& command);
 
+// Reads a seed as --seed and the script's seed take it, and as a recording writes it: a
+// decimal number such as 7, -2.5 or 1e3. False for anything else (hexadecimal, inf, nan,
+// blanks) and for a number beyond the range of a double.
+bool ReadSeed(std::string_view text, double& seed);
 
 // Reads a whole script through, a line at a time: the first malformed line's error (empty
 // when there is none), and the seed when the script sets one.

@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "display/cp437.h"
+#include "platform/cp437.h"
+#include "platform/palette.h"
 
 namespace kelmo {
 namespace {
@@ -11,10 +12,6 @@ constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 14;
 constexpr int kGridHeight = kShownRows * kCellHeight;
 
-// The 16 text colours as 0x00RRGGBB (half level 128, quarter level 64).
-constexpr uint32_t kPalette[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
-                                   0x808000, 0x808080, 0x404040, 0x4040FF, 0x40FF40, 0x40FFFF,
-                                   0xFF4040, 0xFF40FF, 0xFFFF40, 0xFFFFFF};
 // The ANSI colour number of each of the eight dark palette entries.
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 

@@ -17,6 +17,7 @@ constexpr const char* kWorldFolder = "/worlds";
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kelmo_web_run(const char* worldPath) {
   kelmo::OpenedBackend backend = kelmo::OpenBackend({});
+  if (!backend.platform) return;
   kelmo::ResetModuleStates();
   kelmo::RunApplication(*backend.platform, {kWorldFolder, worldPath ? worldPath : ""});
 }

@@ -1,4 +1,4 @@
-#include "display/cp437.h"
+#include "platform/cp437.h"
 
 #include <gtest/gtest.h>
 
