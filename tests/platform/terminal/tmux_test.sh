@@ -10,7 +10,8 @@ if ! command -v tmux >/dev/null; then
   echo "SKIP: tmux is not installed"
   exit 77
 fi
-if ! "$kelmo" --help 2>&1 | grep -q -- --terminal; then
+# The whole help is read first: grep -q leaving early would end the player with SIGPIPE.
+if ! grep -q -- --terminal <<<"$("$kelmo" --help 2>&1)"; then
   echo "SKIP: the player has no --terminal option"
   exit 77
 fi
