@@ -43,6 +43,7 @@ add_custom_target(kelmo_install_pages ALL DEPENDS ${compressed})
 install(FILES ${KELMO_STAGE}/kelmo.6.gz DESTINATION share/man/man6)
 install(FILES ${KELMO_STAGE}/kelmo-world.1.gz DESTINATION share/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/world-format.md
+              ${CMAKE_SOURCE_DIR}/docs/object-language.md
               ${CMAKE_SOURCE_DIR}/packaging/copyright ${KELMO_STAGE}/changelog.gz
         DESTINATION share/doc/kelmo)
 

@@ -6,8 +6,9 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libsdl2-dev zlib1g-dev 
           dpkg-dev lintian desktop-file-utils libxml2-utils man-db)
 # The tests read the PNG and GIF files the player writes back with these libraries.
 packages+=(libpng-dev libgif-dev)
-# The browser build and its tests; Node.js comes with most machines already.
-packages+=(emscripten node-acorn chromium)
+# The browser build (brotli precompresses its files) and its tests, in Chromium and in
+# Firefox ESR; Node.js comes with most machines already.
+packages+=(emscripten node-acorn chromium firefox-esr brotli)
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
 missing=()

@@ -13,7 +13,7 @@ done
 # The Debian package, from a release build folder of its own, checked without installing it.
 bash tools/package.sh build/package >/dev/null
 bash tests/install/package_test.sh build/package
-# The browser build, played in headless Chromium.
+# The browser build, played in headless Chromium and Firefox ESR.
 bash tests/web/run.sh build/debug
 if command -v clang++ >/dev/null && [ -d fuzz ]; then
   bash tools/fuzz.sh 20

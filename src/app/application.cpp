@@ -19,6 +19,9 @@ void RunApplication(Platform& platform, const StartSettings& start) {
   gShell.seed = start.seed;
   gInput.keepTaps = start.keepTaps;
   gKeyOptions.mapping = start.keys;
+  gShell.StartBoard = static_cast<int16_t>(start.startBoard);
+  gShell.StartX = static_cast<int16_t>(start.startX);
+  gShell.StartY = static_cast<int16_t>(start.startY);
   SetPlatform(&platform);
   try {
     Form_Load();

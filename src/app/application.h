@@ -12,6 +12,9 @@ struct StartSettings {
   std::string worldPath;  // loaded before the title screen first shows, when given
   bool haveSeed = false;  // the seed, instead of the time of day's
   double seed = 0;
+  int startBoard = -1;    // a game started at once on this board (from 0), the player at
+  int startX = 0;         // (startX, startY) when startX > 0
+  int startY = 0;
   bool keepTaps = true;  // a tap between two steps counts at the next (InputState::keepTaps)
   KeyMapping keys = KeyMapping::Letter;
 };

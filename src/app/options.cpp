@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <vector>
 
@@ -20,6 +21,28 @@ bool SetText(std::string& field, std::string_view value) {
 bool SetSeed(Options& o, std::string_view value) {
   o.haveSeed = ReadSeed(value, o.seed);
   return o.haveSeed;
+}
+
+// BOARD or BOARD,X,Y: a board 0..255 and a cell of the playing area.
+bool SetStart(Options& o, std::string_view value) {
+  std::vector<int> numbers;
+  for (size_t at = 0; at <= value.size() && numbers.size() < 4;) {
+    const size_t comma = std::min(value.find(',', at), value.size());
+    int n = 0;
+    const std::string_view part = value.substr(at, comma - at);
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
+    if (part.empty() || ec != std::errc() || end != part.data() + part.size()) return false;
+    numbers.push_back(n);
+    at = comma + 1;
+  }
+  if (numbers.size() != 1 && numbers.size() != 3) return false;
+  if (numbers[0] < 0 || numbers[0] > 255) return false;
+  const bool cell = numbers.size() == 3;
+  if (cell && (numbers[1] < 1 || numbers[1] > 60 || numbers[2] < 1 || numbers[2] > 25)) return false;
+  o.startBoard = numbers[0];
+  o.startX = cell ? numbers[1] : 0;
+  o.startY = cell ? numbers[2] : 0;
+  return true;
 }
 
 constexpr OptionSpec kOptions[] = {
@@ -64,7 +87,9 @@ constexpr OptionSpec kOptions[] = {
      "file is saved it is compiled again and loaded in place: the screen\n"
      "and the board shown stay, a game restarts on that board. A source\n"
      "that does not compile keeps the running world and shows its first\n"
-     "error on the message row and on standard error",
+     "error on the message row (until a save loads) and on standard error;\n"
+     "the checker's findings of each save and the errors objects show in\n"
+     "play go to standard error with their source lines",
      [](Options& o, std::string_view v) { return SetText(o.watchPath, v); }, "--watch needs a world source",
      {Rule{Kind::Excludes, kWorldArgument, "--watch plays the world it compiles, not also"},
       Rule{Kind::Excludes, "--record", "--watch excludes --record and --replay"},
@@ -74,6 +99,17 @@ constexpr OptionSpec kOptions[] = {
      "folder, removed at the end)",
      [](Options& o, std::string_view v) { return SetText(o.outPath, v); }, "--out needs a file",
      {Rule{Kind::Needs, "--watch", "--out works with --watch only"}}},
+    {"--keep-place", "", "",
+     "with --watch: a reload in a game keeps the player's cell (when the\n"
+     "new board has room there) and the counters, instead of restarting\n"
+     "the board as the file has it",
+     [](Options& o, std::string_view) { return o.keepPlace = true; }, "",
+     {Rule{Kind::Needs, "--watch", "--keep-place works with --watch only"}}},
+    {"--start", "", "BOARD[,X,Y]",
+     "start a game at once on board BOARD (numbered from 0 as in the\n"
+     "source) instead of the title screen, the player at column X, row Y\n"
+     "when that cell is empty; for trying a far part of a world",
+     SetStart, "--start needs a board 0..255, or BOARD,X,Y with X 1..60 and Y 1..25"},
     {"--keys", "", "MAPPING",
      "how the window reads letter commands (W, P, Q, Y, N, ...): 'letter'\n"
      "(default) by the letter the key types in your keyboard layout, or\n"

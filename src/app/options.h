@@ -30,6 +30,10 @@ struct Options {
   std::string outPath;
   bool pollOnly = false;        // steps read only the keys held at that moment
   bool keysByPosition = false;  // letter commands by the key's place on a US keyboard
+  bool keepPlace = false;
+  int startBoard = -1;  // --start BOARD[,X,Y]
+  int startX = 0;
+  int startY = 0;
 };
 
 // The WORLD file named on the command line, as the rules name it.

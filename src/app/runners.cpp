@@ -13,6 +13,7 @@
 #include "app/messages.h"
 #include "app/replay_setup.h"
 #include "app/watch_session.h"
+#include "board/simulation.h"
 #include "board/random.h"
 #include "capture/recorder.h"
 #include "capture/replay.h"
@@ -23,8 +24,12 @@
 namespace kelmo {
 namespace {
 
+// What a script's step watches.
+uint32_t CountKeyReads() { return gSimulation.KeyReads; }
+
 StartSettings StartOf(const Options& o) {
-  return {o.folder, o.worldPath, o.haveSeed, o.seed, !o.pollOnly,
+  return {o.folder,     o.worldPath, o.haveSeed, o.seed,
+          o.startBoard, o.startX,    o.startY,   !o.pollOnly,
           o.keysByPosition ? KeyMapping::Position : KeyMapping::Letter};
 }
 
@@ -75,6 +80,7 @@ int RunHeadless(Options o) {
   config.secondsSinceMidnight = LocalSecondsSinceMidnight();
   HeadlessPlatform platform(config);
   platform.SetScript(std::move(script));
+  platform.SetKeyReads(CountKeyReads);
   WatchSession watch;
   if (!o.watchPath.empty()) {
     if (!StartWatch(o, watch)) return kExitFailure;
@@ -117,6 +123,7 @@ int RunInteractive(Options o) {
   if (replay) {
     ReplayPlatform player(*backend.platform, HeadlessConfigOf(o));
     player.SetScript(std::move(replay));
+    player.SetKeyReads(CountKeyReads);
     RunApplication(player, StartOf(o));
     errors = player.WriteErrors();
     if (!errors.empty()) status = kExitFailure;

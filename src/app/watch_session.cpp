@@ -10,9 +10,11 @@
 #include <utility>
 
 #include "app/messages.h"
+#include "object/object.h"
 #include "shell/reload.h"
 #include "world/loader.h"
 #include "world/world.h"
+#include "worldtext/world_check.h"
 #include "worldtext/world_file.h"
 
 namespace kelmo {
@@ -24,13 +26,69 @@ WatchSession* gWatch = nullptr;  // the watch the reload poll reads, while one r
 // message row shows.
 std::string ReportCompileFailure(WatchSession& w, const worldtools::CompileFailure& failure) {
   const std::string where = w.source.source + (failure.line > 0 ? ":" + std::to_string(failure.line) : "");
-  const std::string line = worldtools::PrintableText("kelmo: " + where + ": error: " + failure.message);
+  const std::string line = worldtools::EscapedText("kelmo: " + where + ": error: " + failure.message);
   if (w.deferErrors) {
     w.deferred.push_back(line);
   } else {
     std::fprintf(stderr, "%s\n", line.c_str());
   }
   return (failure.line > 0 ? "line " + std::to_string(failure.line) + ": " : "") + failure.message;
+}
+
+void Report(WatchSession& w, const std::string& text) {
+  const std::string line = worldtools::EscapedText(text);
+  if (w.deferErrors) {
+    w.deferred.push_back(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+// After a save that compiled: what the checker finds in the source, and where its
+// programs start, for the errors objects flash in play. The running world is kept
+// aside while the checker loads the new one.
+void CheckSavedSource(WatchSession& w) {
+  std::vector<uint8_t> bytes;
+  worldtools::SourcePlaces places;
+  worldtools::WorldRecord record;
+  try {
+    bytes = worldtools::ReadFileBytes(w.source.source);
+    record = worldtools::ParseWorldSource(std::string(bytes.begin(), bytes.end()), &places);
+  } catch (const std::exception&) {
+    return;  // saved again meanwhile; the next poll sees that save
+  }
+  w.programs.assign(1, {});
+  for (size_t b = 0; b < record.Boards.size() && b < places.boards.size(); ++b) {
+    const auto& stats = record.Boards[b].Stats;
+    for (size_t slot = 0; slot < stats.size() && slot < places.boards[b].stats.size(); ++slot) {
+      if (stats[slot].Length > 0) w.programs.push_back(places.boards[b].stats[slot]);
+    }
+  }
+  World running = std::move(gWorld);
+  const std::vector<worldtools::Finding> findings = worldtools::CheckWorld(w.source.source, bytes);
+  gWorld = std::move(running);
+  for (const worldtools::Finding& f : findings) Report(w, "kelmo: " + worldtools::FormatFinding(f));
+}
+
+// An error an object of the watched world flashes: its source line and its name.
+void ReportObjectError(const Stat& object, int position, std::string_view text) {
+  WatchSession& w = *gWatch;
+  const size_t index = static_cast<size_t>(std::max<int16_t>(object.ProgramIndex, 0));
+  const ProgramView program = ProgramOf(object);
+  int line = 1, start = 1;
+  for (int p = 1; p < position && p <= program.Length(); ++p) {
+    if (program.At(p) == CR) ++line, start = p + 1;
+  }
+  std::string where = w.source.source;
+  if (index > 0 && index < w.programs.size() && w.programs[index].programLine > 0) {
+    const auto& place = w.programs[index];
+    where += ":" + std::to_string(place.programLine + line) + ":" + std::to_string(place.programIndent + position - start + 1);
+  }
+  const std::string name = program.Length() > 1 && program.At(1) == '@'
+                               ? " " + std::string(program.Slice(1, program.LineEnd(1)))
+                               : "";
+  Report(w, "kelmo: " + where + ": error: object" + name + " at " + std::to_string(object.X) + "," +
+                std::to_string(object.Y) + " shows \"" + std::string(text) + "\"");
 }
 
 // Why a compiled world cannot be played, and where to learn more.
@@ -43,7 +101,10 @@ ReloadNews PollWatch() {
   WatchSession& w = *gWatch;
   if (!std::exchange(w.savePending, false) && !worldtools::SourceSaved(w.source)) return {};
   worldtools::CompileFailure failure;
-  if (worldtools::CompileWatchedSource(w.source, failure)) return {ReloadNews::Kind::World, w.source.out};
+  if (worldtools::CompileWatchedSource(w.source, failure)) {
+    CheckSavedSource(w);
+    return {ReloadNews::Kind::World, w.source.out};
+  }
   return {ReloadNews::Kind::Failed, ReportCompileFailure(w, failure)};
 }
 
@@ -65,6 +126,7 @@ void EndWatch(WatchSession& w) {
   std::error_code ec;
   if (!w.tempFolder.empty()) std::filesystem::remove_all(w.tempFolder, ec);
   gReload = {};
+  gObject.ReportError = nullptr;
   gWatch = nullptr;
 }
 
@@ -103,11 +165,14 @@ bool StartWatch(Options& o, WatchSession& w) {
     EndWatch(w);
     return false;
   }
+  CheckSavedSource(w);
   o.worldPath = out;
   if (o.folder.empty()) o.folder = source.has_parent_path() ? source.parent_path().string() : ".";
   gWatch = &w;
   gReload.Poll = PollWatch;
   gReload.Refused = ReportRefusedWorld;
+  gReload.keepPlace = o.keepPlace;
+  gObject.ReportError = ReportObjectError;
   return true;
 }
 

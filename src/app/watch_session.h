@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "worldtext/world_source.h"
 #include "worldtext/world_watch.h"
 
 namespace kelmo {
@@ -15,6 +16,8 @@ struct WatchSession {
   bool savePending = false;  // a save the script's reload waited for, not compiled yet
   bool deferErrors = false;  // standard error is the terminal played in: errors wait for the end
   std::vector<std::string> deferred;
+  // Where each program of the world compiled last starts in the source, by program index.
+  std::vector<worldtools::SourcePlaces::StatPlace> programs;
 };
 
 // Starts watching o.watchPath and compiles it; o then plays the compiled world, with the

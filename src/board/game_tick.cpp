@@ -21,6 +21,7 @@ void ReadKeys() {
   for (const uint8_t key : kKeyPriority) {
     if (StepKeyHeld(key)) {
       gSimulation.LastKey = key;
+      ++gSimulation.KeyReads;
       break;
     }
   }

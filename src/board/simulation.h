@@ -13,6 +13,7 @@ inline constexpr int16_t kCreatableSlots = 150;
 struct SimulationState {
   int16_t LastKey = 0;
   int16_t ShiftHeld = 0;
+  uint32_t KeyReads = 0;  // game steps that found a key held, counted for scripts
 };
 
 extern SimulationState gSimulation;

@@ -24,7 +24,11 @@ struct CommandLine {
   int AfterLine() const { return program.LineEnd(afterWord) + 1; }
 };
 
-void Flash(const CommandLine& line, std::string_view text) { ShowFlashMessage(text, line.board); }
+void Flash(const CommandLine& line, std::string_view text) {
+  ShowFlashMessage(text, line.board);
+  const int command = line.afterWord - static_cast<int>(line.word.size()) - 2;  // the '#'
+  if (gObject.ReportError != nullptr) gObject.ReportError(gObject.CurrentObject, command, text);
+}
 
 void Halt(int& position) {
   position = 0;
@@ -183,19 +187,13 @@ CommandWord ReadCommandWord(const ProgramView& program, int position) {
     if (d > 0 && d < n) n = d;
   }
   const std::string_view w = program.Slice(s, s + n);
-  auto is = [&](std::string_view command) { return EqualsIgnoreCase(w, command); };
-  CommandKind kind = CommandKind::Jump;
-  if (is("end")) kind = CommandKind::End;
-  else if (is("cycle")) kind = CommandKind::Cycle;
-  else if (is("char")) kind = CommandKind::Char;
-  else if (is("play") || is("if")) kind = CommandKind::Skip;
-  else if (is("lock")) kind = CommandKind::Lock;
-  else if (is("unlock")) kind = CommandKind::Unlock;
-  else if (is("change")) kind = CommandKind::Change;
-  else if (is("put")) kind = CommandKind::Put;
-  else if (is("die")) kind = CommandKind::Die;
-  else if (is("restart")) kind = CommandKind::Restart;
-  else if (program.At(s + n) == ':') kind = CommandKind::Send;
+  CommandKind kind = program.At(s + n) == ':' ? CommandKind::Send : CommandKind::Jump;
+  for (const CommandName& command : kCommandNames) {
+    if (EqualsIgnoreCase(w, command.word)) {
+      kind = command.kind;
+      break;
+    }
+  }
   return CommandWord{w, s + n + 1, kind};
 }
 

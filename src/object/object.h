@@ -24,6 +24,9 @@ struct ObjectState {
   std::array<std::string, kMessageLineSlots> MessageLines{};
   int16_t MessageLineCount = 0;
   int16_t CommandBudget = 0;
+  // Told each error an object flashes, with the position of its command in the program;
+  // nullptr when no one listens (a watched world names the source line).
+  void (*ReportError)(const Stat& object, int position, std::string_view text) = nullptr;
 };
 
 extern ObjectState gObject;
@@ -66,6 +69,17 @@ struct CommandWord {
   int afterWord;  // just past the word's delimiter
   CommandKind kind;
 };
+// The command words, letter case ignored; any other word is a send or a jump.
+struct CommandName {
+  std::string_view word;
+  CommandKind kind;
+};
+inline constexpr CommandName kCommandNames[] = {
+    {"end", CommandKind::End},       {"cycle", CommandKind::Cycle},   {"char", CommandKind::Char},
+    {"play", CommandKind::Skip},     {"if", CommandKind::Skip},       {"lock", CommandKind::Lock},
+    {"unlock", CommandKind::Unlock}, {"change", CommandKind::Change}, {"put", CommandKind::Put},
+    {"die", CommandKind::Die},       {"restart", CommandKind::Restart},
+};
 // The command word at position (just past its '#').
 CommandWord ReadCommandWord(const ProgramView& program, int position);
 // The argument of #cycle / #char read from the rest of the line; false when out of range.
@@ -88,7 +102,15 @@ void PlaceTile(int16_t board, int16_t x, int16_t y, Tile tile);
 // decimal with sign, point and exponent, or &H hexadecimal / &O octal; 0 when none.
 double ReadNumber(std::string_view text);
 
-// Parameter words.
+// Parameter words: the colours #put and #change name, letter case ignored (the elements
+// they name are those of the element table marked objectWord).
+struct NamedValue {
+  std::string_view word;
+  uint8_t value;
+};
+inline constexpr NamedValue kObjectColours[] = {
+    {"blue", 9}, {"green", 10}, {"cyan", 11}, {"red", 12}, {"purple", 13}, {"yellow", 14}, {"white", 15},
+};
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 uint8_t ParseColour(std::string_view word);   // 9..15, or 0
 uint8_t ParseElement(std::string_view word);  // an ElementCode, or 255

@@ -7,14 +7,6 @@ namespace {
 
 uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
 
-struct NamedColour {
-  std::string_view word;
-  uint8_t value;
-};
-
-constexpr NamedColour kColours[] = {
-    {"blue", 9}, {"green", 10}, {"cyan", 11}, {"red", 12}, {"purple", 13}, {"yellow", 14}, {"white", 15},
-};
 
 ProgramView ProgramAt(int16_t board, int16_t slot) {
   const Stat* stat = StatOf(board, slot);
@@ -32,7 +24,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 uint8_t ParseColour(std::string_view word) {
-  for (const NamedColour& c : kColours) {
+  for (const NamedValue& c : kObjectColours) {
     if (EqualsIgnoreCase(word, c.word)) return c.value;
   }
   return 0;

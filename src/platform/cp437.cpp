@@ -64,4 +64,15 @@ constexpr std::array<Encoded, 256> kTable = BuildTable();
 
 std::string_view Cp437ToUtf8(uint8_t code) { return {kTable[code].bytes, kTable[code].length}; }
 
+int Cp437FromCodePoint(char32_t c) {
+  if (c < 0x80) return static_cast<int>(c);
+  for (int code = 1; code < 32; ++code) {
+    if (kLow[code] == c) return code;
+  }
+  for (int code = 127; code < 256; ++code) {
+    if (kHigh[code - 127] == c) return code;
+  }
+  return -1;
+}
+
 }  // namespace kelmo

@@ -9,4 +9,8 @@ namespace kelmo {
 // the control codes 1..31 and 127 map to the pictures the font draws for them.
 std::string_view Cp437ToUtf8(uint8_t code);
 
+// The code whose character is code point c, or -1 when the font has none. Code points
+// below 128 are their own codes (control characters included).
+int Cp437FromCodePoint(char32_t c);
+
 }  // namespace kelmo

@@ -17,6 +17,11 @@ struct ReloadState {
   ReloadNews (*Poll)() = nullptr;
   // Told the loader's result code when a world the host gave cannot be loaded; may be nullptr.
   void (*Refused)(int16_t code) = nullptr;
+  // A reload in a game keeps the player's cell (when the new board has room there) and
+  // the counters.
+  bool keepPlace = false;
+  // Why the last news brought no world: shown on the message row until one loads.
+  std::string failure;
 };
 
 extern ReloadState gReload;
@@ -31,7 +36,12 @@ void PollWorldReload();
 // on any but kLoadOk the running world is kept.
 int16_t ReloadWorld(const std::string& path);
 
-// Shows why a reload did not happen as a flash message on the board shown.
+// Shows why a reload did not happen on the message row of the board shown, with a note
+// that the old world still runs, and keeps it there until a world loads.
 void ShowReloadFailure(const std::string& text);
+
+// Moves the player (stat 0) of board to cell (x, y) when that cell of the playing area is
+// empty or is the player's own; false, nothing moved, otherwise.
+bool MovePlayerTo(int16_t board, int x, int y);
 
 }  // namespace kelmo

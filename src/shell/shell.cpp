@@ -30,6 +30,12 @@ void Form_Load() {
   YieldToSystem();
   SeedRandom(gShell.haveSeed ? gShell.seed : TimeOfDaySeed(ThePlatform().SecondsSinceMidnight()));
   if (!gShell.StartWorldPath.empty()) gShell.LoadResultText = LoadResultTextOf(LoadWorld(gShell.StartWorldPath));
+  if (gShell.StartBoard >= 0 && WorldLoaded() && IsBoardIndex(gShell.StartBoard + 1)) {
+    gWorld.StartBoard = gShell.StartBoard;
+    if (gShell.StartX > 0) MovePlayerTo(static_cast<int16_t>(gShell.StartBoard + 1), gShell.StartX, gShell.StartY);
+  } else {
+    gShell.StartBoard = -1;
+  }
   RunStateLoop();
 }
 
@@ -49,8 +55,8 @@ void Form_Unload() {
 
 void RunStateLoop() {
   gShell.NextStepTime = ThePlatform().TickCount();
-  gShell.PreviousState = 0;
-  gShell.AppState = StateTitle;
+  gShell.PreviousState = gShell.StartBoard >= 0 ? StateTitle : 0;
+  gShell.AppState = gShell.StartBoard >= 0 ? StateGame : StateTitle;
   while (gShell.AppState > 0) {
     // The next screen draws at once: a step time named by the screen left does not hold it.
     ThePlatform().WakeAt(ThePlatform().TickCount());

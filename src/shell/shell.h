@@ -31,6 +31,11 @@ struct ShellState {
   // Replaces the time-of-day seed when set.
   bool haveSeed = false;
   double seed = 0;
+  // A game started at once, without the title screen, on this board (numbered from 0 as
+  // in the file; -1: none), with the player moved to (StartX, StartY) when StartX > 0.
+  int16_t StartBoard = -1;
+  int16_t StartX = 0;
+  int16_t StartY = 0;
 };
 
 extern ShellState gShell;

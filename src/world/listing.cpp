@@ -76,6 +76,13 @@ void SetWorldFolder(const std::string& path) {
 
 std::string WorldFolder() { return gListing.folder; }
 
+bool IsListedName(const std::string& name) {
+  const std::string lower = LowerCase(name);
+  for (const char* extension : kPatterns)
+    if (EndsWith(lower, extension)) return true;
+  return false;
+}
+
 int16_t ListWorldFiles() {
   gListing.shown.assign(1, std::string());
   gListing.actual.assign(1, std::string());

@@ -18,6 +18,8 @@ extern WorldListing gListing;
 // Accepts path as the world folder when a folder or file of that name exists.
 void SetWorldFolder(const std::string& path);
 std::string WorldFolder();
+// Whether the selector lists a file of this name (its extension, in any case).
+bool IsListedName(const std::string& name);
 // Lists the matching files of the world folder, sorted by lower-cased name: the count
 // (0 when none, or when no folder was ever accepted), or -1 when the folder could not be read.
 int16_t ListWorldFiles();

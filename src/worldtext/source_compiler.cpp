@@ -2,6 +2,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/cp437.h"
 #include "worldtext/world_source.h"
 
 namespace kelmo::worldtools {
@@ -19,6 +20,7 @@ struct Token {
   enum Kind { Word, String, Char } kind = Word;
   std::string text;   // the word, or the string's bytes
   uint8_t value = 0;  // the character of a quoted character 'c'
+  int column = 1;     // where it starts in its line
 
   // A single character, written bare or quoted.
   bool IsCharacter() const { return kind == Char || (kind == Word && text.size() == 1); }
@@ -26,6 +28,70 @@ struct Token {
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A character of a source as a message quotes it: itself when printable ASCII, else \xNN.
+std::string Shown(uint8_t c) {
+  if (c >= 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "\\x%02X", c);
+  return hex;
+}
+
+// The names of a table of n, one blank apart, for the messages that list the valid ones.
+template <typename Name>
+std::string NameList(const Name* names, int n) {
+  std::string list;
+  for (int i = 0; i < n; ++i) list += (i == 0 ? "" : " ") + std::string(names[i]);
+  return list;
+}
+
+// Every element name, in code order.
+std::string ElementNameList() {
+  std::string list;
+  for (int code = 0; code < 256; ++code) {
+    const std::string name = ElementName(static_cast<uint8_t>(code));
+    if (ElementByName(name) == code) list += (list.empty() ? "" : " ") + name;
+  }
+  return list;
+}
+
+// One line of a UTF-8 source as the font's codes: every character maps to the code that
+// shows it; a byte sequence that is no UTF-8 or a character the font lacks is a mistake.
+std::string DecodeLine(const std::string& line, int number) {
+  std::string out;
+  out.reserve(line.size());
+  for (size_t i = 0; i < line.size();) {
+    const auto lead = static_cast<uint8_t>(line[i]);
+    const int column = static_cast<int>(out.size()) + 1;
+    if (lead < 0x80) {
+      out.push_back(line[i++]);
+      continue;
+    }
+    // The bytes that follow a lead byte; -1 for a byte that leads no character.
+    const int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
+    char32_t c = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : lead & 0x1F;
+    bool valid = extra > 0 && i + static_cast<size_t>(extra) < line.size();
+    for (int k = 1; valid && k <= extra; ++k) {
+      const auto next = static_cast<uint8_t>(line[i + static_cast<size_t>(k)]);
+      valid = (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3F);
+    }
+    const char32_t least = extra == 3 ? 0x10000 : extra == 2 ? 0x800 : 0x80;
+    if (!valid || c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+      throw SourceError(number, "byte " + Shown(lead) + " is no UTF-8: a source is UTF-8 text (write \\xNN in a "
+                                "quoted text for a raw byte)", column);
+    }
+    const int code = Cp437FromCodePoint(c);
+    if (code < 0) {
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+      throw SourceError(number, std::string("the font has no character ") + name, column);
+    }
+    out.push_back(static_cast<char>(code));
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -52,27 +118,30 @@ class LineReader {
   uint8_t QuotedChar() {
     const char c = s_[i_++];
     if (c != '\\') return static_cast<uint8_t>(c);
-    if (i_ >= s_.size()) throw SourceError(line_, "a backslash ends the line");
+    if (i_ >= s_.size()) throw SourceError(line_, "a backslash ends the line", Column());
     const char e = s_[i_++];
     if (e == 'x') {
       const int hi = i_ < s_.size() ? HexDigit(s_[i_]) : -1;
       const int lo = i_ + 1 < s_.size() ? HexDigit(s_[i_ + 1]) : -1;
-      if (hi < 0 || lo < 0) throw SourceError(line_, "\\x needs two hex digits");
+      if (hi < 0 || lo < 0) throw SourceError(line_, "\\x needs two hex digits", Column());
       i_ += 2;
       return static_cast<uint8_t>(hi * 16 + lo);
     }
     if (e == '\\' || e == '"' || e == '\'') return static_cast<uint8_t>(e);
-    throw SourceError(line_, std::string("unknown escape \\") + e);
+    throw SourceError(line_, std::string("unknown escape \\") + Shown(static_cast<uint8_t>(e)), Column() - 1);
   }
+
+  int Column() const { return static_cast<int>(i_); }
 
   Token Next() {
     Token t;
     const size_t start = i_;
+    t.column = static_cast<int>(start) + 1;
     if (s_[i_] == '"') {
       t.kind = Token::String;
       ++i_;
       while (i_ < s_.size() && s_[i_] != '"') t.text.push_back(static_cast<char>(QuotedChar()));
-      if (i_ >= s_.size()) throw SourceError(line_, "a quoted text has no closing quote");
+      if (i_ >= s_.size()) throw SourceError(line_, "a quoted text has no closing quote", static_cast<int>(start) + 1);
       ++i_;
       return t;
     }
@@ -102,6 +171,7 @@ struct StatEntry {
   bool lengthGiven = false;
   bool hasProgram = false;
   int line = 0;
+  int column = 1;  // of the stat's position or picture character
   int programLine = 0;
   int programIndent = 0;
 };
@@ -151,13 +221,18 @@ class Compiler {
     size_t end = text_.find('\n', pos_);
     if (end == std::string::npos) end = text_.size();
     line_ = text_.substr(pos_, end - pos_);
-    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    while (!line_.empty() && line_.back() == '\r') line_.pop_back();
     pos_ = end + 1;
     ++number_;
+    line_ = DecodeLine(line_, number_);
     return true;
   }
 
-  [[noreturn]] void Fail(const std::string& what) const { throw SourceError(number_, what); }
+  // Fails at the column of the word last looked at.
+  [[noreturn]] void Fail(const std::string& what) const { throw SourceError(number_, what, at_); }
+  void LookAt(size_t token) const {
+    at_ = token < tokens_.size() ? tokens_[token].column : static_cast<int>(line_.size()) + 1;
+  }
 
   static size_t Indent(const std::string& s) {
     size_t i = 0;
@@ -171,6 +246,7 @@ class Compiler {
     if (line_[indent] == '|') return PictureRow(line_.substr(indent + 1), static_cast<int>(indent) + 1);
     if (line_[indent] == '+' && line_.find_first_not_of("+-", indent) == std::string::npos) return;
     tokens_ = LineReader(line_, number_).Tokens();
+    LookAt(0);
     const std::string& word = tokens_[0].text;
     if (word == "board") return StartBoard();
     if (!board_) return WorldSetting(word);
@@ -180,12 +256,15 @@ class Compiler {
   // --- token access ---
 
   const Token& Arg(size_t i, const char* what) const {
+    LookAt(i);
     if (i >= tokens_.size()) Fail(std::string("missing ") + what);
     return tokens_[i];
   }
 
   void NoMoreThan(size_t n) const {
-    if (tokens_.size() > n) Fail("unexpected '" + tokens_[n].text + "'");
+    if (tokens_.size() <= n) return;
+    LookAt(n);
+    Fail("unexpected '" + tokens_[n].text + "'");
   }
 
   long Number(size_t i, long lo, long hi, const char* what) const {
@@ -235,7 +314,13 @@ class Compiler {
     const Token& t = Arg(i, "element");
     const int byName = ElementByName(t.text);
     if (byName >= 0) return static_cast<uint8_t>(byName);
+    if (!LooksNumeric(t)) Fail("unknown element '" + t.text + "'; the elements are " + ElementNameList() + ", or 0..255");
     return U8(i, "element");
+  }
+
+  // A number or a quoted character, as opposed to a name.
+  static bool LooksNumeric(const Token& t) {
+    return t.kind == Token::Char || (!t.text.empty() && ((t.text[0] >= '0' && t.text[0] <= '9') || t.text[0] == '-'));
   }
 
   static int ColourName(const std::string& name, int count) {
@@ -254,8 +339,12 @@ class Compiler {
     if (ink >= 0) {
       if (on == std::string::npos) return static_cast<uint8_t>(ink);
       const int paper = ColourName(s.substr(on + 4), 8);
-      if (paper < 0) Fail("unknown paper colour in '" + s + "'");
+      if (paper < 0) Fail("unknown paper colour in '" + s + "'; the papers are " + NameList(kColourNames, 8));
       return static_cast<uint8_t>(paper * 16 + ink);
+    }
+    if (!LooksNumeric(t)) {
+      Fail("unknown colour '" + s + "'; the colours are " + NameList(kColourNames, 16) +
+           " (or INK-on-PAPER, or 0..255)");
     }
     return U8(i, "colour");
   }
@@ -304,6 +393,7 @@ class Compiler {
       world_.Health = I16(1, "health");
     } else if (word == "startboard") {
       world_.StartBoard = I16(1, "startboard");
+      if (places_ != nullptr) places_->startBoardLine = number_, places_->startBoardColumn = tokens_[1].column;
     } else if (word == "worldtype") {
       world_.WorldType = I16(1, "worldtype");
     } else if (word == "lastboard") {
@@ -315,12 +405,14 @@ class Compiler {
     } else if (word == "legend") {
       return Legend(legend_);
     } else {
-      Fail("unknown world setting '" + word + "'");
+      Fail("unknown world setting '" + word + "'; the settings are ammo gems health keys startboard legend worldtype "
+           "lastboard headerbytes (and board)");
     }
     NoMoreThan(2);
   }
 
   void Keys() {
+    if (places_ != nullptr) places_->keysLine = number_;
     world_.Keys.fill(0);
     bool raw = tokens_.size() == 8;
     for (size_t i = 1; raw && i < tokens_.size(); ++i) raw = !tokens_[i].text.empty() && tokens_[i].text[0] >= '0' && tokens_[i].text[0] <= '9';
@@ -331,7 +423,8 @@ class Compiler {
       }
       int k = 0;
       while (k < 7 && tokens_[i].text != kKeyNames[k]) ++k;
-      if (k == 7) Fail("unknown key colour '" + tokens_[i].text + "'");
+      LookAt(i);
+      if (k == 7) Fail("unknown key colour '" + tokens_[i].text + "'; the key colours are " + NameList(kKeyNames, 7));
       world_.Keys[k] = 1;
     }
   }
@@ -401,7 +494,8 @@ class Compiler {
       board_->startGiven = true;
       return NoMoreThan(3);
     } else {
-      Fail("unknown board setting '" + word + "'");
+      Fail("unknown board setting '" + word + "'; the settings are exits legend text tile stat program message shots "
+           "dark reenter timelimit playerstart reserved size (and board)");
     }
     NoMoreThan(2);
   }
@@ -409,21 +503,27 @@ class Compiler {
   void Exits() {
     board_->place.exitsLine = number_;
     for (size_t i = 1; i < tokens_.size(); i += 2) {
-      const std::string& side = tokens_[i].text;
+      const std::string& side = Arg(i, "exit side").text;
       const uint8_t v = U8(i + 1, "exit board");
       BoardRecord& b = board_->board;
       if (side == "north") b.ExitNorth = v;
       else if (side == "south") b.ExitSouth = v;
       else if (side == "west") b.ExitWest = v;
       else if (side == "east") b.ExitEast = v;
-      else Fail("unknown exit side '" + side + "'");
+      else {
+        LookAt(i);
+        Fail("unknown exit side '" + side + "'; the sides are north south west east");
+      }
     }
   }
 
   void PictureRow(std::string row, int column) {
+    at_ = column;
     if (board_ == std::nullopt) Fail("a picture row outside a board");
     if (!row.empty() && row.back() == '|') row.pop_back();  // the closing bar
+    at_ = column + kBoardWidth + 1;
     if (row.size() > kBoardWidth) Fail("a picture row is wider than 60 characters");
+    at_ = column;
     if (board_->rows.size() == kBoardHeight) Fail("a picture has more than 25 rows");
     board_->rows.push_back(row);
     board_->rowLines.push_back(number_);
@@ -438,7 +538,9 @@ class Compiler {
     auto isText = [](int element) { return element >= 0 && IsTextElement(static_cast<uint8_t>(element)); };
     int element = ElementByName(colour);
     if (!isText(element)) element = ElementByName("text" + colour);
-    if (!isText(element)) Fail("unknown text colour '" + colour + "'");
+    if (!isText(element)) {
+      Fail("unknown text colour '" + colour + "'; the text colours are blue green cyan red purple yellow white");
+    }
     const std::string s = Quoted(3, kBoardWidth, "text");
     if (x - 1 + static_cast<int>(s.size()) > kBoardWidth) Fail("the text runs past column 60");
     for (size_t k = 0; k < s.size(); ++k) {
@@ -460,6 +562,7 @@ class Compiler {
     StatEntry entry;
     entry.line = number_;
     const Token& where = Arg(1, "stat position");
+    entry.column = where.column;
     int x, y;
     if (ParsePosition(where, x, y)) {
       if (x < 0 || x > 255 || y < 0 || y > 255) Fail("stat position outside 0..255");
@@ -472,7 +575,7 @@ class Compiler {
     }
     StatRecord& s = entry.stat;
     for (size_t i = 2; i < tokens_.size();) {
-      const std::string& f = tokens_[i].text;
+      const std::string& f = Arg(i, "stat field").text;
       if (f == "step") {
         s.StepX = I16(i + 1, "step x");
         s.StepY = I16(i + 2, "step y");
@@ -502,7 +605,8 @@ class Compiler {
         s.Length = I16(i + 1, "length");
         entry.lengthGiven = true;
       } else {
-        Fail("unknown stat field '" + f + "'");
+        LookAt(i);
+        Fail("unknown stat field '" + f + "'; the fields are step cycle p1 p2 p3 under links textref textpos reserved length");
       }
       i += 2;
     }
@@ -519,11 +623,11 @@ class Compiler {
     std::string terminator = "end";
     bool hex = false, closeLast = true;
     for (size_t i = 1; i < tokens_.size(); ++i) {
-      const std::string& w = tokens_[i].text;
+      const std::string& w = Arg(i, "program option").text;
       if (w == "hex") hex = true;
       else if (w == "nocr") closeLast = false;
       else if (w == "until") terminator = Arg(++i, "terminator").text;
-      else Fail("unknown program option '" + w + "'");
+      else Fail("unknown program option '" + w + "'; the options are until WORD, nocr and hex");
     }
     const int start = number_;
     const std::string prefix = line_.substr(0, indent);
@@ -550,7 +654,7 @@ class Compiler {
       }
       if (text.size() > 32767) Fail("a program is longer than 32767 characters");
     }
-    if (!closed) throw SourceError(start, "the program block has no '" + terminator + "' line");
+    if (!closed) throw SourceError(start, "the program block has no '" + terminator + "' line", 1);
     if (!hex && !closeLast && !text.empty()) text.pop_back();
     StatEntry& entry = board_->stats.back();
     entry.stat.Program = std::move(text);
@@ -574,8 +678,8 @@ class Compiler {
         const auto it = d.legend.find(c);
         if (it == d.legend.end()) {
           throw SourceError(hasRow ? d.rowLines[y - 1] : number_,
-                            std::string("picture character '") + static_cast<char>(c) +
-                                "' has no legend entry");
+                            "picture character '" + Shown(c) + "' has no legend entry",
+                            hasRow ? d.place.rowColumns[y - 1] + x : 1);
         }
         d.board.At(x, y) = it->second;
       }
@@ -602,8 +706,7 @@ class Compiler {
         }
       }
       if (!found) {
-        throw SourceError(entry.line, std::string("no '") + static_cast<char>(*entry.at) +
-                                         "' in the picture for this stat");
+        throw SourceError(entry.line, "no '" + Shown(*entry.at) + "' in the picture for this stat", entry.column);
       }
     }
     if (!d.startGiven && !d.board.Stats.empty()) {
@@ -617,6 +720,7 @@ class Compiler {
 
   const std::string& text_;
   SourcePlaces* places_;
+  mutable int at_ = 1;  // the column of the word last looked at
   size_t pos_ = 0;
   int number_ = 0;
   std::string line_;
@@ -635,13 +739,27 @@ WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places) {
 
 std::map<uint8_t, Tile> ParseLegend(const std::string& text) { return Compiler(text, nullptr).Legends(); }
 
-std::vector<uint8_t> CompileWorldSource(const std::string& text) {
-  const WorldRecord world = ParseWorldSource(text);
-  try {
-    return WriteWorldFile(world);
-  } catch (const std::runtime_error& e) {
-    throw SourceError(0, e.what());
+std::string FormatSourceError(const std::string& path, const SourceError& error) {
+  if (error.line() <= 0) return path + ": error: " + error.message();
+  return path + ":" + std::to_string(error.line()) + ":" + std::to_string(std::max(error.column(), 1)) +
+         ": error: " + error.message();
+}
+
+void CheckBoardSizes(const WorldRecord& world, const SourcePlaces& places) {
+  for (size_t b = 0; b < world.Boards.size(); ++b) {
+    const BoardRecord& board = world.Boards[b];
+    const size_t bytes = BoardBytes(board);
+    if (board.SizeField || bytes <= kMaxBoardBytes) continue;
+    throw SourceError(b < places.boards.size() ? places.boards[b].line : 0,
+                      "this board needs " + std::to_string(bytes) + " bytes, more than a board can hold (32767)");
   }
+}
+
+std::vector<uint8_t> CompileWorldSource(const std::string& text) {
+  SourcePlaces places;
+  const WorldRecord world = ParseWorldSource(text, &places);
+  CheckBoardSizes(world, places);
+  return WriteWorldFile(world);
 }
 
 }  // namespace kelmo::worldtools

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/cp437.h"
 #include "worldtext/world_source.h"
 
 namespace kelmo::worldtools {
@@ -36,6 +37,18 @@ std::string Quote(const std::string& s) {
     }
   }
   return out + "\"";
+}
+
+// A program line in UTF-8: every byte as the character the font shows for it (the
+// compiler maps each back), so no control byte of a world reaches a terminal.
+std::string FontText(const std::string& line) {
+  std::string out;
+  for (const char c : line) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code >= 0x20 && code < 0x7F) out.push_back(c);
+    else out += Cp437ToUtf8(code);
+  }
+  return out;
 }
 
 std::string QuoteCharacter(char c) {
@@ -155,7 +168,7 @@ void DumpStat(std::ostream& out, const StatRecord& s) {
   if (!AllZero(s.Reserved)) out << " reserved " << Hex(s.Reserved.data(), s.Reserved.size());
   out << "\n";
   if (s.Program.empty()) return;
-  if (s.Program.find('\n') != std::string::npos) {
+  if (s.Program.find_first_of(std::string("\n\0", 2)) != std::string::npos) {
     out << "program hex\n";
     for (size_t i = 0; i < s.Program.size(); i += 32) {
       const size_t n = std::min<size_t>(32, s.Program.size() - i);
@@ -186,7 +199,7 @@ void DumpStat(std::ostream& out, const StatRecord& s) {
   if (terminator != "end") out << " until " << terminator;
   if (!closed) out << " nocr";
   out << "\n";
-  for (const std::string& line : lines) out << line << "\n";
+  for (const std::string& line : lines) out << FontText(line) << "\n";
   out << terminator << "\n";
 }
 

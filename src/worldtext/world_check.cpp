@@ -14,6 +14,7 @@
 #include "object/object.h"
 #include "worldtext/world_file.h"
 #include "worldtext/world_source.h"
+#include "world/elements.h"
 #include "world/loader.h"
 #include "world/world.h"
 
@@ -30,7 +31,9 @@ std::string Lowered(std::string_view s) {
   return out;
 }
 
-std::string LoadFailure(int16_t code) {
+}  // namespace
+
+std::string LoadResultText(int16_t code) {
   switch (code) {
     case kLoadReadFailed: return "reading failed";
     case kLoadCannotOpen: return "the file could not be opened";
@@ -40,6 +43,8 @@ std::string LoadFailure(int16_t code) {
     default: return "load result " + std::to_string(code);
   }
 }
+
+namespace {
 
 const char* const kSides[4] = {"north", "south", "west", "east"};
 
@@ -57,6 +62,16 @@ class Places {
       : path_(std::move(path)), world_(world), source_(source) {}
 
   Where File() const { return {path_}; }
+
+  Where Keys() const {
+    if (source_ != nullptr && source_->keysLine > 0) return Line(source_->keysLine, 1);
+    return File();
+  }
+
+  Where StartBoard() const {
+    if (source_ != nullptr && source_->startBoardLine > 0) return Line(source_->startBoardLine, source_->startBoardColumn);
+    return File();
+  }
 
   Where Board(int b) const {
     if (source_ != nullptr) return Line(BoardPlace(b).line, 1);
@@ -119,6 +134,8 @@ struct Send {
   std::string label;
   int line;
   int column;
+  int lineStart;  // positions of the send's line: its first character and its CR
+  int lineEnd;
 };
 
 struct LabelLine {
@@ -167,6 +184,34 @@ std::set<std::string> LabelSites(const ProgramView& program) {
   return sites;
 }
 
+// A program's text as a finding quotes it.
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// True when a statement starting with c is a text line.
+bool StartsText(uint8_t c) { return c != '/' && c != '#' && c != ':' && c != '\'' && c != '@' && c != CR; }
+
+// A '/' not followed by a direction letter; rest is what follows it on the line.
+std::string BadStepText(const std::string& rest) {
+  const std::string word = "/" + rest.substr(0, rest.find(' '));
+  const std::string then = rest.empty()              ? ""
+                           : StartsText(static_cast<uint8_t>(rest[0])) ? " and shows " + Quoted(rest) + " as text"
+                                                                       : " and then runs " + Quoted(rest);
+  return Quoted(word) + " is no step: the object draws a stray '/' at the top left of the screen" + then +
+         "; a step is /n /e /s /w, or /i to idle";
+}
+
+// A step whose letter is followed by more text, as in /north; rest starts with the letter.
+std::string LongStepText(const std::string& rest) {
+  static const std::unordered_map<char, std::string> kMeaning = {
+      {'n', "moves north one step"}, {'e', "moves east one step"}, {'s', "moves south one step"},
+      {'w', "moves west one step"},  {'i', "idles one turn"}};
+  const char letter = static_cast<char>(rest[0] | 0x20);
+  const auto it = kMeaning.find(letter);
+  const std::string meaning = it != kMeaning.end() ? it->second : "steps";
+  return Quoted("/" + rest.substr(0, rest.find(' '))) + " " + meaning + " and then shows " + Quoted(rest.substr(1)) +
+         " as text; write /" + std::string(1, rest[0]);
+}
+
 class Checker {
  public:
   Checker(std::string path, const std::vector<uint8_t>& bytes) : path_(std::move(path)), bytes_(bytes) {}
@@ -179,7 +224,7 @@ class Checker {
       std::string reason;
       if (!ReadWorldFile(bytes_, record_, reason)) {
         const int16_t code = LoadWorldBytes(bytes_.data(), bytes_.size());
-        if (code != kLoadOk) Add(true, {path_}, "the player refuses this world: " + LoadFailure(code) + " (" + reason + ")");
+        if (code != kLoadOk) Add(true, {path_}, "the player refuses this world: " + LoadResultText(code) + " (" + reason + ")");
         else Add(true, {path_}, "the world file is damaged: " + reason);
         return Finish();
       }
@@ -187,10 +232,7 @@ class Checker {
       try {
         record_ = ParseWorldSource(std::string(bytes_.begin(), bytes_.end()), &source);
       } catch (const SourceError& e) {
-        const std::string what = e.what();
-        const std::string prefix = "line " + std::to_string(e.line()) + ": ";
-        const std::string text = what.starts_with(prefix) ? what.substr(prefix.size()) : what;
-        Add(true, e.line() > 0 ? Where{path_ + ":" + std::to_string(e.line()) + ":1", {e.line(), 1, 0}} : Where{path_}, text);
+        AddSourceError(e);
         return Finish();
       } catch (const std::exception& e) {
         Add(true, {path_}, e.what());
@@ -203,7 +245,11 @@ class Checker {
     if (!worldFile) {
       if (!loadable) return Finish();
       try {
+        CheckBoardSizes(record_, source);
         compiled = WriteWorldFile(record_);
+      } catch (const SourceError& e) {
+        AddSourceError(e);
+        return Finish();
       } catch (const std::exception& e) {
         Add(true, {path_}, e.what());
         return Finish();
@@ -212,12 +258,16 @@ class Checker {
     const std::vector<uint8_t>& file = worldFile ? bytes_ : compiled;
     const int16_t code = LoadWorldBytes(file.data(), file.size());
     if (code != kLoadOk) {
-      if (loadable) Add(true, places_->File(), "the player refuses this world: " + LoadFailure(code));
+      if (loadable) Add(true, places_->File(), "the player refuses this world: " + LoadResultText(code));
       return Finish();
     }
     keys_.fill(false);
     for (int k = 1; k <= 7; ++k) keys_[k] = gWorld.Keys[k] != 0;
-    for (int b = 0; b < static_cast<int>(record_.Boards.size()); ++b) CheckPrograms(b);
+    for (int b = 0; b < static_cast<int>(record_.Boards.size()); ++b) {
+      CheckPlayers(b);
+      CheckStandingStill(b);
+      CheckPrograms(b);
+    }
     CheckDoors();
     CheckReachableBoards();
     return Finish();
@@ -231,6 +281,13 @@ class Checker {
 
   void Add(bool error, const Where& where, std::string text) {
     pending_.push_back({Finding{error, where.text, std::move(text)}, where.order});
+  }
+
+  void AddSourceError(const SourceError& e) {
+    const int column = std::max(e.column(), 1);
+    Add(true, e.line() > 0 ? Where{path_ + ":" + std::to_string(e.line()) + ":" + std::to_string(column), {e.line(), column, 0}}
+                           : Where{path_},
+        e.message());
   }
 
   std::vector<Finding> Finish() {
@@ -248,8 +305,23 @@ class Checker {
   bool CheckStructure() {
     bool loadable = true;
     const int boards = static_cast<int>(record_.Boards.size());
+    if (boards == 0) {
+      Add(true, places_->File(), "the world has no board: a source needs at least one board line");
+      return false;
+    }
+    if (record_.WorldType != -1) {
+      Add(true, places_->File(), "the world type is " + std::to_string(record_.WorldType) +
+                                     ": the player loads only worlds of type -1 (worldtype -1)");
+      loadable = false;
+    }
+    for (int k = 0; k < 7; ++k) {
+      if (record_.Keys[k] <= 1) continue;
+      Add(true, places_->Keys(), "key byte " + std::to_string(k + 1) + " is " + std::to_string(record_.Keys[k]) +
+                                     ": the player refuses a key byte other than 0 or 1");
+      loadable = false;
+    }
     if (record_.StartBoard < 0 || record_.StartBoard >= boards) {
-      Add(true, places_->File(), "the start board " + std::to_string(record_.StartBoard) + " names no board of the world");
+      Add(true, places_->StartBoard(), "the start board " + std::to_string(record_.StartBoard) + " names no board of the world");
     }
     for (int b = 0; b < boards; ++b) {
       const BoardRecord& board = record_.Boards[b];
@@ -282,6 +354,43 @@ class Checker {
       }
     }
     return loadable;
+  }
+
+  // --- stats ---
+
+  // The game takes a board's first stat for the player: a player tile should carry it.
+  void CheckPlayers(int fileBoard) {
+    const auto board = static_cast<int16_t>(fileBoard + 1);
+    const Board& b = gWorld.Boards[board];
+    for (int y = 1; y <= kBoardHeight; ++y) {
+      for (int x = 1; x <= kBoardWidth; ++x) {
+        if (b.Tiles[y][x].Element != Player) continue;
+        const int16_t slot = FindStatAt(board, x, y);
+        if (slot < 0) {
+          Add(false, places_->Cell(fileBoard, x, y),
+              "this player tile has no stat: it never moves; give it the board's first stat line");
+        } else if (slot > 0) {
+          Add(false, places_->Stat(fileBoard, slot),
+              "this player's stat is stat " + std::to_string(slot) +
+                  ", not the board's first: the game takes the first stat for the player, so the board plays with two "
+                  "faces; put this stat line first");
+        }
+      }
+    }
+  }
+
+  // Stats on elements for which nothing acts in this player (the element table's tick).
+  void CheckStandingStill(int fileBoard) {
+    const Board& b = gWorld.Boards[fileBoard + 1];
+    for (int slot = 0; slot < kStatSlots; ++slot) {
+      const Stat& s = b.Stats[slot];
+      if (s.Active != -1 || !InPlayArea(s.X, s.Y)) continue;
+      const ElementInfo& element = ElementOf(b.Tiles[s.Y][s.X].Element);
+      if (element.tick != Tick::None || element.code == Empty || element.name.empty()) continue;
+      Add(false, places_->Stat(fileBoard, slot),
+          "this " + std::string(element.name) + " stands still in this player: its stat neither moves nor acts" +
+              (element.code == Passage ? ", and it takes the player to no board" : ""));
+    }
   }
 
   // --- programs ---
@@ -348,7 +457,18 @@ class Checker {
         // A step or an idle turn takes its direction letter; any other character after
         // the '/' is read as the next statement.
         int16_t dx = 0, dy = 0;
-        p += ParseDirection(program.Slice(p + 1, p + 2), dx, dy) ? 2 : 1;
+        const std::string rest(program.Slice(p + 1, line.end));
+        if (!ParseDirection(program.Slice(p + 1, p + 2), dx, dy)) {
+          Add(false, where(p), BadStepText(rest));
+          if (StartsText(program.At(p + 1))) return "";
+          p += 1;
+          continue;
+        }
+        if (p + 2 < line.end && StartsText(program.At(p + 2))) {
+          Add(false, where(p), LongStepText(rest));
+          return "";
+        }
+        p += 2;
         continue;
       }
       if (c != '#') {
@@ -378,7 +498,10 @@ class Checker {
           }
           return "";
         }
-        case CommandKind::Skip: return "";
+        case CommandKind::Skip:
+          Add(false, where(p), "#" + word + " is skipped whole: this player " +
+                                   (Lowered(word) == "play" ? "makes no sound" : "does nothing with the line"));
+          return "";
         case CommandKind::Lock:
         case CommandKind::Unlock: p = command.afterWord; break;
         case CommandKind::Change: {
@@ -416,7 +539,7 @@ class Checker {
           break;
         }
         case CommandKind::Send: {
-          facts.sends.push_back({Lowered(word), Lowered(rest), line.number, p - line.start + 1});
+          facts.sends.push_back({Lowered(word), Lowered(rest), line.number, p - line.start + 1, line.start, line.end});
           return "";
         }
         case CommandKind::Jump: {
@@ -446,6 +569,11 @@ class Checker {
     };
     // A line with no text line beside it is shown alone, as a flash message.
     const bool alone = p != line.start || (!(index > 0 && isText(index - 1)) && !isText(index + 1));
+    if (p == line.start && text.size() >= 2 && text[0] == '?') {
+      Add(false, places_->Program(fileBoard, slot, line.number, 1),
+          Quoted(text) + " is shown as text: this player has no ? steps; write /" + std::string(text.substr(1, 1)));
+      return;
+    }
     const size_t cut = alone && text[0] != '!' ? FlashTextOverflow(text) : WindowLineOverflow(text);
     if (cut > 0) {
       Add(false, places_->Program(fileBoard, slot, line.number, p - line.start + 1),
@@ -498,7 +626,14 @@ class Checker {
         }
         if (reached || !done.insert({send.target, send.label}).second) continue;
         const Where where = places_->Program(fileBoard, facts[s].slot, send.line, send.column);
-        if (all || others) {
+        const int own = FirstLabel(b.Stats[facts[s].slot], send.label);
+        const bool ownLabelLine = std::any_of(facts[s].labels.begin(), facts[s].labels.end(),
+                                              [&](const LabelLine& l) { return l.label == send.label; });
+        if (all && ownLabelLine && own >= send.lineStart && own < send.lineEnd) {
+          Add(false, where, "no other object on this board has the label :" + send.label +
+                                ", and this object takes it at the end of this very line, which ends in :" + send.label +
+                                ": it goes on with the next line");
+        } else if (all || others) {
           Add(false, where, "no other object on this board has the label :" + send.label);
         } else if (std::none_of(facts.begin(), facts.end(), [&](const ProgramFacts& f) {
                      return IsNamed(ProgramOf(b.Stats[f.slot]), send.target);
@@ -518,7 +653,16 @@ class Checker {
       const Where where = places_->Program(fileBoard, facts.slot, label.line, 1);
       const int first = FirstLabel(stat, label.label);
       if (first != label.at) {
-        Add(false, where, "label :" + label.label + " is never reached: an earlier :" + label.label + " takes its messages");
+        const ProgramView program = ProgramOf(stat);
+        int start = first;
+        while (start > 1 && program.At(start - 1) != CR) --start;
+        if (program.At(start) == ':') {
+          Add(false, where, "label :" + label.label + " is never reached: an earlier :" + label.label + " takes its messages");
+        } else {
+          Add(false, where, "label :" + label.label + " is never reached: a message to :" + label.label +
+                                " stops at the end of the earlier line " + Quoted(program.Slice(start, program.LineEnd(start))) +
+                                ", which ends in :" + label.label + " too");
+        }
         continue;
       }
       if (label.label == "touch" || label.label == "shot" || facts.toSelf.count(label.label) != 0 ||
@@ -580,8 +724,21 @@ class Checker {
         if (exit != 0 && exit < boards && !reached[exit]) reached[exit] = true, queue.push_back(exit);
       }
     }
+    std::vector<bool> passageTarget(static_cast<size_t>(boards), false);
     for (int b = 0; b < boards; ++b) {
-      if (!reached[b]) Add(false, places_->Board(b), "no exit leads to this board from the start board");
+      const Board& board = gWorld.Boards[b + 1];
+      for (const Stat& s : board.Stats) {
+        if (s.Active == -1 && InPlayArea(s.X, s.Y) && board.Tiles[s.Y][s.X].Element == Passage && s.P3 < boards) {
+          passageTarget[s.P3] = true;
+        }
+      }
+    }
+    for (int b = 0; b < boards; ++b) {
+      if (reached[b]) continue;
+      Add(false, places_->Board(b), std::string("no exit leads to this board from the start board") +
+                                        (passageTarget[b] ? " (a passage names it, but passages take the player to no "
+                                                            "board in this player)"
+                                                          : ""));
     }
   }
 

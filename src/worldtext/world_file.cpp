@@ -1,5 +1,6 @@
 #include "worldtext/world_file.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -75,11 +76,20 @@ void WriteStat(Out& out, const StatRecord& s) {
   out.Raw(s.Program);
 }
 
+}  // namespace
+
+size_t BoardBytes(const BoardRecord& board) {
+  size_t size = kBoardFixedBytes + 3 * EncodeRuns(board).size();
+  for (const StatRecord& s : board.Stats) size += StatBytes(s);
+  return size;
+}
+
+namespace {
+
 void WriteBoard(Out& out, const BoardRecord& board, size_t number) {
   const std::vector<Run> runs = EncodeRuns(board);
-  size_t size = kBoardFixedBytes + 3 * runs.size();
-  for (const StatRecord& s : board.Stats) size += StatBytes(s);
-  if (!board.SizeField && size > 32767) {
+  const size_t size = BoardBytes(board);
+  if (!board.SizeField && size > kMaxBoardBytes) {
     throw std::runtime_error("board " + std::to_string(number) + " needs " +
                              std::to_string(size) + " bytes, more than a board can hold (32767)");
   }
@@ -251,6 +261,22 @@ std::string PrintableText(std::string text) {
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
   return text;
+}
+
+std::string EscapedText(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c < 0x7F) {
+      out.push_back(ch);
+      continue;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", c);
+    out += hex;
+  }
+  return out;
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {

@@ -79,6 +79,11 @@ struct WorldRecord {
   std::vector<BoardRecord> Boards;
 };
 
+// The most bytes a board may take after its size field.
+inline constexpr size_t kMaxBoardBytes = 32767;
+// The bytes the writer gives board after its size field.
+size_t BoardBytes(const BoardRecord& board);
+
 // The bytes of the world file for world. Tile runs are the shortest run-length encoding
 // of the cells (at most 255 cells a run).
 std::vector<uint8_t> WriteWorldFile(const WorldRecord& world);
@@ -88,8 +93,11 @@ std::vector<uint8_t> WriteWorldFile(const WorldRecord& world);
 bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::string& error);
 
 // text with its control characters (which a terminal could take as commands) shown as '?',
-// for messages that quote a world or a source.
+// for messages that name files.
 std::string PrintableText(std::string text);
+// text with its control characters and every byte from 0x80 up (a world's characters,
+// which are no UTF-8) shown as \xNN, for messages that quote a world or a source.
+std::string EscapedText(const std::string& text);
 
 // No world file, and no source of one, comes near this size; ReadFileBytes refuses more.
 inline constexpr size_t kMaxInputFileBytes = size_t{64} << 20;

@@ -11,16 +11,26 @@
 
 namespace kelmo::worldtools {
 
-// A mistake in a source text, with the 1-based number of the line it was found on.
+// A mistake in a source text, with the 1-based line and column it was found at (line 0:
+// a mistake of the whole source).
 class SourceError : public std::runtime_error {
  public:
-  SourceError(int line, const std::string& what)
-      : std::runtime_error("line " + std::to_string(line) + ": " + what), line_(line) {}
+  SourceError(int line, const std::string& what, int column = 1)
+      : std::runtime_error("line " + std::to_string(line) + ": " + what), line_(line), column_(column), message_(what) {}
   int line() const { return line_; }
+  int column() const { return column_; }
+  // What is wrong, without the line.
+  const std::string& message() const { return message_; }
 
  private:
   int line_;
+  int column_;
+  std::string message_;
 };
+
+// "FILE:LINE:COL: error: WHAT", or "FILE: error: WHAT" for a mistake of no line; the form
+// every tool prints a source's mistakes in.
+std::string FormatSourceError(const std::string& path, const SourceError& error);
 
 // Where a source wrote each board and stat, so that findings about the compiled world can
 // name source lines. Lines are 1-based; 0 means the source has no such line.
@@ -38,12 +48,17 @@ struct SourcePlaces {
     std::vector<StatPlace> stats;  // by stat slot
   };
   std::vector<BoardPlace> boards;
+  int keysLine = 0;          // the last "keys" line
+  int startBoardLine = 0;    // the "startboard" line
+  int startBoardColumn = 0;  // ... and the column of its number
 };
 
 // Both throw SourceError on a mistake in the text. Given places, ParseWorldSource fills
 // it in.
 WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places = nullptr);
 std::vector<uint8_t> CompileWorldSource(const std::string& text);
+// Throws SourceError at the board line of the first board larger than a board can hold.
+void CheckBoardSizes(const WorldRecord& world, const SourcePlaces& places);
 
 // The picture characters of every legend line in text (lines of other kinds are
 // skipped), with the blank predefined as empty colour 0. Throws SourceError.

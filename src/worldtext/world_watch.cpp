@@ -75,10 +75,7 @@ bool CompileWatchedSource(const SourceWatch& watch, CompileFailure& failure) {
     WriteFileBytes(watch.out, CompileWorldSource(std::string(text.begin(), text.end())));
     return true;
   } catch (const SourceError& e) {
-    // The message without the "line N: " the error's text starts with.
-    const std::string what = e.what();
-    const size_t colon = what.find(": ");
-    failure = {e.line(), colon == std::string::npos ? what : what.substr(colon + 2)};
+    failure = {e.line(), e.message()};
     return false;
   } catch (const std::exception& e) {
     failure = {0, e.what()};

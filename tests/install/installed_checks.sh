@@ -21,7 +21,7 @@ expected_files() {
     for size in 16 32 48 64 128 256; do echo "share/icons/hicolor/${size}x${size}/apps/kelmo.png"; done
     echo "share/man/man6/kelmo.6.gz"
     echo "share/man/man1/kelmo-world.1.gz"
-    printf "share/doc/kelmo/%s\n" README.md world-format.md copyright changelog.gz
+    printf "share/doc/kelmo/%s\n" README.md world-format.md object-language.md copyright changelog.gz
   } | sort
 }
 

@@ -58,6 +58,11 @@ TEST(Cli, UsageErrorsExitTwo) {
       {"--dir", "--dir needs a folder"},
       {"--fullscreen", "unknown option '--fullscreen'"},
       {"a.zzt b.zzt", "one world at a time, not also 'b.zzt'"},
+      {"--start x a.zzt", "--start needs a board 0..255, or BOARD,X,Y with X 1..60 and Y 1..25, not 'x'"},
+      {"--start 1,2 a.zzt", "--start needs a board"},
+      {"--start 1,61,2 a.zzt", "--start needs a board"},
+      {"--start 256 a.zzt", "--start needs a board"},
+      {"--keep-place a.zzt", "--keep-place works with --watch only"},
   };
   for (const auto& c : cases) {
     const CommandOutcome o = RunKelmo(c.arguments);
@@ -148,6 +153,39 @@ TEST(Cli, AWorldOnTheCommandLineIsLoadedAtStart) {
     std::ifstream selector(screen + ".selector");
     const std::string listed((std::istreambuf_iterator<char>(selector)), std::istreambuf_iterator<char>());
     EXPECT_NE(listed.find(c.selector), std::string::npos) << listed;
+  }
+}
+
+// --start begins a game at once on a board, the player on the cell named when it is empty;
+// each step holds an arrow for exactly one move.
+TEST(Cli, StartPlaysABoardAtOnceAndStepMovesOneCell) {
+  const std::string dir = testing::TempDir() + std::to_string(getpid()) + "_kelmo_start";
+  const std::string source = WriteScript("kelmo_start.kwt", "legend @ player white-on-blue\nlegend # solid\n"
+                                                            "board 0 \"Title\"\nboard 1 \"Far\"\n|\n|  @    #\n"
+                                                            "stat @ cycle 1\n");
+  const std::string world = source + ".zzt";
+  ASSERT_EQ(RunCommand(std::string(KELMO_BUILD_DIR) + "/tools/world/kelmo-world compile " + source + " " + world).status, 0);
+  const std::string screen = dir + "_screen.txt";
+  const std::string script =
+      WriteScript("kelmo_start.txt", "wait 300\nstep Right\nstep Right\nstep Down\nscreen " + screen + "\n");
+  const struct {
+    std::string start;
+    int row;
+    size_t column;  // from 0, of the player on that row
+  } cases[] = {
+      {"1", 3, 4},        // from 3,2 as the board has it: right, right, down
+      {"1,10,3", 4, 11},  // from the cell named
+      {"1,8,2", 3, 4},    // a wall there: from 3,2
+  };
+  for (const auto& c : cases) {
+    const CommandOutcome o = RunKelmo("--headless --start " + c.start + " --script " + script + " " + world);
+    EXPECT_EQ(o.status, 0) << o.output;
+    std::ifstream in(screen);
+    std::string line;
+    for (int row = 1; row <= c.row - 1 && std::getline(in, line); ++row) {
+    }
+    std::getline(in, line);
+    EXPECT_EQ(line.find("\u263b"), c.column) << c.start << ": " << line;
   }
 }
 

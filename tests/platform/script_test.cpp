@@ -70,6 +70,8 @@ TEST(Script, ErrorsNameTheLine) {
       {"seed x\n", "line 1: seed needs a number"},
       {"skip x\n", "line 1: skip needs a number of milliseconds"},
       {"gif a.gif\n", "line 1: gif needs a path and a number of milliseconds"},
+      {"step\n", "line 1: step needs Up, Down, Left or Right"},
+      {"step A\n", "line 1: step needs Up, Down, Left or Right"},
       // A line is read no further than its limit, so no input makes the reader hold more.
       {"wait 1\n" + std::string(kLongestScriptLine + 1, '#') + "\nwait 1\n", "line 2: longer than 4096 characters"},
       {"wait 1\n" + std::string(kLongestScriptLine * 1000, 'w'), "line 2: longer than 4096 characters"},

@@ -141,6 +141,74 @@ TEST_F(Watch, ReloadsEachSaveInPlace) {
   EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the temporary world is left behind";
 }
 
+// A room with a gem below the player's path and an object whose program is `program`.
+std::string Room(const std::string& word, const std::string& program) {
+  return "startboard 1\n"
+         "legend @ player white-on-blue\n"
+         "legend * gem lightcyan\n"
+         "legend O object yellow\n"
+         "board 0 \"Title\"\n"
+         "board 1 \"Room\"\n"
+         "text 2,1 yellow \"" + word + "\"\n"
+         "|\n"
+         "|  @    O\n"
+         "|   *\n"
+         "stat @ cycle 1\n"
+         "stat O cycle 1\n"
+         "program\n"
+         "@guard\n" + program +
+         "end\n";
+}
+
+// The line of a screen's sidebar that holds `label`, blanks trimmed.
+std::string SidebarLine(const std::string& screen, const std::string& label) {
+  for (int row = 1; row <= 25; ++row) {
+    const std::string line = Row(screen, row);
+    const size_t at = line.find(label);
+    if (at != std::string::npos) return line.substr(at, line.find_last_not_of(' ') + 1 - at);
+  }
+  return "";
+}
+
+// --start begins a game on board 1; with --keep-place a reload keeps the player's cell
+// and counters; each save's findings and the errors objects show in play reach standard
+// error with their source lines; a save that does not compile keeps its error on the
+// message row, with the note that the old world runs, long after a flash would be gone.
+TEST_F(Watch, KeepsThePlaceChecksEachSaveAndKeepsTheErrorShown) {
+  const fs::path source = dir_ / "room.kwt";
+  SaveInPlace(source, Room("HELLO", "#end\n"));
+  const std::string s = (dir_ / "screen").string();
+  const std::string script =
+      Script("script.txt", "wait 300\nstep Down\nstep Right\nstep Right\nwait 100\nscreen " + s + "1\nreload\n" +
+                               "wait 300\nscreen " + s + "2\nreload\nwait 6000\nscreen " + s + "3\n");
+  FILE* kelmo = StartKelmo("--headless --keep-place --start 1 --watch " + source.string() + " --script " + script,
+                           "TMPDIR=" + (dir_ / "tmp").string());
+  const std::string first = AwaitScreen(s + "1");
+  EXPECT_EQ(Row(first, 3).find("\u263b"), 4u) << first;
+  EXPECT_EQ(SidebarLine(first, "Gems:"), "Gems: 1") << first;
+
+  SaveByRename(source, Room("AGAIN", "#cycle 600\n/north\n"));
+  const std::string second = AwaitScreen(s + "2");
+  EXPECT_NE(Row(second, 1).find("AGAIN"), std::string::npos) << second;
+  EXPECT_EQ(Row(second, 3).substr(0, 9), "   \u2666\u263b") << second;  // beside the new gem, not back at 3,2
+  EXPECT_EQ(SidebarLine(second, "Gems:"), "Gems: 1") << second;
+
+  SaveInPlace(source, Room("BROKEN", "#end\n") + "stat @ cycle x\n");
+  const std::string third = AwaitScreen(s + "3");
+  EXPECT_NE(Row(third, 1).find("AGAIN"), std::string::npos) << third;
+  EXPECT_NE(Row(third, 25).find("line 17: bad number for cycle: 'x' (old world running)"), std::string::npos) << third;
+
+  const CommandOutcome o = FinishCommand(kelmo);
+  EXPECT_EQ(o.status, 0) << o.output;
+  const std::string f = "kelmo: " + source.string();
+  for (const std::string& line :
+       {f + ":15:1: error: #cycle needs a number from 1 to 255; the object shows \"Error: #cycle needs argument\"\n",
+        f + ":16:1: warning: \"/north\" moves north one step and then shows \"orth\" as text; write /n\n",
+        f + ":15:1: error: object @guard at 8,2 shows \"Error: #cycle needs argument\"\n"}) {
+    EXPECT_NE(o.output.find(line), std::string::npos) << line << o.output;
+  }
+}
+
 // On the title screen the board browsed to stays while the new world has it; else the
 // title shows the world's first board.
 TEST_F(Watch, TheTitleScreenKeepsTheBoardShown) {
@@ -189,7 +257,7 @@ TEST_F(Watch, RefusesWhatItCannotWatch) {
       {"--headless --script " + script + " --watch " + broken.string(), 1, broken.string() + ":3: error: "},
       {"--headless --script " + script + " --watch " + (dir_ / "none.kwt").string(), 1, "none.kwt: error: "},
       {"--headless --script " + reload, 1, "line 2: reload needs a watched world source (--watch)"},
-      {"--headless --script " + script + " --watch " + escape.string(), 1, "picture character '?' has no legend"},
+      {"--headless --script " + script + " --watch " + escape.string(), 1, "picture character '\\x1B' has no legend"},
       {"--headless --script " + script + " --watch " + crowded.string(), 1, "cannot load the compiled world"},
   };
   for (const auto& c : cases) {

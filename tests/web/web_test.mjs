@@ -63,13 +63,14 @@ function makeReferences() {
   native(['demo.zzt'], ['wait 500', 'png @title.png', 'tap Q', 'wait 300', 'png @quit.png', 'tap Escape',
                         'wait 300', 'tap W', 'wait 300', 'png @select-demo.png', 'tap Enter', 'wait 500',
                         'png @demo-title.png', 'tap P', 'wait 500', 'png @game.png', 'screen @game.txt']);
-  native(['broken.zzt', 'demo.zzt', 'garden.zzt'],
-         ['wait 500', 'tap W', 'wait 300', 'png @select-three.png', 'tap Enter', 'wait 500',
-          'png @broken-title.png', 'tap W', 'wait 300', 'tap Down', 'tap Down', 'tap Enter', 'wait 500',
+  // The damaged world is refused by the page, so only the garden joins the demo.
+  native(['demo.zzt', 'garden.zzt'],
+         ['wait 500', 'tap W', 'wait 300', 'png @select-two.png', 'tap Down', 'tap Enter', 'wait 500',
           'png @garden-title.png', 'tap P', 'wait 500', 'png @garden-game.png', 'screen @garden-game.txt']);
   native(['broken.zzt', 'demo.zzt', 'garden.zzt'], ['wait 500', 'png @garden-start.png'], 'garden.zzt');
+  native(['broken.zzt', 'demo.zzt'], ['wait 500', 'png @broken-title.png'], 'broken.zzt');
   fs.copyFileSync(path.join(worlds, 'garden.zzt'), path.join(worlds, 'dropped.zzt'));
-  native(['broken.zzt', 'demo.zzt', 'dropped.zzt', 'garden.zzt'], ['wait 500', 'tap W', 'wait 300', 'png @select-four.png']);
+  native(['demo.zzt', 'dropped.zzt', 'garden.zzt'], ['wait 500', 'tap W', 'wait 300', 'png @select-dropped.png']);
 }
 
 // The player's cell (1-based column and row) in an automation `screen` file.
@@ -129,8 +130,8 @@ async function loadReferences(page, names) {
   }, names);
 }
 
-const allRefs = ['title.png', 'quit.png', 'select-demo.png', 'demo-title.png', 'game.png', 'select-three.png',
-                 'broken-title.png', 'garden-title.png', 'garden-game.png', 'garden-start.png', 'select-four.png'];
+const allRefs = ['title.png', 'quit.png', 'select-demo.png', 'demo-title.png', 'game.png', 'select-two.png',
+                 'broken-title.png', 'garden-title.png', 'garden-game.png', 'garden-start.png', 'select-dropped.png'];
 const sidebar = [480, 0, 640, 350];
 
 // Waits until the canvas shows reference `name` (in `region`); fails with the number of
@@ -249,6 +250,7 @@ describe('the browser page', () => {
     makeReferences();
     fs.mkdirSync(path.join(work, 'site', 'fixtures'));
     fs.copyFileSync(path.join(worlds, 'garden.zzt'), path.join(work, 'site', 'fixtures', 'garden.zzt'));
+    fs.copyFileSync(path.join(worlds, 'broken.zzt'), path.join(work, 'site', 'fixtures', 'broken.zzt'));
     ({server, origin} = await serve(path.join(work, 'site')));
     const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
@@ -289,7 +291,8 @@ describe('the browser page', () => {
     });
     measured.titleAfterNavigationMs = Math.round(times.title);
     measured.titleAfterLoadEventMs = Math.round(times.title - times.load);
-    measured.pageBytes = ['kelmo.js', 'kelmo.wasm'].reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
+    measured.pageBytes = fs.readdirSync(site).filter((f) => /^kelmo\.[0-9a-f]{12}\.(js|wasm)$/.test(f))
+      .reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
   });
 
   it('costs the page little while a still title screen waits', async () => {
@@ -346,19 +349,16 @@ describe('the browser page', () => {
     await waitForPicture(page, 'title.png');
   });
 
-  it('takes worlds from the file picker, lists them, shows a damaged one\'s result code and plays', async () => {
+  it('takes worlds from the file picker, refuses a damaged one in words, lists the others and plays', async () => {
     const picker = await page.$('#open');
     await picker.uploadFile(path.join(worlds, 'garden.zzt'), path.join(worlds, 'broken.zzt'));
     await page.waitForFunction(() => /Added/.test(document.getElementById('status').textContent), {timeout});
     assert.match(await page.$eval('#status', (e) => e.textContent), /garden\.zzt/);
+    assert.match(await page.$eval('#status', (e) => e.textContent),
+                 /Not added: broken\.zzt \(not a world file: it ends after 700 bytes, .*\(code -1\)\)/);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     await tap(page, 'KeyW');
-    await waitForPicture(page, 'select-three.png');
-    await tap(page, 'Enter');
-    await waitForPicture(page, 'broken-title.png');
-    await tap(page, 'KeyW');
-    await waitForPicture(page, 'select-three.png', [0, 40, 480, 300]);
-    await tap(page, 'ArrowDown');
+    await waitForPicture(page, 'select-two.png');
     await tap(page, 'ArrowDown');
     await tap(page, 'Enter');
     await waitForPicture(page, 'garden-title.png');
@@ -395,7 +395,8 @@ describe('the browser page', () => {
     assert.ok(!(await cellShows(page, 'garden-game.png', start, start)));
   });
 
-  it('fills the largest 4:3 area, in full screen too, from the button and from F11', async () => {
+  it('fills the largest 4:3 area with "Fill the screen", in full screen too, from the button and from F11', async () => {
+    await page.click('#fill');
     const area = () => page.evaluate(() => {
       const c = document.getElementById('screen').getBoundingClientRect();
       const s = document.getElementById('stage').getBoundingClientRect();
@@ -425,12 +426,17 @@ describe('the browser page', () => {
     await loadReferences(page, allRefs);
     await waitForPicture(page, 'title.png');
     await tap(page, 'KeyW');
-    await waitForPicture(page, 'select-three.png');
+    await waitForPicture(page, 'select-two.png');
   });
 
   it('loads the world of ?world= before the title screen, from its own site only', async () => {
     await open('?world=fixtures/garden.zzt');
     await waitForPicture(page, 'garden-start.png');
+    // A damaged world plays too: the title shows the loader's code, the status line why.
+    await open('?world=fixtures/broken.zzt');
+    await waitForPicture(page, 'broken-title.png');
+    assert.match(await page.$eval('#status', (e) => e.textContent),
+                 /fixtures\/broken\.zzt: not a world file: it ends after 700 bytes/);
     await open('?world=http://192.0.2.1/garden.zzt');
     await waitForPicture(page, 'title.png');
     assert.match(await page.$eval('#status', (e) => e.textContent), /Only world files of this site/);
@@ -454,7 +460,7 @@ describe('the browser page', () => {
                                {timeout});
     assert.match(await page.$eval('#status', (e) => e.textContent), /Not added: \.\./);
     await tap(page, 'KeyW');
-    await waitForPicture(page, 'select-four.png');
+    await waitForPicture(page, 'select-dropped.png');
   });
 
   it('logged no errors and asked nothing of another site', () => {

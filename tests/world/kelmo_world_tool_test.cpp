@@ -37,6 +37,57 @@ TEST(KelmoWorldTool, DumpThenCompileGivesTheDemoWorldBack) {
   EXPECT_EQ(RunTool("frobnicate"), 2);
 }
 
+// compile writes only what the player's loader takes, and never over its input; each
+// refusal says why in the form of every finding, and writes nothing.
+TEST(KelmoWorldTool, CompileRefusesWhatThePlayerWouldRefuse) {
+  ScratchFolder folder;
+  std::string crowded = "board 0\n";
+  for (int i = 0; i < 257; ++i) crowded += "stat 1,1\n";
+  const struct {
+    std::string source;
+    std::string messages;  // after each "FILE"
+  } cases[] = {
+      {"", ": error: the world has no board: a source needs at least one board line\n"
+           ": error: the player refuses this world: its header is damaged (load result -4); nothing written\n"},
+      {"\r\r\n\r", ": error: the world has no board: a source needs at least one board line\n"
+                   ": error: the player refuses this world: its header is damaged (load result -4); nothing written\n"},
+      {"keys 2 0 0 0 0 0 0\nboard 0\n",
+       ":1:1: error: key byte 1 is 2: the player refuses a key byte other than 0 or 1\n"
+       ": error: the player refuses this world: its header is damaged (load result -4); nothing written\n"},
+      {crowded, ":1:1: error: 257 stats, more than the 256 a board holds: the player refuses the world\n"
+                ": error: the player refuses this world: reading failed (load result -1); nothing written\n"},
+      {"board 0\n|\x1b\n", ":2:2: error: picture character '\\x1B' has no legend entry\n"},
+      {"board 0\nmessage \"\xC3\"\n", ":2:10: error: byte \\xC3 is no UTF-8: a source is UTF-8 text (write \\xNN in a "
+                                     "quoted text for a raw byte)\n"},
+  };
+  const std::string tool = std::string(KELMO_BUILD_DIR) + "/tools/world/kelmo-world ";
+  const std::string out = folder.path() + "/out.zzt";
+  for (const auto& c : cases) {
+    const std::string source = folder.Write("w.kwt", c.source);
+    const CommandOutcome o = RunCommand(tool + "compile " + source + " " + out + " 2>&1");
+    EXPECT_EQ(o.status, 1) << c.source;
+    std::string expected;
+    for (size_t at = 0, end; (end = c.messages.find('\n', at)) != std::string::npos; at = end + 1) {
+      expected += source + c.messages.substr(at, end + 1 - at);
+    }
+    EXPECT_EQ(o.output, expected) << c.source;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.source;
+  }
+
+  // The same file as input and output, by any name: refused, the input left as it was.
+  const std::string source = folder.Write("same.kwt", std::string("board 0\n"));
+  ASSERT_EQ(RunTool("compile " + source + " " + folder.path() + "/same.zzt"), 0);
+  const std::string world = folder.path() + "/same.zzt";
+  for (const std::string& command : {"compile " + source + " " + folder.path() + "/./same.kwt",
+                                     "dump " + world + " " + world}) {
+    const std::vector<uint8_t> before = ReadFileBytes(command.starts_with("dump") ? world : source);
+    const CommandOutcome o = RunCommand(tool + command + " 2>&1");
+    EXPECT_EQ(o.status, 1) << command;
+    EXPECT_NE(o.output.find("is the input itself; nothing written"), std::string::npos) << o.output;
+    EXPECT_EQ(ReadFileBytes(command.starts_with("dump") ? world : source), before) << command;
+  }
+}
+
 // The tool's standard output only.
 CommandOutcome RunToolOutput(const std::string& arguments) {
   return RunCommand(std::string(KELMO_BUILD_DIR) + "/tools/world/kelmo-world " + arguments + " 2>/dev/null");
@@ -51,9 +102,12 @@ TEST(KelmoWorldTool, CheckExitsByWhatItFound) {
   const std::string lost = ":7:1: warning: nothing sends :lost to this object, and it is no built-in message (touch, shot)\n";
   const std::string cycle = broken + ":6:1: error: #cycle needs a number from 1 to 255; the object shows \"Error: "
                                      "#cycle needs argument\"\n";
-  // A finding that quotes the program shows its control characters as '?'.
+  // A finding that quotes the program shows its control characters escaped.
   const std::string escape = folder.Write("escape.kwt", std::string("legend O object yellow\nboard 0\n|O\n"
                                                                       "stat O\nprogram\n#\x1b[2J\nend\n"));
+  // ... and the world's characters from 0x80 up, which are no UTF-8, too.
+  const std::string accent = folder.Write("accent.kwt", std::string("legend O object yellow\nboard 0\n|O\n"
+                                                                      "stat O\nprogram\n#caf\u00e9\nend\n"));
   const struct {
     std::string arguments;
     int status;
@@ -65,8 +119,11 @@ TEST(KelmoWorldTool, CheckExitsByWhatItFound) {
       {"check " + broken, 1, cycle + broken + lost},
       {"check --quiet " + broken, 1, cycle},
       {"check --quiet " + escape, 1,
-       escape + ":6:1: error: #?[2J is no command and no label of this program; the object shows \"Unrecognised "
-                "command: #?[2J\"\n"},
+       escape + ":6:1: error: #\\x1B[2J is no command and no label of this program; the object shows \"Unrecognised "
+                "command: #\\x1B[2J\"\n"},
+      {"check --quiet " + accent, 1,
+       accent + ":6:1: error: #caf\\x82 is no command and no label of this program; the object shows \"Unrecognised "
+                "command: #caf\\x82\"\n"},
       {"check " + folder.path() + "/missing.kwt", 1, ""},
       {"check", 2, ""},
       {"check a b", 2, ""},

@@ -32,6 +32,9 @@ TEST(ListWorldFiles, MatchesIgnoringCaseAndOpensByTheRealName) {
   EXPECT_EQ(gListing.actual[1], "CAVE.BRD");
   EXPECT_EQ(gListing.actual[3], "Tower.ZZT");
   EXPECT_EQ(LoadWorld(WorldFolder() + "/" + gListing.actual[3]), 0);
+  // The names the page asks about before it keeps a file: those of the files listed.
+  for (const char* name : {"Tower.ZZT", "save1.sav", "CAVE.BRD"}) EXPECT_TRUE(IsListedName(name)) << name;
+  for (const char* name : {"readme.txt", "zzt", ""}) EXPECT_FALSE(IsListedName(name)) << name;
 }
 
 TEST(ListWorldFiles, SortsAllExtensionsTogetherKeepingEqualNamesInOrder) {

@@ -212,11 +212,87 @@ board 0
 |@
 stat @
 )",
-       {"w.kwt: error: the start board 3 names no board of the world"}},
+       {"w.kwt:3:12: error: the start board 3 names no board of the world"}},
       {"a source that does not compile", R"(board 0
 |Q
 )",
-       {"w.kwt:4:1: error: picture character 'Q' has no legend entry"}},
+       {"w.kwt:4:2: error: picture character 'Q' has no legend entry"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckSource(kLegend + c.source), c.expected) << c.name;
+  }
+}
+
+// What the player skips or reads otherwise than it looks: each is a warning at the word,
+// with a hint.
+TEST(WorldCheck, WhatThePlayerSkipsOrMisreads) {
+  const Case cases[] = {
+      {"skipped commands, steps and ? lines", R"(board 0
+|@O
+stat @
+stat O
+program
+#if blocked n #end
+#PLAY cde
+/x
+/opp e
+/n/seek
+/i/e ok
+?e
+/
+/#end
+end
+)",
+       {"w.kwt:8:1: warning: #if is skipped whole: this player does nothing with the line",
+        "w.kwt:9:1: warning: #PLAY is skipped whole: this player makes no sound",
+        "w.kwt:10:1: warning: \"/x\" is no step: the object draws a stray '/' at the top left of the screen and shows "
+        "\"x\" as text; a step is /n /e /s /w, or /i to idle",
+        "w.kwt:11:1: warning: \"/opp\" is no step: the object draws a stray '/' at the top left of the screen and shows "
+        "\"opp e\" as text; a step is /n /e /s /w, or /i to idle",
+        "w.kwt:12:3: warning: \"/seek\" moves south one step and then shows \"eek\" as text; write /s",
+        "w.kwt:13:3: warning: \"/e\" moves east one step and then shows \" ok\" as text; write /e",
+        "w.kwt:14:1: warning: \"?e\" is shown as text: this player has no ? steps; write /e",
+        "w.kwt:15:1: warning: \"/\" is no step: the object draws a stray '/' at the top left of the screen; a step is "
+        "/n /e /s /w, or /i to idle",
+        "w.kwt:16:1: warning: \"/#end\" is no step: the object draws a stray '/' at the top left of the screen and then "
+        "runs \"#end\"; a step is /n /e /s /w, or /i to idle"}},
+      {"a send whose own line ends in its label", R"(board 0
+|@O
+stat @
+stat O
+program
+#all:ping
+#end
+:ping
+#end
+end
+)",
+       {"w.kwt:8:1: warning: no other object on this board has the label :ping, and this object takes it at the end of "
+        "this very line, which ends in :ping: it goes on with the next line",
+        "w.kwt:10:1: warning: label :ping is never reached: a message to :ping stops at the end of the earlier line "
+        "\"#all:ping\", which ends in :ping too"}},
+      {"players, standing stats and passages", R"(legend b bear brown
+legend P passage white-on-blue
+legend c centipedehead
+board 0
+|O@bP c
+tile 7,1 player white-on-blue
+stat O
+stat @
+stat b
+stat P p3 1
+stat c
+board 1
+)",
+       {"w.kwt:7:8: warning: this player tile has no stat: it never moves; give it the board's first stat line",
+        "w.kwt:10:1: warning: this player's stat is stat 1, not the board's first: the game takes the first stat for the "
+        "player, so the board plays with two faces; put this stat line first",
+        "w.kwt:11:1: warning: this bear stands still in this player: its stat neither moves nor acts",
+        "w.kwt:12:1: warning: this passage stands still in this player: its stat neither moves nor acts, and it takes "
+        "the player to no board",
+        "w.kwt:13:1: warning: this centipedehead stands still in this player: its stat neither moves nor acts",
+        "w.kwt:14:1: warning: no exit leads to this board from the start board (a passage names it, but passages take "
+        "the player to no board in this player)"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CheckSource(kLegend + c.source), c.expected) << c.name;

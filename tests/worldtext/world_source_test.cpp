@@ -110,6 +110,96 @@ TEST(WorldSource, MistakesNameTheirLine) {
   }
 }
 
+// Each mistake in the form every tool prints it, at the column of the word at fault;
+// an unknown name lists the valid ones.
+TEST(WorldSource, MistakesNameTheirLineAndColumn) {
+  std::string wordy = "board 0\n";
+  for (int i = 0; i < 2; ++i) wordy += "stat 1,1\nprogram hex\n" + std::string(2 * 17000, '4') + "\nend\n";
+  const struct {
+    std::string source;
+    std::string message;  // the start of the message
+  } cases[] = {
+      {"legend O objet yellow\n", "w.kwt:1:10: error: unknown element 'objet'; the elements are empty boardedge "},
+      {"legend \u2665 lion pink\n",
+       "w.kwt:1:15: error: unknown colour 'pink'; the colours are black blue green cyan red purple brown grey "
+       "darkgrey lightblue lightgreen lightcyan lightred lightpurple yellow white (or INK-on-PAPER, or 0..255)"},
+      {"keys blue mauve\n",
+       "w.kwt:1:11: error: unknown key colour 'mauve'; the key colours are blue green cyan red purple yellow white"},
+      {"startboard x\n", "w.kwt:1:12: error: bad number for startboard: 'x'"},
+      {"  ammo 40000\n", "w.kwt:1:8: error: ammo 40000 is outside -32768..32767"},
+      {"ammo\n", "w.kwt:1:5: error: missing ammo"},
+      {"ammo 1 2\n", "w.kwt:1:8: error: unexpected '2'"},
+      {"colour 3\n", "w.kwt:1:1: error: unknown world setting 'colour'; the settings are ammo gems "},
+      {"board 0\nstat 1,1 speed 3\n", "w.kwt:2:10: error: unknown stat field 'speed'; the fields are step cycle "},
+      {"board 0\nexits up 1\n", "w.kwt:2:7: error: unknown exit side 'up'; the sides are north south west east"},
+      {"board 0\nmessage \"unclosed\n", "w.kwt:2:9: error: a quoted text has no closing quote"},
+      {"board 0\nmessage \"a\\q\"\n", "w.kwt:2:11: error: unknown escape \\q"},
+      {"board 0\n|\t\n", "w.kwt:2:2: error: picture character '\\x09' has no legend entry"},
+      {"board 0\n  |" + std::string(61, ' ') + "\n", "w.kwt:2:64: error: a picture row is wider than 60 characters"},
+      {"board 0\nstat Q\n", "w.kwt:2:6: error: no 'Q' in the picture for this stat"},
+      {"board 0\n|a\u20AC\n", "w.kwt:2:3: error: the font has no character U+20AC"},
+      {"board 0\n|\xFF\n", "w.kwt:2:2: error: byte \\xFF is no UTF-8: a source is UTF-8 text (write \\xNN in a quoted "
+                           "text for a raw byte)"},
+      {"board 0\n|\xE2\x86\n", "w.kwt:2:2: error: byte \\xE2 is no UTF-8"},
+      {wordy, "w.kwt:1:1: error: this board needs 34223 bytes, more than a board can hold (32767)"},
+  };
+  for (const auto& c : cases) {
+    try {
+      CompileWorldSource(c.source);
+      ADD_FAILURE() << c.source << ": no error";
+    } catch (const SourceError& e) {
+      const std::string message = FormatSourceError("w.kwt", e);
+      EXPECT_EQ(message.substr(0, c.message.size()), c.message) << c.source;
+    }
+  }
+}
+
+// Every character the font has stands for its code, in pictures, legends, texts and
+// programs; \xNN still writes a raw byte.
+TEST(WorldSource, Utf8CharactersAreTheFontsCodes) {
+  const std::string source =
+      "legend \u2665 gem red\n"
+      "legend \u2192 water\n"
+      "board 0 \"Caf\u00E9 \\x82\"\n"
+      "|\u2665\u2192\u2550\n"
+      "legend \u2550 normal\n"
+      "text 1,2 white \"\u263A\u00BD\"\n"
+      "stat 1,1\n"
+      "program\n"
+      "Caf\u00E9 \u2550 \u263A \u2302\n"
+      "end\n";
+  const WorldRecord w = ParseWorldSource(source);
+  const BoardRecord& b = w.Boards[0];
+  EXPECT_EQ(b.Title, "Caf\x82 \x82");
+  EXPECT_EQ(b.At(1, 1), (Tile{Gem, 4}));
+  EXPECT_EQ(b.At(2, 1), (Tile{Water, 0}));
+  EXPECT_EQ(b.At(3, 1), (Tile{Normal, 0}));
+  EXPECT_EQ(b.At(1, 2), (Tile{TextWhite, 0x01}));
+  EXPECT_EQ(b.At(2, 2), (Tile{TextWhite, 0xAB}));
+  EXPECT_EQ(b.Stats[0].Program, "Caf\x82 \xCD \x01 \x7F\r");
+  EXPECT_NE(DumpWorldSource(w).find("Caf\u00E9 \u2550 \u263A \u2302\n"), std::string::npos);
+}
+
+// A dump writes every byte of a program as the font's character in UTF-8, and compiles
+// back to the same bytes.
+TEST(WorldSource, DumpWritesUtf8AndCompilesBackByteExact) {
+  WorldRecord w;
+  w.Boards.resize(1);
+  std::string program;
+  for (int c = 1; c < 256; ++c) {
+    if (c != '\n' && c != '\r') program.push_back(static_cast<char>(c));
+    if (c % 32 == 0) program.push_back('\r');
+  }
+  w.Boards[0].Stats.push_back(StatRecord{});
+  w.Boards[0].Stats[0].Program = program;
+  w.Boards[0].Stats[0].Length = static_cast<int16_t>(program.size());
+  const std::vector<uint8_t> bytes = WriteWorldFile(w);
+  const std::string dump = DumpWorldFile(bytes);
+  for (const char c : dump) EXPECT_TRUE(c == '\n' || static_cast<uint8_t>(c) >= 0x20) << static_cast<int>(c);
+  EXPECT_NE(dump.find("\u263A\u263B\u2665"), std::string::npos);
+  EXPECT_EQ(CompileWorldSource(dump), bytes);
+}
+
 TEST(WorldSource, BoardPictureShowsALoadedBoardInTheFixturesCharacters) {
   const std::string fixture = R"(
     legend # solid yellow

@@ -23,7 +23,8 @@ constexpr const char* kHelp =
     "Usage: kelmo-world COMMAND ...\n"
     "Tools for the world files the kelmo player plays and their text source format.\n"
     "\n"
-    "  compile SOURCE WORLD          compile a text source into a world file\n"
+    "  compile SOURCE WORLD          compile a text source (UTF-8) into a world file; a world\n"
+    "                                the player would refuse is not written\n"
     "  dump WORLD [SOURCE]           write a world file as text source (to standard output\n"
     "                                without SOURCE)\n"
     "  check [--quiet] FILE          check a world file or a text source; one line a finding:\n"
@@ -54,9 +55,51 @@ int Usage() {
   return 2;
 }
 
-std::string ReadText(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
+void PrintError(const std::string& line) { std::fprintf(stderr, "%s\n", EscapedText(line).c_str()); }
+
+// Refuses to write output over input: a slip of the command line would lose the source.
+void RefuseSamePath(const std::string& input, const std::string& output) {
+  std::error_code error;
+  const bool same = std::filesystem::exists(output, error)
+                        ? std::filesystem::equivalent(input, output, error)
+                        : std::filesystem::weakly_canonical(input, error) == std::filesystem::weakly_canonical(output, error);
+  if (same) throw std::runtime_error("the output " + output + " is the input itself; nothing written");
+}
+
+// Compiles a source, and writes the world only when the player's own loader takes it.
+int Compile(const std::string& input, const std::string& output) {
+  RefuseSamePath(input, output);
+  const std::vector<uint8_t> source = ReadFileBytes(input);
+  std::vector<uint8_t> world;
+  try {
+    world = CompileWorldSource(std::string(source.begin(), source.end()));
+  } catch (const SourceError& e) {
+    PrintError(FormatSourceError(input, e));
+    return 1;
+  }
+  const int16_t code = kelmo::LoadWorldBytes(world.data(), world.size());
+  if (code == kelmo::kLoadOk) {
+    WriteFileBytes(output, world);
+    return 0;
+  }
+  // The checker says why by line; the loader's own verdict closes the list.
+  for (const Finding& f : CheckWorld(input, source)) {
+    if (f.error && !f.text.starts_with("the player refuses this world")) PrintError(FormatFinding(f));
+  }
+  PrintError(input + ": error: the player refuses this world: " + LoadResultText(code) + " (load result " +
+             std::to_string(code) + "); nothing written");
+  return 1;
+}
+
+int Dump(const std::vector<std::string>& args) {
+  if (args.size() == 2) RefuseSamePath(args[0], args[1]);
+  const std::string text = DumpWorldFile(ReadFileBytes(args[0]));
+  if (args.size() == 2) {
+    WriteFileBytes(args[1], std::vector<uint8_t>(text.begin(), text.end()));
+  } else {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  return 0;
 }
 
 int Check(const std::vector<std::string>& args) {
@@ -72,7 +115,7 @@ int Check(const std::vector<std::string>& args) {
   bool errors = false;
   for (const Finding& f : findings) {
     errors = errors || f.error;
-    if (f.error || !quiet) std::printf("%s\n", PrintableText(FormatFinding(f)).c_str());
+    if (f.error || !quiet) std::printf("%s\n", EscapedText(FormatFinding(f)).c_str());
   }
   return errors ? 1 : 0;
 }
@@ -142,24 +185,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    if (command == "compile" && args.size() == 2) {
-      WriteFileBytes(args[1], CompileWorldSource(ReadText(args[0])));
-      return 0;
-    }
-    if (command == "dump" && (args.size() == 1 || args.size() == 2)) {
-      const std::string text = DumpWorldFile(ReadFileBytes(args[0]));
-      if (args.size() == 2) {
-        WriteFileBytes(args[1], std::vector<uint8_t>(text.begin(), text.end()));
-      } else {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-      }
-      return 0;
-    }
+    if (command == "compile" && args.size() == 2) return Compile(args[0], args[1]);
+    if (command == "dump" && (args.size() == 1 || args.size() == 2)) return Dump(args);
     if (command == "check") return Check(args);
     if (command == "map") return Map(args);
+  } catch (const SourceError& e) {
+    PrintError(FormatSourceError(args.empty() ? command : args[0], e));
+    return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "kelmo-world: %s: %s\n", args.empty() ? command.c_str() : args[0].c_str(),
-                 PrintableText(e.what()).c_str());
+    PrintError((args.empty() ? command : args[0]) + ": error: " + e.what());
     return 1;
   }
   return Usage();

@@ -151,8 +151,28 @@ WindowEvent HeadlessPlatform::Yield() {
   return WindowEvent::None;
 }
 
+bool HeadlessPlatform::HoldStep() {
+  if (step_.key < 0) return false;
+  const bool read = keyReads_() != step_.reads;
+  if (!read && elapsed_ < step_.giveUpAt) return true;
+  if (!read) writeErrors_.push_back("line " + std::to_string(step_.line) + ": no game step read the key within 10 seconds");
+  SetKey(static_cast<uint8_t>(step_.key), false);
+  step_.key = -1;
+  nextDue_ = std::max(nextDue_, elapsed_);  // the script goes on from the moment of the step
+  return false;
+}
+
+void HeadlessPlatform::StartStep(const ScriptCommand& command) {
+  if (!keyReads_) {
+    writeErrors_.push_back("line " + std::to_string(command.line) + ": step needs the game to run");
+    return;
+  }
+  SetKey(static_cast<uint8_t>(command.value), true);
+  step_ = {command.value, keyReads_(), elapsed_ + 10000, command.line};
+}
+
 bool HeadlessPlatform::RunDueCommands() {
-  if (!scripted_) return false;
+  if (!scripted_ || HoldStep()) return false;
   while (!queued_.empty() && elapsed_ >= nextDue_) {
     const ScriptCommand c = std::move(queued_.front());
     queued_.pop_front();
@@ -173,6 +193,10 @@ bool HeadlessPlatform::RunDueCommands() {
       case ScriptOp::Gif: StartGifCapture(c); break;
       case ScriptOp::Seed: break;  // read by the program before start-up
       case ScriptOp::Reload: WaitForReload(c); break;
+      case ScriptOp::Step:
+        StartStep(c);
+        if (step_.key >= 0) return false;
+        break;
     }
   }
   return false;

@@ -67,12 +67,15 @@ class HeadlessPlatform : public Platform {
   // The same for a script read from `in` as it runs; a malformed line met on the way ends
   // the script and counts as a write error.
   void SetScript(std::unique_ptr<std::istream> in);
-  bool ScriptFinished() const { return scripted_ && queued_.empty() && elapsed_ >= nextDue_; }
+  bool ScriptFinished() const { return scripted_ && queued_.empty() && elapsed_ >= nextDue_ && step_.key < 0; }
   // Drops the rest of the script: the next yield reports the close request.
   void EndScript();
   // What the script's `reload` runs: waits until the watched world source has been saved
   // and returns an empty text, or says why no save came. Unset, `reload` is an error.
   void SetReloadWait(std::function<std::string()> wait) { reloadWait_ = std::move(wait); }
+  // What the script's `step` watches: a count of the game steps that read a held key.
+  // Unset, `step` is an error.
+  void SetKeyReads(std::function<uint32_t()> reads) { keyReads_ = std::move(reads); }
 
   // Direct control for tests.
   void SetKey(uint8_t code, bool held) {
@@ -150,6 +153,17 @@ class HeadlessPlatform : public Platform {
   std::map<std::string, Surface> captures_;
   std::vector<std::string> writeErrors_;
   std::function<std::string()> reloadWait_;
+  std::function<uint32_t()> keyReads_;
+  // The arrow a `step` holds until a game step reads it (key -1: none).
+  struct HeldStep {
+    int key = -1;
+    uint32_t reads = 0;     // the count when it went down
+    int64_t giveUpAt = 0;   // virtual time
+    int line = 0;
+  } step_;
+  // Releases the step's arrow once a game step read it; true while it is still held.
+  bool HoldStep();
+  void StartStep(const ScriptCommand& command);
 };
 
 }  // namespace kelmo

@@ -3,7 +3,10 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
+#include <string>
 #include <utility>
 
 namespace kelmo {
@@ -31,10 +34,22 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
 
 }  // namespace
 
+// A seed's number: the whole word, a decimal number as %g writes one, finite.
 bool ReadSeed(std::string_view text, double& seed) {
   double value = 0;
+#if defined(__cpp_lib_to_chars)
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
+#else
+  // A standard library without from_chars for floating point (the browser build's): strtod
+  // on a copy, refused the forms from_chars refuses (a sign +, hex, blanks).
+  if (text.empty() || text.find_first_of("+xXpP \t") != std::string_view::npos) return false;
+  const std::string copy(text);
+  char* end = nullptr;
+  value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size()) return false;
+#endif
+  if (!std::isfinite(value)) return false;
   seed = value;
   return true;
 }
@@ -128,6 +143,17 @@ constexpr ScriptCommandSpec kScriptCommands[] = {
          w.Add(ScriptOp::Wait, 30);
        }
        return error;
+     }},
+    {"step", "ARROW", "hold Up, Down, Left or Right until one game step\nhas read it: one move of the player",
+     [](const ScriptLineWords& w) -> std::string {
+       const int key = w.Arguments() == 1 ? KeyCodeByName(w.words[1]) : -1;
+       for (const char* arrow : {"Up", "Down", "Left", "Right"}) {
+         if (key == KeyCodeByName(arrow)) {
+           w.Add(ScriptOp::Step, key);
+           return {};
+         }
+       }
+       return "step needs Up, Down, Left or Right";
      }},
     {"click", "", "a mouse button press on the window (ends the run)",
      [](const ScriptLineWords& w) { return ReadNothing(w, ScriptOp::Click); }},

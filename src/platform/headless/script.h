@@ -13,11 +13,11 @@
 
 namespace kelmo {
 
-enum class ScriptOp { Wait, Down, Up, Click, Screen, Png, Seed, Skip, Gif, Reload };
+enum class ScriptOp { Wait, Down, Up, Click, Screen, Png, Seed, Skip, Gif, Reload, Step };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Wait;
-  int value = 0;     // milliseconds for Wait, Skip and Gif, key code for Down and Up
+  int value = 0;     // milliseconds for Wait, Skip and Gif, key code for Down, Up and Step
   std::string path;  // for Screen, Png and Gif
   int line = 0;
   double seed = 0;   // for Seed

@@ -4,6 +4,7 @@
 'use strict';
 (function () {
   const worldFolder = '/worlds';
+  const visitFolder = '/visit';
   const appFolder = '/kelmo';
   // Larger files cannot be worlds; refusing them keeps the page's memory in bounds.
   const maxWorldBytes = 32 * 1024 * 1024;
@@ -17,6 +18,7 @@
   const endedText = document.getElementById('ended-text');
   const restart = document.getElementById('restart');
   const picker = document.getElementById('open');
+  const keepButton = document.getElementById('keep');
 
   const kelmo = {events: [], wake: null, canvas: canvas, running: false, aborted: false};
   let startWorld = '';
@@ -118,26 +120,7 @@
   }
 
   async function addWorldFiles(files) {
-    const added = [];
-    const refused = [];
-    for (const file of files) {
-      const name = fileName(file.name);
-      if (!name || file.size > maxWorldBytes) {
-        refused.push(file.name);
-        continue;
-      }
-      try {
-        writeWorld(name, new Uint8Array(await file.arrayBuffer()));
-        added.push(name);
-      } catch (e) {
-        refused.push(file.name);
-      }
-    }
-    if (added.length) await persist();
-    const parts = [];
-    if (added.length) parts.push('Added ' + added.join(', ') + ': choose them with W (World) on the title screen.');
-    if (refused.length) parts.push('Not added: ' + refused.join(', ') + '.');
-    setStatus(parts.join(' '));
+    await kelmo.worlds.add(files);
     canvas.focus();
   }
 
@@ -152,8 +135,9 @@
     if (kelmo.ready && e.dataTransfer) addWorldFiles(Array.from(e.dataTransfer.files));
   });
 
-  // The world named by ?world= (on this site only), copied into the world folder; the path
-  // the player loads it from, or '' when there is none.
+  // The world named by ?world= (on this site only), played from a folder that is not kept:
+  // the player keeps it among the worlds only when asked to. The path the player loads it
+  // from, or '' when there is none.
   async function fetchStartWorld() {
     const wanted = new URLSearchParams(location.search).get('world');
     if (!wanted) return '';
@@ -169,20 +153,38 @@
       setStatus('Only world files of this site can be opened: ' + wanted);
       return '';
     }
+    let data;
     try {
       const response = await fetch(url, {credentials: 'same-origin'});
       if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-      const data = new Uint8Array(await response.arrayBuffer());
+      data = new Uint8Array(await response.arrayBuffer());
       if (data.length > maxWorldBytes) throw new Error('too large for a world');
-      writeWorld(name, data);
     } catch (e) {
       setStatus('Could not fetch ' + wanted + ': ' + e.message);
       return '';
     }
-    await persist();
-    return worldFolder + '/' + name;
+    Module.FS.writeFile(visitFolder + '/' + name, data);
+    const why = kelmo.worlds.check(data);
+    if (why) {
+      setStatus(wanted + ': ' + why + '.');
+    } else if (!kelmo.worlds.listed(name)) {
+      setStatus('Playing ' + name + ' from this site; the world list shows only files named .zzt, .sav or .brd.');
+    } else {
+      setStatus('Playing ' + name + ' from this site; it is not kept among your worlds.');
+      keepButton.hidden = false;
+      keepButton.onclick = async () => {
+        keepButton.hidden = true;
+        await kelmo.worlds.keep(name, data);
+        setStatus('Kept ' + name + ': choose it again with W (World) on the title screen.');
+        canvas.focus();
+      };
+    }
+    return visitFolder + '/' + name;
   }
 
+  // Runs the player: as it is, recording the session into kelmo.recordTo, or playing the
+  // recording kelmo.replayFrom back (share.js sets those); kelmo.onEnded may take over
+  // what follows the end.
   function run() {
     ended.hidden = true;
     kelmo.events.length = 0;
@@ -190,13 +192,20 @@
     held.forget();
     kelmo.running = true;
     canvas.focus();
-    Module.ccall('kelmo_web_run', null, ['string'], [startWorld], {async: true}).then(() => {
+    const ran = kelmo.replayFrom
+      ? Module.ccall('kelmo_web_replay', 'string', ['string', 'string'], [kelmo.replayFrom, kelmo.replayWorld || ''],
+                     {async: true})
+      : Module.ccall('kelmo_web_run', 'number', ['string', 'string'], [startWorld, kelmo.recordTo || ''],
+                     {async: true});
+    kelmo.finished = ran.then((result) => {
       kelmo.running = false;
+      if (kelmo.onEnded && kelmo.onEnded(result)) return;
       endedText.textContent = 'The player has ended.';
       ended.hidden = false;
       restart.focus();
     });
   }
+  kelmo.run = run;
 
   async function start() {
     const FS = Module.FS;
@@ -209,9 +218,13 @@
       });
     });
     writeWorld('demo.zzt', FS.readFile(appFolder + '/demo.zzt'));
+    FS.mkdir(visitFolder);
+    kelmo.worlds = window.KelmoWorlds({Module, folder: worldFolder, builtIn: 'demo.zzt', maxBytes: maxWorldBytes,
+                                      fileName, persist, setStatus});
     kelmo.ready = true;
     setStatus('');
     startWorld = await fetchStartWorld();
+    if (kelmo.beforeFirstRun) await kelmo.beforeFirstRun(startWorld);
     run();
   }
 

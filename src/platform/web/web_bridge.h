@@ -11,6 +11,7 @@ enum WebEventType : int32_t {
   WebEventKeyUp = 2,
   WebEventFocusLost = 3,
   WebEventMousePress = 4,
+  WebEventClose = 5,  // the page ends the player, as closing its window does
 };
 int32_t kelmo_web_next_event(char* code, int32_t capacity);
 // Returns to the browser for up to `ms` milliseconds, sooner when an event arrives.
@@ -20,4 +21,6 @@ void kelmo_web_put(const uint8_t* rgba, int32_t width, int32_t height, int32_t t
 // The browser's monotonic clock in milliseconds, and the local time of day in seconds.
 double kelmo_web_now();
 double kelmo_web_seconds_since_midnight();
+// Tells the page which screen the player shows now (the shell's state), when it changes.
+void kelmo_web_screen(int32_t state);
 }

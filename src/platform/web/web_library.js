@@ -38,6 +38,11 @@ mergeInto(LibraryManager.library, {
     return performance.now();
   },
 
+  kelmo_web_screen: function (state) {
+    var page = Module['kelmo'];
+    if (page.onScreen) page.onScreen(state);
+  },
+
   kelmo_web_seconds_since_midnight: function () {
     var d = new Date();
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;

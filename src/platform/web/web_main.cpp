@@ -1,25 +1,140 @@
-// The page's entry point: runs the application once on the browser backend. The page
-// calls it again to start the player anew after it has ended.
+// The page's entry points: runs the application once on the browser backend (the page
+// calls it again to start the player anew after it has ended), recording the session or
+// playing a recording back, and checks a file with the player's own loader before the
+// page keeps it.
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "app/application.h"
 #include "app/backends.h"
+#include "board/random.h"
+#include "capture/recorder.h"
+#include "capture/replay.h"
+#include "capture/sha256.h"
+#include "platform/headless/script.h"
+#include "platform/platform.h"
+#include "platform/web/web_platform.h"
 #include "shell/shell.h"
+#include "world/listing.h"
+#include "world/loader.h"
+#include "world/world.h"
 
 namespace {
 
 // Where the page keeps the world files it is given, beside a copy of the demo world.
 constexpr const char* kWorldFolder = "/worlds";
+// The font is placed here in the page's file system when the page is built.
+constexpr const char* kAppFolder = "/kelmo";
+
+void RunOn(kelmo::Platform& platform, const std::string& worldPath, bool haveSeed, double seed) {
+  kelmo::ResetModuleStates();
+  kelmo::RunApplication(platform, {kWorldFolder, worldPath, haveSeed, seed});
+}
+
+std::string Text(const char* text) { return text ? text : ""; }
+
+// The first line of a script that asks for a file (a picture, a screen's text, a GIF, a
+// reload), or 0. A recording holds only keys and waits; on the page such lines would
+// only fill its memory with pictures no one sees.
+int FirstFileLine(std::istream& in) {
+  kelmo::ScriptReader reader;
+  reader.in = &in;
+  kelmo::ScriptCommand command;
+  while (kelmo::ReadScriptCommand(reader, command)) {
+    using Op = kelmo::ScriptOp;
+    if (command.op == Op::Screen || command.op == Op::Png || command.op == Op::Gif || command.op == Op::Reload)
+      return command.line;
+  }
+  return 0;
+}
+
+// Rewinds a script read through.
+bool Rewind(std::istream& in) {
+  in.clear();
+  return static_cast<bool>(in.seekg(0));
+}
 
 }  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void kelmo_web_run(const char* worldPath) {
+// Runs the player on the world at `worldPath` (none when empty). With a `recordPath`, the
+// session is written there as a recording that kelmo --replay plays back; 0 when it was
+// written in full, -1 when it could not be.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_run(const char* worldPath, const char* recordPath) {
+  const std::string world = Text(worldPath);
   kelmo::OpenedBackend backend = kelmo::OpenBackend({});
-  if (!backend.platform) return;
-  kelmo::ResetModuleStates();
-  kelmo::RunApplication(*backend.platform, {kWorldFolder, worldPath ? worldPath : ""});
+  if (!backend.platform) return -1;
+  kelmo::Platform* platform = backend.platform.get();
+  if (Text(recordPath).empty()) {
+    RunOn(*platform, world, false, 0);
+    return 0;
+  }
+  std::FILE* out = std::fopen(recordPath, "wb");
+  if (out == nullptr) return -1;
+  // The time-of-day seed the session would take, fixed here so the recording can name it.
+  const double seed = kelmo::TimeOfDaySeed(platform->SecondsSinceMidnight());
+  const kelmo::RecordingHeader header{world, world.empty() ? "" : kelmo::FileSha256(world), seed, kWorldFolder};
+  kelmo::RecordingPlatform recorder(*platform, out, header, true);
+  RunOn(recorder, world, true, seed);
+  return recorder.Finish().empty() ? 0 : -1;
+}
+
+// Plays the recording at `recordingPath` back on the world at `worldPath` (none when
+// empty), as kelmo --replay does; the page's keys are read only for Escape, which ends
+// it. Returns "" when it was played, else why the recording was refused.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_replay(const char* recordingPath, const char* worldPath) {
+  static std::string refusal;
+  auto script = std::make_unique<std::ifstream>(Text(recordingPath), std::ios::binary);
+  if (!*script) return (refusal = "it cannot be read").c_str();
+  const kelmo::ScriptCheck check = kelmo::CheckScript(*script);
+  if (!check.error.empty()) return (refusal = check.error).c_str();
+  if (!Rewind(*script)) return (refusal = "it cannot be read").c_str();
+  if (const int line = FirstFileLine(*script); line > 0)
+    return (refusal = "line " + std::to_string(line) + " asks for a file, which a recording never does").c_str();
+  if (!Rewind(*script)) return (refusal = "it cannot be read").c_str();
+  std::unique_ptr<kelmo::Platform> live = kelmo::MakeWebPlatform(kelmo::WebYields::ForReplay);
+  kelmo::HeadlessConfig config;
+  config.appFolder = kAppFolder;
+  config.secondsSinceMidnight = live->SecondsSinceMidnight();
+  config.writeFiles = false;
+  kelmo::ReplayPlatform player(*live, config);
+  player.SetScript(std::move(script));
+  RunOn(player, Text(worldPath), check.haveSeed, check.seed);
+  refusal.clear();
+  return refusal.c_str();
+}
+
+// The loader's result code for the `size` bytes at `data`. The player may be waiting in a
+// screen meanwhile: its world is set aside during the check and put back unchanged.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_check_world(const uint8_t* data, int32_t size) {
+  if (data == nullptr || size < 0) return kelmo::kLoadReadFailed;
+  kelmo::World playing = std::move(kelmo::gWorld);
+  kelmo::gWorld = kelmo::World{};
+  // As LoadWorld reads a file: no more than the loader's largest.
+  const int16_t code = kelmo::LoadWorldBytes(data, std::min(static_cast<size_t>(size), kelmo::kMaxWorldFileBytes));
+  kelmo::gWorld = std::move(playing);
+  return code;
+}
+
+// Writes the last seconds the page showed as an animated GIF at `path`: "" when written,
+// else why not.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_save_gif(const char* path) {
+  static std::string error;
+  error.clear();
+  kelmo::SaveRecentGif(Text(path), error);
+  return error.c_str();
+}
+
+// 1 when the file selector lists a file named `name`, else 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_listed_name(const char* name) {
+  return kelmo::IsListedName(Text(name)) ? 1 : 0;
 }
 
 // The screen on show (the application's state: title, selector, prompts, game), which

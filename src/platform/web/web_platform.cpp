@@ -7,15 +7,25 @@
 #include <vector>
 
 #include "input/keys.h"
+#include "capture/recent_pictures.h"
 #include "platform/web/web_bridge.h"
+#include "shell/shell.h"
 
 namespace kelmo {
 namespace {
 
 // How long a yield with nothing to do leaves the page to the browser when no event comes
-// and the engine has named no time of its own, and the longest it waits for one it named.
+// and the engine has named no time of its own, and the longest it waits for one it named
+// or, on a screen whose picture stands still, for the next event.
 constexpr int32_t kIdleWaitMs = 15;
 constexpr int32_t kLongestWaitMs = 250;
+// A replay yields to the page when it is a few milliseconds ahead of real time.
+constexpr int32_t kReplayWaitMs = 4;
+
+// The pictures the page showed lately, kept across runs of the player.
+RecentPictures gRecent;
+
+int64_t NowMs() { return static_cast<int64_t>(std::floor(kelmo_web_now())); }
 
 // The front buffer's 0x00RRGGBB pixel as the canvas's bytes R, G, B, A in memory order.
 uint32_t CanvasPixel(uint32_t p) {
@@ -24,6 +34,8 @@ uint32_t CanvasPixel(uint32_t p) {
 
 class WebPlatform : public Platform {
  public:
+  explicit WebPlatform(WebYields yields) : yields_(yields) {}
+
   bool CreateRoot() override { return true; }
   void ReleaseRoot() override {}
 
@@ -80,8 +92,16 @@ class WebPlatform : public Platform {
   // most one key changes state per yield, so that a press and its release that arrive
   // together are still seen by one poll of the keyboard. A yield with nothing to do waits
   // for the next event, or until the time the engine named (its next step), or else a
-  // few milliseconds, instead of spinning.
+  // few milliseconds, instead of spinning. A screen that named no time and presented the
+  // same picture again at two yields in a row (the file selector waiting for a key; a
+  // stepping screen names the time of its next step at every other yield at least) waits
+  // for the next event, so it compares its picture a few times a second, not every few
+  // milliseconds.
   WindowEvent Yield() override {
+    if (gShell.AppState != screen_) {
+      screen_ = gShell.AppState;
+      kelmo_web_screen(screen_);
+    }
     bool any = false;
     bool keyChanged = false;
     char code[32];
@@ -90,6 +110,7 @@ class WebPlatform : public Platform {
       if (type == WebEventNone) break;
       any = true;
       if (type == WebEventMousePress) return WindowEvent::MousePress;
+      if (type == WebEventClose) return WindowEvent::Close;
       if (type == WebEventFocusLost) {
         std::memset(keys_, 0, sizeof keys_);
         continue;
@@ -101,8 +122,12 @@ class WebPlatform : public Platform {
         keys_[dik] = held;
       }
     }
+    const bool still = !wakeNamed_ && sameSinceYield_ && !putSinceYield_;
+    stillYields_ = still ? stillYields_ + 1 : 0;
     kelmo_web_wait(any ? 0 : IdleWait());
     wakeNamed_ = false;
+    putSinceYield_ = false;
+    sameSinceYield_ = false;
     return WindowEvent::None;
   }
 
@@ -122,7 +147,8 @@ class WebPlatform : public Platform {
 
  private:
   int32_t IdleWait() {
-    if (!wakeNamed_) return kIdleWaitMs;
+    if (yields_ == WebYields::ForReplay) return kReplayWaitMs;
+    if (!wakeNamed_) return stillYields_ >= 2 ? kLongestWaitMs : kIdleWaitMs;
     const int32_t until = static_cast<int32_t>(static_cast<uint32_t>(wakeTick_) - static_cast<uint32_t>(TickCount()));
     return std::clamp(until, 0, kLongestWaitMs);
   }
@@ -140,7 +166,10 @@ class WebPlatform : public Platform {
       };
       while (top < bottom && rowSame(top)) ++top;
       while (bottom > top && rowSame(bottom - 1)) --bottom;
-      if (top == bottom) return;
+      if (top == bottom) {
+        sameSinceYield_ = true;
+        return;
+      }
     }
     neverShown_ = false;
     const size_t from = static_cast<size_t>(top) * width;
@@ -148,8 +177,11 @@ class WebPlatform : public Platform {
     std::copy(front_.pixels.begin() + from, front_.pixels.begin() + to, shown_.begin() + from);
     std::transform(front_.pixels.begin() + from, front_.pixels.begin() + to, canvas_.begin() + from, CanvasPixel);
     kelmo_web_put(reinterpret_cast<const uint8_t*>(canvas_.data()), width_, height_, top, bottom);
+    RememberPicture(gRecent, front_.pixels.data(), width_, height_, top, bottom, NowMs());
+    putSinceYield_ = true;
   }
 
+  const WebYields yields_;
   int width_ = 0;
   int height_ = 0;
   bool chain_ = false;
@@ -162,10 +194,17 @@ class WebPlatform : public Platform {
   uint8_t keys_[256]{};
   int32_t wakeTick_ = 0;
   bool wakeNamed_ = false;
+  // Since the last yield: a picture went onto the canvas; a picture was found unchanged.
+  bool putSinceYield_ = false;
+  bool sameSinceYield_ = false;
+  int stillYields_ = 0;  // yields in a row that followed such a still pass
+  int32_t screen_ = -1;
 };
 
 }  // namespace
 
-std::unique_ptr<Platform> MakeWebPlatform() { return std::make_unique<WebPlatform>(); }
+std::unique_ptr<Platform> MakeWebPlatform(WebYields yields) { return std::make_unique<WebPlatform>(yields); }
+
+bool SaveRecentGif(const std::string& path, std::string& error) { return WriteRecentGif(gRecent, path, NowMs(), error); }
 
 }  // namespace kelmo
