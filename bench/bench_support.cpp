@@ -1,13 +1,13 @@
 #include "bench_support.h"
 
 #include "display/display.h"
+#include "platform/host.h"
 
 namespace kelmo {
 
 HeadlessConfig BenchConfig() {
   HeadlessConfig config;
   config.appFolder = ExecutableFolder() + "/..";
-  config.writeFiles = false;
   return config;
 }
 

@@ -20,7 +20,6 @@ constexpr int kPixelsPerCell = 8 * 14;
 struct Display {
   HeadlessPlatform platform{[] {
     HeadlessConfig config;
-    config.writeFiles = false;
     return config;
   }()};
   Display() {

@@ -14,6 +14,7 @@
 #include "display/text_screen.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/host.h"
 #include "world/loader.h"
 #include "world/world.h"
 
@@ -113,7 +114,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace kelmo;
   HeadlessConfig config;
   config.appFolder = ExecutableFolder() + "/..";  // the build folder, where the font lies
-  config.writeFiles = false;
   gPlatform = new FuzzPlatform(config);
   SetPlatform(gPlatform);
   if (InitInput() < 0 || StartDisplay() < 0) {

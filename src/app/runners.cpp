@@ -15,9 +15,11 @@
 #include "app/watch_session.h"
 #include "board/simulation.h"
 #include "board/random.h"
+#include "capture/picture_files.h"
 #include "capture/recorder.h"
 #include "capture/replay.h"
 #include "capture/sha256.h"
+#include "capture/snapshot.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host.h"
 
@@ -76,7 +78,9 @@ int RunHeadless(Options o) {
   std::unique_ptr<std::istream> script;
   if (const int status = OpenScript(o.scriptPath, o, script); status >= 0) return status;
   if (o.watchPath.empty()) ChooseReplayWorld(o.scriptPath, o);
+  PictureFiles files;
   HeadlessConfig config = HeadlessConfigOf(o);
+  config.pictures = &files;
   config.secondsSinceMidnight = LocalSecondsSinceMidnight();
   HeadlessPlatform platform(config);
   platform.SetScript(std::move(script));
@@ -118,19 +122,23 @@ int RunInteractive(Options o) {
   // Standard error is the terminal played in: errors wait for the end.
   const bool deferErrors = backend.drawsInTerminal && isatty(STDERR_FILENO) != 0;
   watch.deferErrors = deferErrors;
+  SnapshotPlatform live(*backend.platform, !deferErrors);
   std::vector<std::string> errors;
   int status = kExitOk;
   if (replay) {
-    ReplayPlatform player(*backend.platform, HeadlessConfigOf(o));
+    PictureFiles files;
+    HeadlessConfig config = HeadlessConfigOf(o);
+    config.pictures = &files;
+    ReplayPlatform player(live, config);
     player.SetScript(std::move(replay));
     player.SetKeyReads(CountKeyReads);
     RunApplication(player, StartOf(o));
     errors = player.WriteErrors();
     if (!errors.empty()) status = kExitFailure;
   } else if (record) {
-    errors = RunRecorded(*backend.platform, o, record.release(), deferErrors);
+    errors = RunRecorded(live, o, record.release(), deferErrors);
   } else {
-    RunApplication(*backend.platform, StartOf(o));
+    RunApplication(live, StartOf(o));
   }
   backend.platform.reset();  // the terminal restored before the errors kept for the end are printed
   EndWatch(watch);

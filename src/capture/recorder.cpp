@@ -47,7 +47,7 @@ RecordingHeader ReadRecordingHeader(std::istream& in) {
 
 RecordingPlatform::RecordingPlatform(Platform& live, std::FILE* out, const RecordingHeader& header,
                                      bool deferErrors)
-    : live_(live), out_(out), deferErrors_(deferErrors), liveLast_(live.TickCount()), snapshotsSeen_(gSnapshot.saved) {
+    : ForwardingPlatform(live), out_(out), deferErrors_(deferErrors), liveLast_(live.TickCount()), snapshotsSeen_(gSnapshot.saved) {
   char seed[64];
   std::snprintf(seed, sizeof seed, "%.17g", header.seed);
   std::string text = std::string(kRecordingFirstLine) + " kelmo --replay FILE WORLD plays it back.\n";
@@ -78,15 +78,15 @@ RecordingPlatform::~RecordingPlatform() {
 }
 
 void RecordingPlatform::CloseKeyboard() {
-  live_.CloseKeyboard();
+  inner_.CloseKeyboard();
   keyboardOpen_ = false;
 }
 
 void RecordingPlatform::ReadKeyboard(uint8_t (&state)[256]) { std::memcpy(state, keys_, sizeof keys_); }
 
 WindowEvent RecordingPlatform::Yield() {
-  const WindowEvent event = live_.Yield();
-  const int32_t now = live_.TickCount();
+  const WindowEvent event = inner_.Yield();
+  const int32_t now = inner_.TickCount();
   liveElapsed_ += static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(liveLast_));
   liveLast_ = now;
 
@@ -101,7 +101,7 @@ WindowEvent RecordingPlatform::Yield() {
   }
   if (keyboardOpen_) {
     uint8_t held[256];
-    live_.ReadKeyboard(held);
+    inner_.ReadKeyboard(held);
     for (int code = 0; code < 256; ++code) {
       if ((held[code] != 0) == (keys_[code] != 0)) continue;
       lines += (held[code] ? "down " : "up ") + KeyNameByCode(code) + "\n";
@@ -120,7 +120,7 @@ WindowEvent RecordingPlatform::Yield() {
 
 void RecordingPlatform::WakeAt(int32_t tick) {
   const int64_t wait = static_cast<int32_t>(static_cast<uint32_t>(tick) - static_cast<uint32_t>(clock_));
-  live_.WakeAt(static_cast<int32_t>(static_cast<uint32_t>(liveLast_) + static_cast<uint32_t>(wait)));
+  inner_.WakeAt(static_cast<int32_t>(static_cast<uint32_t>(liveLast_) + static_cast<uint32_t>(wait)));
 }
 
 void RecordingPlatform::WriteDue(const std::string& lines, int64_t dueAt) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/forwarding_platform.h"
 
 namespace kelmo {
 
@@ -30,7 +30,7 @@ struct RecordingHeader {
 // Reads the header's comment lines at the top of a recording; absent fields stay empty.
 RecordingHeader ReadRecordingHeader(std::istream& in);
 
-class RecordingPlatform final : public Platform {
+class RecordingPlatform final : public ForwardingPlatform {
  public:
   // Writes into `out` (which it closes at the end), starting with the header. A write
   // error is reported on stderr at once, or with `deferErrors` kept for Finish (a
@@ -42,27 +42,8 @@ class RecordingPlatform final : public Platform {
   // Finishes the recording unless that was done, printing the errors kept back.
   ~RecordingPlatform() override;
 
-  bool CreateRoot() override { return live_.CreateRoot(); }
-  void ReleaseRoot() override { live_.ReleaseRoot(); }
-  bool CreateDisplayObject() override { return live_.CreateDisplayObject(); }
-  void ReleaseDisplayObject() override { live_.ReleaseDisplayObject(); }
-  bool SetExclusive() override { return live_.SetExclusive(); }
-  std::vector<DisplayMode> ListModes() override { return live_.ListModes(); }
-  bool SetMode(int width, int height, int bitsPerPixel) override { return live_.SetMode(width, height, bitsPerPixel); }
-  void RestoreMode() override { live_.RestoreMode(); }
-  bool CreateFlipChain() override { return live_.CreateFlipChain(); }
-  void ReleaseFlipChain() override { live_.ReleaseFlipChain(); }
-  Surface* FrontBuffer() override { return live_.FrontBuffer(); }
-  Surface* BackBuffer() override { return live_.BackBuffer(); }
-  bool Flip() override { return live_.Flip(); }
-  void ShowFront() override { live_.ShowFront(); }
-  Surface* CreateOffscreen(int width, int height) override { return live_.CreateOffscreen(width, height); }
-  void ReleaseOffscreen(Surface* surface) override { live_.ReleaseOffscreen(surface); }
-  bool CreateInput() override { return live_.CreateInput(); }
-  bool OpenKeyboard() override { return keyboardOpen_ = live_.OpenKeyboard(); }
-  bool OpenMouse() override { return live_.OpenMouse(); }
+  bool OpenKeyboard() override { return keyboardOpen_ = inner_.OpenKeyboard(); }
   void CloseKeyboard() override;
-  void CloseMouse() override { live_.CloseMouse(); }
   // The keys as the last yield left them.
   void ReadKeyboard(uint8_t (&state)[256]) override;
   // The live yield, then the clock and key changes it brought, written as script lines.
@@ -72,8 +53,6 @@ class RecordingPlatform final : public Platform {
   // Virtual milliseconds: one per yield, jumping ahead when the live clock is more than
   // a few milliseconds further on.
   int32_t TickCount() override { return static_cast<int32_t>(static_cast<uint32_t>(clock_)); }
-  std::string AppFolder() override { return live_.AppFolder(); }
-  double SecondsSinceMidnight() override { return live_.SecondsSinceMidnight(); }
 
  private:
   // Writes `lines`, due at the current yield, after the wait that leads up to it.
@@ -81,7 +60,6 @@ class RecordingPlatform final : public Platform {
   void Write(const std::string& text);
   void Report(const std::string& error);
 
-  Platform& live_;
   std::FILE* out_;
   bool failed_ = false;
   bool deferErrors_;

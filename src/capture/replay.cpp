@@ -4,7 +4,7 @@
 #include <thread>
 #include <utility>
 
-#include "input/input.h"
+#include "platform/headless/script.h"
 
 namespace kelmo {
 namespace {
@@ -96,7 +96,8 @@ WindowEvent ReplayPlatform::Yield() {
     uint8_t keys[256];
     if (liveKeyboard_) {
       live_.ReadKeyboard(keys);
-      if (keys[KeyEscape]) EndScript();
+      static const int escape = KeyCodeByName("Escape");
+      if (escape > 0 && keys[escape]) EndScript();
     }
   }
   ahead = due - RealElapsed();

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <ctime>
 
 #include "capture/png_writer.h"
@@ -23,6 +24,16 @@ std::string SaveSnapshot(const Surface& picture, std::string& error) {
   ++gSnapshot.saved;
   gSnapshot.lastName = name;
   return name;
+}
+
+WindowEvent SnapshotPlatform::Yield() {
+  const WindowEvent event = inner_.Yield();
+  const Surface* front = inner_.FrontBuffer();
+  if (inner_.TakePrintScreen() && front) {
+    std::string error;
+    if (SaveSnapshot(*front, error).empty() && reportErrors_) std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+  }
+  return event;
 }
 
 }  // namespace kelmo

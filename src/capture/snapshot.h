@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "platform/forwarding_platform.h"
 #include "platform/surface.h"
 
 namespace kelmo {
@@ -17,5 +18,17 @@ struct SnapshotState {
   std::string lastName;
 };
 extern SnapshotState gSnapshot;
+
+// A live backend whose Print Screen saves the picture on show, at the yield that brought
+// the key. A failure is printed on standard error when `reportErrors` (not while a
+// terminal's screen would hide it).
+class SnapshotPlatform final : public ForwardingPlatform {
+ public:
+  SnapshotPlatform(Platform& live, bool reportErrors) : ForwardingPlatform(live), reportErrors_(reportErrors) {}
+  WindowEvent Yield() override;
+
+ private:
+  bool reportErrors_;
+};
 
 }  // namespace kelmo

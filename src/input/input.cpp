@@ -15,7 +15,6 @@ int16_t InitInput() {
   if (!TakeRootUse()) return -1;
   // Without an input object the root use stays taken: the application ends anyway.
   if (!ThePlatform().CreateInput()) return -1;
-  gInput.haveInput = true;
   InitKeyboard();
   InitMouse();
   return 0;

@@ -13,7 +13,6 @@ struct InputState {
   // A step also reads the keys pressed since the previous one (the program's default);
   // off, a step reads only the keys held at that moment and a tap between two steps is lost.
   bool keepTaps = false;
-  bool haveInput = false;
   bool keyboard = false;
   bool mouse = false;
 };

@@ -220,11 +220,8 @@ int16_t FindReceiver(std::string_view target, int16_t board, int16_t start, int1
 void SendToObjects(int16_t board, std::string_view target, std::string_view label, int16_t sender) {
   if (!IsBoardIndex(board)) return;
   StartSend(label);
-  const Receivers receivers = ReceiversOf(target);
   Board& b = gWorld.Boards[board];
-  for (int16_t i = 1; i < kStatSlots; ++i) {
-    i = NextReceiver(receivers, b, i, sender);
-    if (i == 0) return;
+  for (int16_t i = FindReceiver(target, board, 1, sender); i != 0; i = FindReceiver(target, board, i + 1, sender)) {
     Stat& stat = b.Stats[i];
     const int at = FirstLabelInSend(stat, label);
     if (at != 0) stat.ProgramPos = static_cast<int16_t>(at);

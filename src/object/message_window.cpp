@@ -86,7 +86,7 @@ void ShowObjectMessage(int16_t board, int16_t slot) {
   bool redraw = true;
   int32_t stamp = ThePlatform().TickCount();
   while (!KeyHeld(KeyEscape) && !KeyHeld(KeyEnter)) {
-    YieldToSystem();
+    IdleUntil(static_cast<int32_t>(static_cast<uint32_t>(stamp) + kPresentInterval + 1));
     PollKeyboard();
     if (redraw) {
       redraw = false;

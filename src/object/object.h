@@ -126,6 +126,8 @@ int16_t SendLabel(int16_t board, int16_t slot, std::string_view label);
 int FirstLabel(const Stat& stat, std::string_view label);
 // True when the program's first line is '@' + name (letter case ignored).
 bool IsNamed(const ProgramView& program, std::string_view name);
+// The first object from slot `start` on that a send to `target` reaches (all objects, all
+// but `sender` for "others", or those of that name); 0 when none is left.
 int16_t FindReceiver(std::string_view target, int16_t board, int16_t start, int16_t sender);
 void SendToObjects(int16_t board, std::string_view target, std::string_view label, int16_t sender);
 // Program texts do not change while an object runs its statements: between these two

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input/keys.h"  // kPrintScreenKey, which the backends keep from the engine
 #include "platform/surface.h"
 
 namespace kelmo {
@@ -15,6 +16,9 @@ struct DisplayMode {
   int height = 0;
   int bitsPerPixel = 0;
 };
+
+// The modes a backend that scales its picture offers: every height the engine knows.
+inline constexpr DisplayMode kDisplayModes[] = {{640, 350, 32}, {640, 400, 32}, {640, 480, 32}};
 
 // What a yield to the window system reported.
 enum class WindowEvent { None, MousePress, Close };
@@ -63,6 +67,11 @@ class Platform {
   virtual void WakeAt(int32_t tick) { (void)tick; }
   // Milliseconds, read as a signed 32-bit value.
   virtual int32_t TickCount() = 0;
+  // True once after the user asked for a still picture (Print Screen, which the engine
+  // never sees as a key); the layer above the backend saves it.
+  virtual bool TakePrintScreen() { return false; }
+  // Names the world being played where the backend shows a title (the window's title bar).
+  virtual void ShowWorldName(const std::string& name) { (void)name; }
   // The folder that holds the executable (and the font), without a trailing separator.
   virtual std::string AppFolder() = 0;
   // Seconds since local midnight, with fraction.

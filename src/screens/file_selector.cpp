@@ -8,7 +8,6 @@
 #include "screens/sidebar.h"
 #include "shell/shell.h"
 #include "world/listing.h"
-#include "world/loader.h"
 
 namespace kelmo {
 namespace {
@@ -58,7 +57,7 @@ void FileSelector() {
   int16_t selected = 1;
 
   while (gShell.AppState == StateSelector) {
-    YieldToSystem();
+    IdleForInput();
     PollKeyboard();
     if (KeyPressed(KeyEscape)) gShell.AppState = StateTitle;
     if (listRedraw) {
@@ -77,7 +76,7 @@ void FileSelector() {
     if (KeyHeld(KeyEnter) && selected <= count && static_cast<size_t>(selected) < gListing.actual.size()) {
       // The name as found on disk, so a file system that tells case apart still finds it.
       const std::string path = WorldFolder() + "/" + gListing.actual[selected];
-      gShell.LoadResultText = LoadResultTextOf(LoadWorld(path));
+      OpenWorld(path);
       WaitKeyRelease(KeyEnter);
       gShell.AppState = StateTitle;
     }

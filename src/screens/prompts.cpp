@@ -22,7 +22,7 @@ void RunPrompt(const PromptShape& p) {
   DrawString(kSidebarColumn, p.row, p.text, 27);
   gShell.PreviousState = p.state;
   while (gShell.AppState == p.state) {
-    YieldToSystem();
+    IdleForInput();
     PresentFrame();
     PollKeyboard();
     if (KeyHeld(KeyY)) gShell.AppState = p.onYes;

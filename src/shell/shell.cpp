@@ -29,7 +29,7 @@ void Form_Load() {
   gShell.InputReady = true;
   YieldToSystem();
   SeedRandom(gShell.haveSeed ? gShell.seed : TimeOfDaySeed(ThePlatform().SecondsSinceMidnight()));
-  if (!gShell.StartWorldPath.empty()) gShell.LoadResultText = LoadResultTextOf(LoadWorld(gShell.StartWorldPath));
+  if (!gShell.StartWorldPath.empty()) OpenWorld(gShell.StartWorldPath);
   if (gShell.StartBoard >= 0 && WorldLoaded() && IsBoardIndex(gShell.StartBoard + 1)) {
     gWorld.StartBoard = gShell.StartBoard;
     if (gShell.StartX > 0) MovePlayerTo(static_cast<int16_t>(gShell.StartBoard + 1), gShell.StartX, gShell.StartY);
@@ -80,6 +80,33 @@ void YieldToSystem() {
     case WindowEvent::Close: Form_Unload(); break;
     case WindowEvent::None: break;
   }
+}
+
+void IdleUntil(int32_t tick) {
+  ThePlatform().WakeAt(tick);
+  YieldToSystem();
+}
+
+void IdleForInput() {
+  // Longer than any backend waits in one yield: each wakes on input or its own limit.
+  constexpr int32_t kInputWait = 1000;
+  IdleUntil(static_cast<int32_t>(static_cast<uint32_t>(ThePlatform().TickCount()) + kInputWait));
+}
+
+void OpenWorld(const std::string& path) {
+  const int16_t code = LoadWorld(path);
+  gShell.LoadResultText = LoadResultTextOf(code);
+  if (code == 0) ThePlatform().ShowWorldName(WorldTitleName(path));
+}
+
+std::string WorldTitleName(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c < ' ' || c > '~') c = '?';
+  }
+  return name;
 }
 
 bool StepDue() {

@@ -50,6 +50,18 @@ void RunStateLoop();
 
 // One pass of the window system's events; a mouse press or a close request ends the application.
 void YieldToSystem();
+// A yield of a screen that waits for a key: the platform may sleep until input arrives or
+// its clock reaches `tick`.
+void IdleUntil(int32_t tick);
+// The same for a screen with nothing to do until a key comes.
+void IdleForInput();
+
+// Loads the world file at `path` into LoadResultText and names a loaded world in the
+// window's title.
+void OpenWorld(const std::string& path);
+// The name the title shows for the world file at `path`: its file name without the
+// extension, in capitals, printable ASCII only.
+std::string WorldTitleName(const std::string& path);
 
 // The step clock: resynchronises after a long stay (presenting a frame) and reports
 // whether a step is due, advancing NextStepTime by one step when it is.

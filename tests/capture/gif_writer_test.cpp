@@ -81,7 +81,7 @@ TEST(GifCommand, FramesAreThePicturesOfTheirMomentsAndDelaysAddUpToTheTime) {
   }
   script += "up Right\nwait 200\n";
   HeadlessOptions options;
-  options.config.writeFiles = true;
+  options.writeFiles = true;
   const RunResult run = RunHeadless(script, options);
   ASSERT_EQ(run.scriptError, "");
   ASSERT_TRUE(run.scriptFinished);

@@ -77,7 +77,6 @@ class LivePlatform : public FrameLog {
 HeadlessConfig TestConfig() {
   HeadlessConfig config;
   config.appFolder = KELMO_BUILD_DIR;
-  config.writeFiles = false;
   return config;
 }
 

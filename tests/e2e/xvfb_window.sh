@@ -24,9 +24,19 @@ deadline() { echo $((SECONDS + 60)); }
 
 # find_window: waits for the player's window; sets wid and its X Y WIDTH HEIGHT.
 find_window() {
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Form1$' | head -n 1)
-  [ -n "$wid" ] || fail "no window named Form1 appeared"
+  wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kelmo( |$)' | head -n 1)
+  [ -n "$wid" ] || fail "no window named Kelmo appeared"
   eval "$(xdotool getwindowgeometry --shell "$wid")"
+}
+
+# wait_for_title TITLE: waits until the player's window $wid is named TITLE.
+wait_for_title() {
+  local until name
+  until=$(deadline)
+  while name=$(xdotool getwindowname "$wid" 2>/dev/null); [ "$name" != "$1" ]; do
+    [ "$SECONDS" -lt "$until" ] || fail "the window is named '$name', not '$1'"
+    sleep 0.1
+  done
 }
 
 # Reads the window's picture from the screen file in $work (see xwd_screen.py).

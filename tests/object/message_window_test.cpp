@@ -19,9 +19,8 @@ class MessageWindowTest : public ObjectBoardTest {
     slot_ = AddObject(30, 23, program);
     Script(std::string(script) + "\nwait 100000\n");
     Tick();
-    const auto& captures = platform_.Captures();
-    const auto it = captures.find("w");
-    return it != captures.end() ? it->second : Surface{};
+    const auto it = captured_.pictures.find("w");
+    return it != captured_.pictures.end() ? it->second : Surface{};
   }
 
   static std::string Bullets() {

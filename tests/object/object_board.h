@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/headless/headless_platform.h"
+#include "support/captured_pictures.h"
 #include "world/world.h"
 
 namespace kelmo {
@@ -34,7 +35,9 @@ class ObjectBoardTest : public ::testing::Test {
   // The screen as drawn so far (the back buffer's cells).
   const Surface& Drawn();
 
-  HeadlessPlatform platform_{HeadlessConfig{.appFolder = KELMO_BUILD_DIR, .writeFiles = false}};
+  // The pictures the script's `screen` and `png` lines captured.
+  CapturedPictures captured_;
+  HeadlessPlatform platform_{HeadlessConfig{.appFolder = KELMO_BUILD_DIR, .pictures = &captured_}};
 };
 
 // The program text with every '\n' turned into CR.

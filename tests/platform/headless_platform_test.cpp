@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+
 #include "capture/screen_text.h"
+#include "support/captured_pictures.h"
 
 namespace kelmo {
 namespace {
 
 HeadlessPlatform MakeReady() {
   HeadlessConfig config;
-  config.writeFiles = false;
   HeadlessPlatform p(config);
   p.SetMode(640, 350, 32);
   p.CreateFlipChain();
@@ -73,15 +74,20 @@ TEST(HeadlessPlatform, FlipSwapsPixelsAndCellsKeepingBufferAddresses) {
 }
 
 TEST(HeadlessPlatform, ScreenCommandCapturesTheFrontBuffer) {
-  HeadlessPlatform p = MakeReady();
+  CapturedPictures captured;
+  HeadlessConfig config;
+  config.pictures = &captured;
+  HeadlessPlatform p(config);
+  p.SetMode(640, 350, 32);
+  p.CreateFlipChain();
   p.SetScript(ParseScript("screen before\nwait 1\nscreen after\n").commands);
   p.BackBuffer()->SetCell(1, 1, 'X', 7);
   p.Yield();
   p.Flip();
   p.Yield();
-  ASSERT_EQ(p.Captures().size(), 2u);
-  EXPECT_EQ(p.Captures().at("before").cellChar[0], 0);
-  EXPECT_EQ(p.Captures().at("after").cellChar[0], 'X');
+  ASSERT_EQ(captured.pictures.size(), 2u);
+  EXPECT_EQ(captured.pictures.at("before").cellChar[0], 0);
+  EXPECT_EQ(captured.pictures.at("after").cellChar[0], 'X');
   EXPECT_TRUE(p.WriteErrors().empty());
 }
 

@@ -8,8 +8,10 @@
 #include "display/text_screen.h"
 #include "input/input.h"
 #include "object/object.h"
+#include "capture/picture_files.h"
 #include "capture/screen_text.h"
 #include "shell/shell.h"
+#include "support/captured_pictures.h"
 #include "world/listing.h"
 #include "world/world.h"
 
@@ -18,7 +20,6 @@ namespace kelmo {
 HeadlessConfig HeadlessOptions::DefaultTestConfig() {
   HeadlessConfig config;
   config.appFolder = KELMO_BUILD_DIR;
-  config.writeFiles = false;
   return config;
 }
 
@@ -29,7 +30,11 @@ RunResult RunHeadless(const std::string& script, const HeadlessOptions& options)
     result.scriptError = parsed.error;
     return result;
   }
-  HeadlessPlatform platform(options.config);
+  PictureFiles files;
+  CapturedPictures captured(options.writeFiles ? &files : nullptr);
+  HeadlessConfig config = options.config;
+  config.pictures = &captured;
+  HeadlessPlatform platform(config);
   platform.SetScript(std::move(parsed.commands));
   ResetModuleStates();
   gShell.haveSeed = true;
@@ -42,9 +47,9 @@ RunResult RunHeadless(const std::string& script, const HeadlessOptions& options)
     result.ended = true;
   }
   SetPlatform(nullptr);
-  for (const auto& [name, surface] : platform.Captures()) {
-    result.surfaces[name] = surface;
-    result.screens[name] = ScreenText(surface);
+  for (const auto& [path, picture] : captured.pictures) {
+    result.surfaces[path] = picture;
+    result.screens[path] = ScreenText(picture);
   }
   result.scriptFinished = platform.ScriptFinished();
   result.stats = platform.Stats();

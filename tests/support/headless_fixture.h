@@ -20,6 +20,8 @@ struct HeadlessOptions {
   std::string worldFolder;
   // The backend's set-up; its appFolder defaults to the build folder, where the font lives.
   HeadlessConfig config = DefaultTestConfig();
+  // Whether the script's `screen`, `png` and `gif` lines write their files.
+  bool writeFiles = false;
 
   static HeadlessConfig DefaultTestConfig();
 };
@@ -41,7 +43,7 @@ struct RunResult {
 };
 
 // Resets every module's state, runs Form_Load with the script and returns what it saw.
-// Nothing is written to disk.
+// Nothing is written to disk unless `options.writeFiles`.
 RunResult RunHeadless(const std::string& script, const HeadlessOptions& options = {});
 
 // Reading a dump: the UTF-8 text of one cell or one row, and a cell's attribute (1-based).

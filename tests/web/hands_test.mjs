@@ -38,11 +38,12 @@ function makeReferences() {
     ...hold('Right', 17), 'wait 300', 'png @ammo.png', ...fire('Left'), 'png @fired.png',
     'tap Q', 'wait 300', 'png @exit.png', 'tap N', 'wait 300', 'png @back.png', 'tap Escape', 'wait 500',
     'png @title-after.png', 'tap Q', 'wait 300', 'png @quit-after.png'], refs);
-  // The range, opened from ?world=: the selector, a shot, the quit prompt.
-  runNative(work, [demo, range], [
+  // The range, opened from ?world= (which plays it without keeping it in the page's
+  // worlds): the selector, a shot, the quit prompt.
+  runNative(work, [demo], [
     'wait 500', 'png @range-start.png', 'tap W', 'wait 300', 'png @range-select.png', 'tap Escape', 'wait 300',
     'tap P', 'wait 500', 'png @range-game.png', 'screen @range-game.txt', ...fire('Left'), 'png @range-fired.png',
-    'tap Escape', 'wait 500', 'tap Escape', 'wait 300', 'png @range-quit.png'], refs, 'range.zzt');
+    'tap Escape', 'wait 500', 'tap Escape', 'wait 300', 'png @range-quit.png'], refs, range);
   fs.mkdirSync(path.join(work, 'site', 'fixtures'));
   fs.copyFileSync(range, path.join(work, 'site', 'fixtures', 'range.zzt'));
 }

@@ -51,13 +51,15 @@ export function compileWorld(source, target) {
 
 // Runs the native automation mode on a folder holding `worldFiles` with `script`, whose
 // '@' stands for the folder `refs` the pictures go to.
+// `world`, loaded before the title, is a name among `worldFiles` or a path of its own
+// (a world the selector's folder does not hold, as the page's ?world= plays one).
 export function runNative(work, worldFiles, script, refs, world) {
   const dir = fs.mkdtempSync(path.join(work, 'dir-'));
   for (const f of worldFiles) fs.copyFileSync(f, path.join(dir, path.basename(f)));
   const scriptPath = path.join(dir, 'script.txt');
   fs.writeFileSync(scriptPath, script.map((line) => line.replace('@', refs + '/')).join('\n') + '\n');
   const args = ['--headless', '--seed', '1', '--dir', dir, '--script', scriptPath];
-  if (world) args.push(path.join(dir, world));
+  if (world) args.push(path.isAbsolute(world) ? world : path.join(dir, world));
   execFileSync(path.join(nativeBuild, 'kelmo'), args);
 }
 

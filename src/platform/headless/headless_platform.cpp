@@ -1,18 +1,15 @@
 #include "platform/headless/headless_platform.h"
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
+#include <iterator>
 #include <utility>
 
-#include "display/text_screen.h"
-#include "capture/screen_text.h"
 #include "platform/host.h"
-#include "capture/png_writer.h"
 
 namespace kelmo {
 
-HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(config)) {}
+// The clock is virtual and never waits, so the idle waits are unused.
+HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : BufferedPlatform(IdleWaits{}), config_(std::move(config)) {}
 
 void HeadlessPlatform::SetScript(std::vector<ScriptCommand> commands) {
   queued_.assign(std::make_move_iterator(commands.begin()), std::make_move_iterator(commands.end()));
@@ -51,14 +48,14 @@ void HeadlessPlatform::EndScript() {
 bool HeadlessPlatform::CreateRoot() {
   if (config_.failRoot) return false;
   stats_.rootAlive = true;
-  return true;
+  return BufferedPlatform::CreateRoot();
 }
 void HeadlessPlatform::ReleaseRoot() { stats_.rootAlive = false; }
 
 bool HeadlessPlatform::CreateDisplayObject() {
   if (config_.failDisplayObject) return false;
   stats_.displayObjectAlive = true;
-  return true;
+  return BufferedPlatform::CreateDisplayObject();
 }
 void HeadlessPlatform::ReleaseDisplayObject() { stats_.displayObjectAlive = false; }
 
@@ -69,84 +66,91 @@ bool HeadlessPlatform::SetMode(int width, int height, int bitsPerPixel) {
   ++stats_.setModeCalls;
   if (config_.failSetMode) return false;
   stats_.mode = {width, height, bitsPerPixel};
-  return true;
+  return BufferedPlatform::SetMode(width, height, bitsPerPixel);
 }
 void HeadlessPlatform::RestoreMode() {
   ++stats_.restoreModeCalls;
   stats_.mode = {};
+  BufferedPlatform::RestoreMode();
 }
 
 bool HeadlessPlatform::CreateFlipChain() {
-  if (config_.failFlipChain || stats_.mode.width <= 0 || stats_.mode.height <= 0) return false;
-  front_.Allocate(stats_.mode.width, stats_.mode.height);
-  back_.Allocate(stats_.mode.width, stats_.mode.height);
+  if (config_.failFlipChain || !BufferedPlatform::CreateFlipChain()) return false;
   stats_.flipChainAlive = true;
   return true;
 }
 void HeadlessPlatform::ReleaseFlipChain() {
-  EndGif();
+  if (config_.pictures) Note(config_.pictures->ClockAt(elapsed_, true));
   stats_.flipChainAlive = false;
+  BufferedPlatform::ReleaseFlipChain();
 }
-Surface* HeadlessPlatform::FrontBuffer() { return stats_.flipChainAlive ? &front_ : nullptr; }
 // Cells drawn since the last frame are put into the pixels first, so that whoever reads
 // the back buffer sees them.
 Surface* HeadlessPlatform::BackBuffer() {
-  if (!stats_.flipChainAlive) return nullptr;
-  back_.Settle();
-  return &back_;
+  Surface* back = BufferedPlatform::BackBuffer();
+  if (back) back->Settle();
+  return back;
 }
 
 bool HeadlessPlatform::Flip() {
-  if (!stats_.flipChainAlive) return false;
-  // The surfaces keep their addresses; their contents (pixels and cells) change places.
-  SwapPictures(front_, back_);
+  if (!BufferedPlatform::Flip()) return false;
   ++stats_.flips;
-  FeedGif();
   return true;
 }
 void HeadlessPlatform::ShowFront() {
   ++stats_.showFrontCalls;
-  FeedGif();
+  BufferedPlatform::ShowFront();
+}
+bool HeadlessPlatform::Present(const Surface& front) {
+  if (config_.pictures) Note(config_.pictures->Presented(front, elapsed_));
+  return false;
 }
 
 Surface* HeadlessPlatform::CreateOffscreen(int width, int height) {
   if (config_.failOffscreen) return nullptr;
-  Surface* s = offscreens_.Create(width, height);
+  Surface* s = BufferedPlatform::CreateOffscreen(width, height);
   if (s != nullptr) ++stats_.offscreensAlive;
   return s;
 }
 void HeadlessPlatform::ReleaseOffscreen(Surface* surface) {
-  if (offscreens_.Release(surface)) --stats_.offscreensAlive;
+  if (ReleaseLent(surface)) --stats_.offscreensAlive;
 }
 
 bool HeadlessPlatform::CreateInput() { return !config_.failInput; }
 bool HeadlessPlatform::OpenKeyboard() {
   if (config_.failKeyboard) return false;
   stats_.keyboardOpen = true;
-  return true;
+  return BufferedPlatform::OpenKeyboard();
 }
 bool HeadlessPlatform::OpenMouse() {
   if (config_.failMouse) return false;
   stats_.mouseOpen = true;
   return true;
 }
-void HeadlessPlatform::CloseKeyboard() { stats_.keyboardOpen = false; }
+void HeadlessPlatform::CloseKeyboard() {
+  stats_.keyboardOpen = false;
+  BufferedPlatform::CloseKeyboard();
+}
 void HeadlessPlatform::CloseMouse() { stats_.mouseOpen = false; }
 
+bool HeadlessPlatform::SetKey(uint8_t code, bool held) {
+  if (held) unread_[code] = config_.showEveryPress;
+  return BufferedPlatform::SetKey(code, held);
+}
+
 void HeadlessPlatform::ReadKeyboard(uint8_t (&state)[256]) {
-  if (stats_.keyboardOpen) {
-    for (int key = 0; key < 256; ++key) state[key] = keys_[key] != 0 || unread_[key] ? 128 : 0;
-  } else {
-    std::memset(state, 0, sizeof state);
-  }
+  BufferedPlatform::ReadKeyboard(state);
+  if (stats_.keyboardOpen)
+    for (int key = 0; key < 256; ++key)
+      if (unread_[key]) state[key] = 128;
   std::fill(std::begin(unread_), std::end(unread_), false);
 }
 
-WindowEvent HeadlessPlatform::Yield() {
+WindowEvent HeadlessPlatform::Pump(int32_t /*until*/) {
   ++stats_.yields;
   ++elapsed_;
-  if (GifActive(gif_) && elapsed_ >= gifEnd_) EndGif();
-  if (RunDueCommands() || std::exchange(mousePending_, false)) return WindowEvent::MousePress;
+  if (config_.pictures) Note(config_.pictures->ClockAt(elapsed_, false));
+  if (RunDueCommands()) return WindowEvent::MousePress;
   if (ScriptFinished()) return WindowEvent::Close;
   return WindowEvent::None;
 }
@@ -189,8 +193,12 @@ bool HeadlessPlatform::RunDueCommands() {
       case ScriptOp::Up: SetKey(static_cast<uint8_t>(c.value), false); break;
       case ScriptOp::Click: return true;
       case ScriptOp::Screen:
-      case ScriptOp::Png: Capture(c); break;
-      case ScriptOp::Gif: StartGifCapture(c); break;
+      case ScriptOp::Png:
+        if (config_.pictures) Note(config_.pictures->Capture(c, Front()));
+        break;
+      case ScriptOp::Gif:
+        if (config_.pictures) Note(config_.pictures->StartGif(c, Front(), elapsed_));
+        break;
       case ScriptOp::Seed: break;  // read by the program before start-up
       case ScriptOp::Reload: WaitForReload(c); break;
       case ScriptOp::Step:
@@ -209,45 +217,8 @@ void HeadlessPlatform::WaitForReload(const ScriptCommand& command) {
   if (!why.empty()) writeErrors_.push_back("line " + std::to_string(command.line) + ": " + why);
 }
 
-void HeadlessPlatform::StartGifCapture(const ScriptCommand& command) {
-  EndGif();
-  if (!config_.writeFiles) return;
-  std::string error;
-  BuildColourTables();  // the display's palette, also when the display is not set up yet
-  if (!StartGif(gif_, command.path, front_, elapsed_, gTextScreen.Palette, error)) {
-    writeErrors_.push_back(error);
-    return;
-  }
-  gifEnd_ = elapsed_ + command.value;
-}
-
-void HeadlessPlatform::FeedGif() {
-  if (!GifActive(gif_)) return;
-  if (elapsed_ >= gifEnd_) {
-    EndGif();
-    return;
-  }
-  AddGifFrame(gif_, front_, elapsed_);
-}
-
-void HeadlessPlatform::EndGif() {
-  if (!GifActive(gif_)) return;
-  std::string error;
-  if (!FinishGif(gif_, std::min(elapsed_, gifEnd_), error)) writeErrors_.push_back(error);
-}
-
-void HeadlessPlatform::Capture(const ScriptCommand& command) {
-  Surface& shot = captures_[command.path];
-  shot = front_;
-  if (!config_.writeFiles) return;
-  std::string error;
-  if (command.op == ScriptOp::Png) {
-    if (!WritePng(command.path, shot, error)) writeErrors_.push_back(error);
-    return;
-  }
-  std::ofstream out(command.path, std::ios::binary);
-  out << ScreenText(shot);
-  if (!out.flush()) writeErrors_.push_back("cannot write " + command.path);
+void HeadlessPlatform::Note(const std::string& error) {
+  if (!error.empty()) writeErrors_.push_back(error);
 }
 
 int32_t HeadlessPlatform::TickCount() {

@@ -5,20 +5,19 @@
 #include <deque>
 #include <functional>
 #include <istream>
-#include <map>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "capture/gif_writer.h"
 #include "platform/headless/script.h"
-#include "platform/host.h"
-#include "platform/platform.h"
+#include "platform/headless/script_pictures.h"
+#include "platform/buffered_platform.h"
 
 namespace kelmo {
 
 struct HeadlessConfig {
-  std::vector<DisplayMode> modes = {{640, 350, 32}, {640, 400, 32}, {640, 480, 32}};
+  std::vector<DisplayMode> modes{std::begin(kDisplayModes), std::end(kDisplayModes)};
   // Failures to inject, one per platform operation.
   bool failRoot = false;
   bool failDisplayObject = false;
@@ -33,8 +32,8 @@ struct HeadlessConfig {
   std::string appFolder;
   int32_t startTick = 0;
   double secondsSinceMidnight = 43200.5;
-  // Whether `screen` and `png` write their files; captures are kept in memory either way.
-  bool writeFiles = true;
+  // Where the pictures of `screen`, `png` and `gif` lines go; none are made without it.
+  ScriptPictures* pictures = nullptr;
   // A key pressed and released at the same moment is still seen by the next read of the
   // keyboard, as a window shows every key change to at least one read; off, such a tap
   // is lost.
@@ -57,7 +56,7 @@ struct HeadlessStats {
   DisplayMode mode;
 };
 
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public BufferedPlatform {
  public:
   explicit HeadlessPlatform(HeadlessConfig config = {});
 
@@ -78,19 +77,13 @@ class HeadlessPlatform : public Platform {
   void SetKeyReads(std::function<uint32_t()> reads) { keyReads_ = std::move(reads); }
 
   // Direct control for tests.
-  void SetKey(uint8_t code, bool held) {
-    keys_[code] = held ? 128 : 0;
-    if (held) unread_[code] = config_.showEveryPress;
-  }
-  void QueueMousePress() { mousePending_ = true; }
+  bool SetKey(uint8_t code, bool held);
   void AdvanceClock(int64_t ms) { elapsed_ += ms; }
   // The milliseconds of virtual time so far, and those the script's `skip` lines jumped over.
   int64_t ElapsedMs() const { return elapsed_; }
   int64_t SkippedMs() const { return skipped_; }
 
   const HeadlessStats& Stats() const { return stats_; }
-  // Front buffers captured by `screen` and `png`, by the command's path.
-  const std::map<std::string, Surface>& Captures() const { return captures_; }
   // Failures of `screen`, `png` and `gif` file writes.
   const std::vector<std::string>& WriteErrors() const { return writeErrors_; }
 
@@ -104,7 +97,6 @@ class HeadlessPlatform : public Platform {
   void RestoreMode() override;
   bool CreateFlipChain() override;
   void ReleaseFlipChain() override;
-  Surface* FrontBuffer() override;
   Surface* BackBuffer() override;
   bool Flip() override;
   void ShowFront() override;
@@ -116,31 +108,27 @@ class HeadlessPlatform : public Platform {
   void CloseKeyboard() override;
   void CloseMouse() override;
   void ReadKeyboard(uint8_t (&state)[256]) override;
-  WindowEvent Yield() override;
   int32_t TickCount() override;
   std::string AppFolder() override;
   double SecondsSinceMidnight() override;
 
  private:
+  // Hands the picture to the GIF being written; nothing is shown.
+  bool Present(const Surface& front) override;
+  // Advances the clock by a millisecond and runs the script's commands due by then;
+  // never waits.
+  WindowEvent Pump(int32_t until) override;
   // Runs the commands due at the current time; true when one of them was a click.
   bool RunDueCommands();
   // Keeps the next command queued while the script has one, so the end is known ahead.
   void QueueNext();
-  void Capture(const ScriptCommand& command);
   void WaitForReload(const ScriptCommand& command);
-  void StartGifCapture(const ScriptCommand& command);
-  // Hands a presented picture to the GIF being written, and ends it once its time is up.
-  void FeedGif();
-  void EndGif();
+  // Keeps the error a call to the script's pictures returned.
+  void Note(const std::string& error);
 
   HeadlessConfig config_;
   HeadlessStats stats_;
-  Surface front_;
-  Surface back_;
-  OffscreenPool offscreens_;
-  uint8_t keys_[256]{};
   bool unread_[256]{};  // pressed since the last read of the keyboard
-  bool mousePending_ = false;
   int64_t elapsed_ = 0;
   bool scripted_ = false;
   std::deque<ScriptCommand> queued_;
@@ -148,9 +136,6 @@ class HeadlessPlatform : public Platform {
   ScriptReader reader_;
   int64_t nextDue_ = 0;
   int64_t skipped_ = 0;
-  GifRecording gif_;
-  int64_t gifEnd_ = 0;
-  std::map<std::string, Surface> captures_;
   std::vector<std::string> writeErrors_;
   std::function<std::string()> reloadWait_;
   std::function<uint32_t()> keyReads_;

@@ -14,25 +14,20 @@ uint8_t WindowKeyCode(SDL_Scancode scancode, SDL_Keycode keycode, bool numLock, 
   return KeypadAsMainKey(position, numLock);
 }
 
-bool ApplyKeyEvent(WindowKeys& keys, const SDL_KeyboardEvent& event, KeyMapping mapping) {
+uint8_t KeyOfEvent(WindowKeys& keys, const SDL_KeyboardEvent& event, KeyMapping mapping) {
   const SDL_Scancode scancode = event.keysym.scancode;
-  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return false;
+  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return 0;
   uint8_t& pressedAs = keys.pressedAs[scancode];
   if (event.type == SDL_KEYDOWN) {
-    if (pressedAs != 0) return false;  // a repeat
+    if (pressedAs != 0) return 0;  // a repeat
     pressedAs = WindowKeyCode(scancode, event.keysym.sym, (event.keysym.mod & KMOD_NUM) != 0, mapping);
-    if (pressedAs == 0 || keys.held[pressedAs] != 0) return false;
-    keys.held[pressedAs] = 128;
-    return true;
+    return pressedAs;
   }
   const uint8_t code = pressedAs;
   pressedAs = 0;
-  if (code == 0 || keys.held[code] == 0) return false;
-  // Still held while another key pressed as the same code is.
   for (const uint8_t other : keys.pressedAs)
-    if (other == code) return false;
-  keys.held[code] = 0;
-  return true;
+    if (other == code) return 0;
+  return code;
 }
 
 }  // namespace kelmo

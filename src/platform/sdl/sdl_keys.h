@@ -13,14 +13,15 @@ namespace kelmo {
 // The DirectInput code of the key at `scancode` typing `keycode`; 0 for none.
 uint8_t WindowKeyCode(SDL_Scancode scancode, SDL_Keycode keycode, bool numLock, KeyMapping mapping);
 
-// The keys held in the window, by DirectInput code.
+// The code each physical key held in the window was pressed as.
 struct WindowKeys {
-  uint8_t held[256]{};
-  uint8_t pressedAs[SDL_NUM_SCANCODES]{};  // the code each physical key held was pressed as
+  uint8_t pressedAs[SDL_NUM_SCANCODES]{};
 };
 
-// Applies a key press or release; true when a code changed state. A release lets go of
-// the code its key was pressed as, whatever the layout or Num Lock say by then.
-bool ApplyKeyEvent(WindowKeys& keys, const SDL_KeyboardEvent& event, KeyMapping mapping);
+// The DirectInput code a key press or release changes, or 0 when it changes none (a
+// repeat, a key without a code, or a release while another key pressed as the same code
+// is still held). A release lets go of the code its key was pressed as, whatever the
+// layout or Num Lock say by then.
+uint8_t KeyOfEvent(WindowKeys& keys, const SDL_KeyboardEvent& event, KeyMapping mapping);
 
 }  // namespace kelmo

@@ -5,18 +5,16 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <utility>
 
 #include "input/keys.h"
+#include "platform/buffered_platform.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/scaled_picture.h"
 #include "platform/sdl/display_connection.h"
 #include "platform/host.h"
-#include "capture/snapshot.h"
 
 namespace kelmo {
 namespace {
@@ -43,20 +41,18 @@ bool EmulatedGpu(SDL_Renderer* renderer) {
   return false;
 }
 
-class SdlPlatform : public Platform {
+class SdlPlatform final : public BufferedPlatform {
  public:
-  explicit SdlPlatform(bool windowed) : fullScreen_(!windowed) {}
+  explicit SdlPlatform(bool windowed)
+      : BufferedPlatform({.unnamed = 1, .longest = kLongestIdleWaitMs}), fullScreen_(!windowed) {}
   ~SdlPlatform() override {
     DestroyWindow();
     SDL_Quit();
   }
 
-  bool CreateRoot() override { return true; }
-  void ReleaseRoot() override {}
-
   bool CreateDisplayObject() override {
     const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow("Form1", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, flags);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, flags);
     if (!window_) return false;
     SDL_SetWindowMinimumSize(window_, 320, 240);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -81,19 +77,14 @@ class SdlPlatform : public Platform {
 
   bool SetExclusive() override { return window_ != nullptr; }
 
-  // The picture is scaled to the window anyway, so every height the engine knows is offered.
-  std::vector<DisplayMode> ListModes() override { return {{640, 350, 32}, {640, 400, 32}, {640, 480, 32}}; }
-
   bool SetMode(int width, int height, int bitsPerPixel) override {
     if (!renderer_ || bitsPerPixel != 32) return false;
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture_) return false;
-    width_ = width;
-    height_ = height;
     ApplyFullScreen();
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
-    return true;
+    return BufferedPlatform::SetMode(width, height, bitsPerPixel);
   }
   void RestoreMode() override {
     if (window_) {
@@ -103,65 +94,28 @@ class SdlPlatform : public Platform {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
     DestroyScaledTexture();
+    BufferedPlatform::RestoreMode();
   }
 
-  bool CreateFlipChain() override {
-    if (!texture_) return false;
-    front_.Allocate(width_, height_);
-    back_.Allocate(width_, height_);
-    chain_ = true;
-    return true;
-  }
-  void ReleaseFlipChain() override { chain_ = false; }
-  Surface* FrontBuffer() override { return chain_ ? &front_ : nullptr; }
-  Surface* BackBuffer() override { return chain_ ? &back_ : nullptr; }
+  bool CreateFlipChain() override { return texture_ && BufferedPlatform::CreateFlipChain(); }
 
-  bool Flip() override {
-    if (!chain_) return false;
-    SwapPictures(front_, back_);
-    Present();
-    return true;
-  }
-  void ShowFront() override {
-    if (chain_) Present();
+  void ShowWorldName(const std::string& name) override {
+    title_ = "Kelmo - " + name;
+    if (window_) SDL_SetWindowTitle(window_, title_.c_str());
   }
 
-  Surface* CreateOffscreen(int width, int height) override { return offscreens_.Create(width, height); }
-  void ReleaseOffscreen(Surface* surface) override { offscreens_.Release(surface); }
-
-  bool CreateInput() override { return true; }
+  // The gamepads are read with the keyboard: they hold keys as it does.
   bool OpenKeyboard() override {
     OpenGamepads(gamepads_);
-    return true;
+    return BufferedPlatform::OpenKeyboard();
   }
-  bool OpenMouse() override { return true; }
-  void CloseKeyboard() override { CloseGamepads(gamepads_); }
-  void CloseMouse() override {}
+  void CloseKeyboard() override {
+    CloseGamepads(gamepads_);
+    BufferedPlatform::CloseKeyboard();
+  }
   void ReadKeyboard(uint8_t (&state)[256]) override {
-    for (int code = 0; code < 256; ++code) state[code] = keys_.held[code] | gamepads_.held[code];
-  }
-
-  WindowEvent Yield() override {
-    WindowEvent result = WindowEvent::None;
-    SDL_Event event;
-    bool any = false;
-    // At most one key changes state per yield, so that a press and its release that
-    // arrive together are still seen by one poll of the keyboard.
-    bool keyChanged = false;
-    while (result == WindowEvent::None && !keyChanged && SDL_PollEvent(&event)) {
-      any = true;
-      result = Handle(event, keyChanged);
-    }
-    if (result == WindowEvent::None && !any && !presentedSinceYield_) WaitForInput();
-    presentedSinceYield_ = false;
-    wakeAtSet_ = false;
-    if (repaint_ && chain_) Present();
-    return result;
-  }
-
-  void WakeAt(int32_t tick) override {
-    wakeAt_ = tick;
-    wakeAtSet_ = true;
+    BufferedPlatform::ReadKeyboard(state);
+    for (int code = 0; code < 256; ++code) state[code] |= gamepads_.held[code];
   }
 
   int32_t TickCount() override { return static_cast<int32_t>(SDL_GetTicks()); }
@@ -176,16 +130,33 @@ class SdlPlatform : public Platform {
     return folder.empty() ? ExecutableFolder() : folder;
   }
 
-  double SecondsSinceMidnight() override { return LocalSecondsSinceMidnight(); }
-
  private:
+  WindowEvent Pump(int32_t until) override {
+    WindowEvent result = WindowEvent::None;
+    SDL_Event event;
+    bool any = false;
+    // At most one key changes state per yield, so that a press and its release that
+    // arrive together are still seen by one poll of the keyboard.
+    bool keyChanged = false;
+    while (result == WindowEvent::None && !keyChanged && SDL_PollEvent(&event)) {
+      any = true;
+      result = Handle(event, keyChanged);
+    }
+    if (result == WindowEvent::None && !any) WaitForInput(until);
+    if (repaint_ && HaveFlipChain()) Present(Front());
+    return result;
+  }
+
   WindowEvent Handle(const SDL_Event& event, bool& keyChanged) {
     switch (event.type) {
       case SDL_QUIT: return WindowEvent::Close;
       case SDL_MOUSEBUTTONDOWN: return WindowEvent::MousePress;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) return WindowEvent::Close;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys_ = {};
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          ReleaseAllKeys();
+          keys_ = {};
+        }
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           repaint_ = true;
         return WindowEvent::None;
@@ -201,13 +172,11 @@ class SdlPlatform : public Platform {
           return WindowEvent::None;
         }
         if (code == SDL_SCANCODE_PRINTSCREEN) {  // a still picture; the engine never sees the key
-          if (event.type == SDL_KEYDOWN && !event.key.repeat && chain_) {
-            std::string error;
-            if (SaveSnapshot(front_, error).empty()) std::fprintf(stderr, "kelmo: %s\n", error.c_str());
-          }
+          if (event.type == SDL_KEYDOWN && !event.key.repeat) NotePrintScreen();
           return WindowEvent::None;
         }
-        keyChanged = ApplyKeyEvent(keys_, event.key, gKeyOptions.mapping);
+        if (const uint8_t dik = KeyOfEvent(keys_, event.key, gKeyOptions.mapping))
+          keyChanged = SetKey(dik, event.type == SDL_KEYDOWN);
         return WindowEvent::None;
       }
       default:
@@ -240,8 +209,8 @@ class SdlPlatform : public Platform {
 
   // Shows the front buffer in the largest 4:3 rectangle that fits the window, black elsewhere.
   // A picture equal to the one on show is not sent again, so a still screen costs little.
-  void Present() {
-    if (!repaint_ && front_.pixels == shown_) return;
+  bool Present(const Surface& front) override {
+    if (!repaint_ && front.pixels == shown_) return false;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Rect target;
@@ -251,7 +220,7 @@ class SdlPlatform : public Platform {
     target.y = (h - target.h) / 2;
     SDL_Rect rows{0, 0, target.w, target.h};  // of the scaled picture
     RowBand band;
-    const bool scaledHere = scaleHere_ && UpdateScaledTexture(target.w, target.h, band);
+    const bool scaledHere = scaleHere_ && UpdateScaledTexture(front, target.w, target.h, band);
     // The software renderer draws straight into the window's pixels, which keep the last
     // picture: unless the window lost it, only the rows that changed are copied.
     const bool changedRowsOnly = scaledHere && !repaint_;
@@ -266,29 +235,23 @@ class SdlPlatform : public Platform {
     if (scaledHere) {
       if (rows.h > 0) SDL_RenderCopy(renderer_, scaledTexture_, &rows, &target);
     } else {
-      SDL_UpdateTexture(texture_, nullptr, front_.pixels.data(), width_ * 4);
+      SDL_UpdateTexture(texture_, nullptr, front.pixels.data(), front.width * 4);
       SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     }
-    shown_ = front_.pixels;
+    shown_ = front.pixels;
     SDL_RenderPresent(renderer_);
-    presentedSinceYield_ = true;
     repaint_ = false;
+    return true;
   }
 
-  // A screen that presented nothing since the last yield is only waiting: until the tick
-  // the engine named (a millisecond when it named none), but no longer than input takes to
-  // arrive. On X11 that is a poll of the display connection, which SDL has just read dry.
+  // A yield with no event waits until `until`, but no longer than input takes to arrive. On X11 that is a poll of the display connection, which SDL has just read dry.
   // Not SDL_WaitEventTimeout: on X11 it answers every event that arrives during the wait
   // with a wake-up message to the window over a second display connection, which the
   // server may handle after the window is gone; the BadWindow error that follows ends the
   // process at SDL_Quit with status 1.
-  void WaitForInput() {
-    int32_t wait = 1;
-    if (wakeAtSet_) {
-      const auto due = static_cast<int32_t>(static_cast<uint32_t>(wakeAt_) - SDL_GetTicks());
-      wait = std::clamp(due, 0, kLongestIdleWaitMs);
-    }
-    if (wait == 0) return;
+  void WaitForInput(int32_t until) {
+    const int32_t wait = TicksUntil(until);
+    if (wait <= 0) return;
     if (displayConnection_ >= 0) {
       pollfd connection{displayConnection_, POLLIN, 0};
       poll(&connection, 1, wait);
@@ -300,15 +263,15 @@ class SdlPlatform : public Platform {
   // SDL's software renderer scales every pixel of every picture; here only the rows that
   // changed since the picture last shown are scaled, into a texture of the target's size
   // that is then copied as it is.
-  bool UpdateScaledTexture(int w, int h, RowBand& band) {
-    const uint32_t* previous = shown_.size() == front_.pixels.size() ? shown_.data() : nullptr;
+  bool UpdateScaledTexture(const Surface& front, int w, int h, RowBand& band) {
+    const uint32_t* previous = shown_.size() == front.pixels.size() ? shown_.data() : nullptr;
     if (!scaledTexture_ || scaled_.width != w || scaled_.height != h) {
       DestroyScaledTexture();
       scaledTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
       if (!scaledTexture_) return false;
       previous = nullptr;
     }
-    band = ScalePicture(scaled_, front_.pixels.data(), previous, width_, height_, w, h);
+    band = ScalePicture(scaled_, front.pixels.data(), previous, front.width, front.height, w, h);
     if (band.last > band.first) {
       const SDL_Rect rows{0, band.first, w, band.last - band.first};
       SDL_UpdateTexture(scaledTexture_, &rows, scaled_.pixels.data() + static_cast<size_t>(band.first) * w, w * 4);
@@ -334,6 +297,7 @@ class SdlPlatform : public Platform {
   }
 
   bool fullScreen_;
+  std::string title_ = "Kelmo";
   SDL_Rect windowedPlace_{0, 0, 0, 0};
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -341,20 +305,11 @@ class SdlPlatform : public Platform {
   bool scaleHere_ = false;  // the renderer is SDL's software one
   SDL_Texture* scaledTexture_ = nullptr;
   ScaledPicture scaled_;
-  int width_ = 0;
-  int height_ = 0;
-  bool chain_ = false;
-  Surface front_;
-  Surface back_;
   std::vector<uint32_t> shown_;
-  OffscreenPool offscreens_;
-  WindowKeys keys_;
-  Gamepads gamepads_;
-  bool presentedSinceYield_ = false;
   bool repaint_ = false;
   int displayConnection_ = -1;  // the X display's socket, watched by idle yields
-  int32_t wakeAt_ = 0;
-  bool wakeAtSet_ = false;  // since the last yield
+  WindowKeys keys_;
+  Gamepads gamepads_;
 };
 
 }  // namespace

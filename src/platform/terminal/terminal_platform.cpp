@@ -5,11 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 #include <thread>
-#include <utility>
 
 #include "input/keys.h"
+#include "platform/buffered_platform.h"
 #include "platform/host.h"
-#include "capture/snapshot.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/key_hold.h"
 #include "platform/terminal/terminal_screen.h"
@@ -24,8 +23,7 @@ constexpr int kModeHeight = 350;
 // every pass, and this keeps a waiting screen from spinning a core. When the engine
 // names the tick it next has work at, a yield waits up to then, but no longer than the
 // longest wait.
-constexpr int kYieldWait = 5;
-constexpr int32_t kLongestYieldWait = 100;
+constexpr IdleWaits kYieldWaits{.unnamed = 5, .longest = 100};
 // A flip waits for the next frame of a 60 Hz display, as a window's flip does.
 constexpr int32_t kFrameInterval = 16;
 
@@ -44,18 +42,14 @@ ColourDepth DepthFromEnvironment() {
   return value == "truecolor" || value == "24bit" ? ColourDepth::TrueColour : ColourDepth::Ansi16;
 }
 
-class TerminalPlatform final : public Platform {
+class TerminalPlatform final : public BufferedPlatform {
  public:
-  explicit TerminalPlatform(ColourDepth depth) : start_(std::chrono::steady_clock::now()) {
+  explicit TerminalPlatform(ColourDepth depth)
+      : BufferedPlatform(kYieldWaits), start_(std::chrono::steady_clock::now()) {
     picture_.depth = depth;
   }
   ~TerminalPlatform() override { RestoreTerminal(); }
 
-  bool CreateRoot() override { return true; }
-  void ReleaseRoot() override {}
-  bool CreateDisplayObject() override { return true; }
-  void ReleaseDisplayObject() override {}
-  bool SetExclusive() override { return true; }
   std::vector<DisplayMode> ListModes() override { return {{kModeWidth, kModeHeight, 32}}; }
 
   bool SetMode(int width, int height, int bitsPerPixel) override {
@@ -64,75 +58,38 @@ class TerminalPlatform final : public Platform {
     altScreen_ = true;
     QueryKeyEvents();
     Layout();
-    return true;
+    return BufferedPlatform::SetMode(width, height, bitsPerPixel);
   }
   void RestoreMode() override {
     LeaveAltScreen();
     altScreen_ = false;
     exactKeys_ = false;
+    BufferedPlatform::RestoreMode();
   }
-
-  bool CreateFlipChain() override {
-    front_.Allocate(kModeWidth, kModeHeight);
-    back_.Allocate(kModeWidth, kModeHeight);
-    haveBuffers_ = true;
-    return true;
-  }
-  void ReleaseFlipChain() override { haveBuffers_ = false; }
-  Surface* FrontBuffer() override { return haveBuffers_ ? &front_ : nullptr; }
-  Surface* BackBuffer() override { return haveBuffers_ ? &back_ : nullptr; }
 
   bool Flip() override {
-    if (!haveBuffers_) return false;
+    if (!HaveFlipChain()) return false;
     for (int32_t waited = Elapsed(lastFlip_); waited < kFrameInterval; waited = Elapsed(lastFlip_))
-      Pump(kFrameInterval - waited);
+      Read(kFrameInterval - waited);
     lastFlip_ = TickCount();
-    // The buffers keep their addresses; their contents change places.
-    SwapPictures(front_, back_);
-    Show();
-    return true;
+    return BufferedPlatform::Flip();
   }
-  void ShowFront() override { Show(); }
 
-  Surface* CreateOffscreen(int width, int height) override { return offscreens_.Create(width, height); }
-  void ReleaseOffscreen(Surface* surface) override { offscreens_.Release(surface); }
-
-  bool CreateInput() override { return true; }
-  bool OpenKeyboard() override { return keyboard_ = EnterRawMode(); }
+  bool OpenKeyboard() override {
+    keyboard_ = EnterRawMode();
+    return keyboard_ && BufferedPlatform::OpenKeyboard();
+  }
   // A terminal's mouse is not used; nothing depends on the mouse device.
   bool OpenMouse() override { return false; }
   void CloseKeyboard() override {
     LeaveRawMode();
     keyboard_ = false;
+    BufferedPlatform::CloseKeyboard();
   }
-  void CloseMouse() override {}
 
   void ReadKeyboard(uint8_t (&state)[256]) override {
-    Pump(0);
+    Read(0);
     ReadHeldKeys(hold_, TickCount(), state);
-  }
-
-  void WakeAt(int32_t tick) override {
-    wakeAt_ = tick;
-    wakeAtSet_ = true;
-  }
-
-  WindowEvent Yield() override {
-    int wait = kYieldWait;
-    if (std::exchange(wakeAtSet_, false)) wait = std::clamp(-Elapsed(wakeAt_), 0, kLongestYieldWait);
-    Pump(wait);
-    // Taken here rather than where the key is read (a flip reads keys too), so the picture
-    // is the one on show at a yield, where a recording notes it.
-    if (std::exchange(snapshotWanted_, false) && haveBuffers_) {
-      std::string error;
-      SaveSnapshot(front_, error);  // nowhere to show a failure
-    }
-    if (hangup_) return WindowEvent::Close;
-    if (decoder_.interrupt) {
-      decoder_.interrupt = false;
-      return WindowEvent::Close;
-    }
-    return WindowEvent::None;
   }
 
   int32_t TickCount() override {
@@ -142,18 +99,27 @@ class TerminalPlatform final : public Platform {
     return static_cast<int32_t>(static_cast<uint32_t>(ms));
   }
   std::string AppFolder() override { return ExecutableFolder(); }
-  double SecondsSinceMidnight() override { return LocalSecondsSinceMidnight(); }
 
  private:
+  WindowEvent Pump(int32_t until) override {
+    Read(std::max(TicksUntil(until), 0));
+    if (hangup_) return WindowEvent::Close;
+    if (decoder_.interrupt) {
+      decoder_.interrupt = false;
+      return WindowEvent::Close;
+    }
+    return WindowEvent::None;
+  }
+
   int32_t Elapsed(int32_t since) {
     return static_cast<int32_t>(static_cast<uint32_t>(TickCount()) - static_cast<uint32_t>(since));
   }
 
   // Reads what the keyboard sent (waiting up to `waitMs` for it) into the held keys.
-  void Pump(int waitMs) {
+  void Read(int waitMs) {
     if (TakeResized() && altScreen_) {
       Layout();
-      Show();
+      if (HaveFlipChain()) Present(Front());
     }
     if (!keyboard_) {
       std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
@@ -171,7 +137,7 @@ class TerminalPlatform final : public Platform {
     }
     for (const KeyPress& press : presses_) {
       if (press.code == kPrintScreenKey) {  // a still picture, taken at the yield; the engine never sees it
-        snapshotWanted_ = snapshotWanted_ || !press.release;
+        if (!press.release) NotePrintScreen();
         continue;
       }
       if (exactKeys_) {
@@ -195,32 +161,26 @@ class TerminalPlatform final : public Platform {
     WriteTerminal("\x1b[0m\x1b[2J");
   }
 
-  void Show() {
-    if (!altScreen_ || !haveBuffers_) return;
+  bool Present(const Surface& front) override {
+    if (!altScreen_) return false;
     if (!TerminalBigEnough(size_)) {
       if (!picture_.valid) WriteTerminal("\x1b[0m\x1b[2J\x1b[1;1H" + TooSmallText(size_));
       picture_.valid = true;  // until the next change of size
-      return;
+      return false;
     }
-    ReadShownPicture(front_, cells_);
+    ReadShownPicture(front, cells_);
     output_.clear();
     RenderPicture(picture_, cells_, output_);
     WriteTerminal(output_);
+    return !output_.empty();
   }
 
   const std::chrono::steady_clock::time_point start_;
-  Surface front_;
-  Surface back_;
-  bool haveBuffers_ = false;
   bool altScreen_ = false;
-  OffscreenPool offscreens_;
   bool keyboard_ = false;
   bool hangup_ = false;
   bool exactKeys_ = false;  // the terminal reports releases
-  bool snapshotWanted_ = false;
   int32_t lastFlip_ = 0;
-  int32_t wakeAt_ = 0;
-  bool wakeAtSet_ = false;  // since the last yield
   KeyDecoder decoder_;
   KeyHold hold_;
   std::vector<KeyPress> presses_;
@@ -231,8 +191,6 @@ class TerminalPlatform final : public Platform {
 };
 
 }  // namespace
-
-bool TerminalAvailable() { return TerminalIsUsable(); }
 
 std::unique_ptr<Platform> MakeTerminalPlatform(std::string& error) {
   if (!TerminalIsUsable()) {

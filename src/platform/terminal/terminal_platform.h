@@ -7,8 +7,6 @@
 
 namespace kelmo {
 
-// True when standard input and output are a terminal the backend can draw in.
-bool TerminalAvailable();
 // A platform that draws in the controlling terminal; nullptr (with a message in
 // `error`) when the terminal cannot be used, for example when it is smaller than 80 x 25.
 std::unique_ptr<Platform> MakeTerminalPlatform(std::string& error);

@@ -20,7 +20,7 @@
     }
   }
 
-  Module.kelmo.onScreen = (screen) => {
+  Module.kelmo.screenListeners.push((screen) => {
     if (screen === Game && !played()) {
       try {
         localStorage.setItem(playedKey, '1');
@@ -29,5 +29,5 @@
       }
     }
     line.textContent = played() || screen === Game ? '' : hints[screen] || '';
-  };
+  });
 })();

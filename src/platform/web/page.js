@@ -20,7 +20,9 @@
   const picker = document.getElementById('open');
   const keepButton = document.getElementById('keep');
 
-  const kelmo = {events: [], wake: null, canvas: canvas, running: false, aborted: false};
+  // `screen` is the application's state on show, told by the player to `screenListeners`.
+  const kelmo = {events: [], wake: null, canvas: canvas, running: false, aborted: false, screen: 0,
+                 screenListeners: []};
   let startWorld = '';
 
   function setStatus(text) {

@@ -171,7 +171,7 @@
   // screen runs.
   let shownScreen = -1;
   function showScreen() {
-    const screen = kelmo.running && Module._kelmo_web_screen ? Module._kelmo_web_screen() : 0;
+    const screen = kelmo.running ? kelmo.screen : 0;
     if (screen === shownScreen) return;
     shownScreen = screen;
     const names = screens[screen];
@@ -183,6 +183,10 @@
       b.ariaLabel = commandKeys[code] + (name ? ': ' + name : '');
     }
   }
+
+  kelmo.screenListeners.push(() => {
+    if (document.body.classList.contains('touch')) showScreen();
+  });
 
   // Showing the controls, and the button that switches them.
   const toggle = element('button', {type: 'button', id: 'touch-toggle', className: 'control',

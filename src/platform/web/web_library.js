@@ -40,7 +40,8 @@ mergeInto(LibraryManager.library, {
 
   kelmo_web_screen: function (state) {
     var page = Module['kelmo'];
-    if (page.onScreen) page.onScreen(state);
+    page.screen = state;
+    for (var i = 0; i < page.screenListeners.length; i++) page.screenListeners[i](state);
   },
 
   kelmo_web_seconds_since_midnight: function () {

@@ -103,7 +103,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_replay(const char* recordi
   kelmo::HeadlessConfig config;
   config.appFolder = kAppFolder;
   config.secondsSinceMidnight = live->SecondsSinceMidnight();
-  config.writeFiles = false;
   kelmo::ReplayPlatform player(*live, config);
   player.SetScript(std::move(script));
   RunOn(player, Text(worldPath), check.haveSeed, check.seed);
@@ -136,7 +135,3 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_save_gif(const char* path)
 extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_listed_name(const char* name) {
   return kelmo::IsListedName(Text(name)) ? 1 : 0;
 }
-
-// The screen on show (the application's state: title, selector, prompts, game), which
-// the page's on-screen controls follow; 0 when no screen is running.
-extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_screen() { return kelmo::gShell.AppState; }

@@ -59,20 +59,16 @@ SDL_KeyboardEvent KeyEvent(Uint32 type, SDL_Scancode scancode, SDL_Keycode keyco
 // a code two keys hold stays held until both are up.
 TEST(WindowKeys, ReleasesMatchTheirPresses) {
   WindowKeys keys;
-  EXPECT_TRUE(ApplyKeyEvent(keys, KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_8, SDLK_KP_8), KeyMapping::Letter));
-  EXPECT_EQ(keys.held[KeyUp], 128);
-  EXPECT_FALSE(ApplyKeyEvent(keys, KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_8, SDLK_KP_8), KeyMapping::Letter));  // repeat
-  EXPECT_TRUE(ApplyKeyEvent(keys, KeyEvent(SDL_KEYUP, SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), KeyMapping::Letter));
-  EXPECT_EQ(keys.held[KeyUp], 0);
-  EXPECT_EQ(keys.held[72], 0);
+  const KeyMapping letter = KeyMapping::Letter;
+  EXPECT_EQ(KeyOfEvent(keys, KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_8, SDLK_KP_8), letter), KeyUp);
+  EXPECT_EQ(KeyOfEvent(keys, KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_8, SDLK_KP_8), letter), 0);  // repeat
+  EXPECT_EQ(KeyOfEvent(keys, KeyEvent(SDL_KEYUP, SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), letter), KeyUp);
 
-  EXPECT_TRUE(ApplyKeyEvent(keys, KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN), KeyMapping::Letter));
-  EXPECT_FALSE(ApplyKeyEvent(keys, KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), KeyMapping::Letter));
-  EXPECT_FALSE(ApplyKeyEvent(keys, KeyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN), KeyMapping::Letter));
-  EXPECT_EQ(keys.held[KeyEnter], 128);
-  EXPECT_TRUE(ApplyKeyEvent(keys, KeyEvent(SDL_KEYUP, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), KeyMapping::Letter));
-  EXPECT_EQ(keys.held[KeyEnter], 0);
-  EXPECT_FALSE(ApplyKeyEvent(keys, KeyEvent(SDL_KEYUP, SDL_SCANCODE_W, 'w'), KeyMapping::Letter));  // never pressed
+  EXPECT_EQ(KeyOfEvent(keys, KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN), letter), KeyEnter);
+  EXPECT_EQ(KeyOfEvent(keys, KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), letter), KeyEnter);
+  EXPECT_EQ(KeyOfEvent(keys, KeyEvent(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN), letter), 0);  // still held
+  EXPECT_EQ(KeyOfEvent(keys, KeyEvent(SDL_KEYUP, SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), letter), KeyEnter);
+  EXPECT_EQ(KeyOfEvent(keys, KeyEvent(SDL_KEYUP, SDL_SCANCODE_W, 'w'), letter), 0);  // never pressed
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "platform/buffered_platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include "platform/host.h"
+
+namespace kelmo {
+
+std::vector<DisplayMode> BufferedPlatform::ListModes() { return {std::begin(kDisplayModes), std::end(kDisplayModes)}; }
+
+bool BufferedPlatform::SetMode(int width, int height, int bitsPerPixel) {
+  mode_ = {width, height, bitsPerPixel};
+  return true;
+}
+
+void BufferedPlatform::RestoreMode() { mode_ = {}; }
+
+bool BufferedPlatform::CreateFlipChain() {
+  if (mode_.width <= 0 || mode_.height <= 0) return false;
+  front_.Allocate(mode_.width, mode_.height);
+  back_.Allocate(mode_.width, mode_.height);
+  chain_ = true;
+  return true;
+}
+
+bool BufferedPlatform::Flip() {
+  if (!chain_) return false;
+  // The surfaces keep their addresses; their pictures (pixels and cells) change places.
+  SwapPictures(front_, back_);
+  presentedSinceYield_ = Present(front_) || presentedSinceYield_;
+  return true;
+}
+
+void BufferedPlatform::ShowFront() {
+  if (chain_) presentedSinceYield_ = Present(front_) || presentedSinceYield_;
+}
+
+void BufferedPlatform::ReadKeyboard(uint8_t (&state)[256]) {
+  if (keyboard_)
+    std::memcpy(state, keys_, sizeof keys_);
+  else
+    std::memset(state, 0, sizeof state);
+}
+
+WindowEvent BufferedPlatform::Yield() {
+  int32_t wait = waits_.unnamed;
+  if (wakeNamed_) wait = std::clamp(TicksUntil(wakeAt_), 0, waits_.longest);
+  if (presentedSinceYield_) wait = 0;
+  presentedSinceYield_ = false;
+  wakeNamed_ = false;
+  return Pump(static_cast<int32_t>(static_cast<uint32_t>(TickCount()) + static_cast<uint32_t>(wait)));
+}
+
+void BufferedPlatform::WakeAt(int32_t tick) {
+  wakeAt_ = tick;
+  wakeNamed_ = true;
+}
+
+double BufferedPlatform::SecondsSinceMidnight() { return LocalSecondsSinceMidnight(); }
+
+bool BufferedPlatform::TakePrintScreen() { return std::exchange(printScreen_, false); }
+
+bool BufferedPlatform::SetKey(uint8_t code, bool held) {
+  const uint8_t state = held ? 128 : 0;
+  const bool changed = keys_[code] != state;
+  keys_[code] = state;
+  return changed;
+}
+
+void BufferedPlatform::ReleaseAllKeys() { std::memset(keys_, 0, sizeof keys_); }
+
+int32_t BufferedPlatform::TicksUntil(int32_t tick) {
+  return static_cast<int32_t>(static_cast<uint32_t>(tick) - static_cast<uint32_t>(TickCount()));
+}
+
+}  // namespace kelmo

@@ -1,0 +1,94 @@
+// What every backend shares: the device life cycle, the front and back buffer, the
+// off-screen surfaces, the held keys and the wait until the engine's next due time. A
+// backend supplies presenting a picture, pumping its events (waiting for one until a
+// given tick), its clock and its folder; it overrides a device call only to do more there
+// (open a window, enter raw mode), calling this class's version for the common part.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kelmo {
+
+// How long a yield with nothing to do may wait for an event: when the engine named no
+// tick of its own, and at most when it named one.
+struct IdleWaits {
+  int32_t unnamed = 1;
+  int32_t longest = 100;
+};
+
+class BufferedPlatform : public Platform {
+ public:
+  explicit BufferedPlatform(IdleWaits waits) : waits_(waits) {}
+
+  bool CreateRoot() override { return true; }
+  void ReleaseRoot() override {}
+  bool CreateDisplayObject() override { return true; }
+  void ReleaseDisplayObject() override {}
+  bool SetExclusive() override { return true; }
+  std::vector<DisplayMode> ListModes() override;
+  // Remembers the mode the flip chain is made for.
+  bool SetMode(int width, int height, int bitsPerPixel) override;
+  void RestoreMode() override;
+  // Fails without a mode set.
+  bool CreateFlipChain() override;
+  void ReleaseFlipChain() override { chain_ = false; }
+  Surface* FrontBuffer() override { return chain_ ? &front_ : nullptr; }
+  Surface* BackBuffer() override { return chain_ ? &back_ : nullptr; }
+  bool Flip() override;
+  void ShowFront() override;
+  Surface* CreateOffscreen(int width, int height) override { return offscreens_.Create(width, height); }
+  void ReleaseOffscreen(Surface* surface) override { ReleaseLent(surface); }
+  bool CreateInput() override { return true; }
+  bool OpenKeyboard() override { return keyboard_ = true; }
+  bool OpenMouse() override { return true; }
+  void CloseKeyboard() override { keyboard_ = false; }
+  void CloseMouse() override {}
+  // The held keys as the backend left them; none while the keyboard is closed.
+  void ReadKeyboard(uint8_t (&state)[256]) override;
+  // Pumps the backend's events, letting it wait for one until the tick named by WakeAt
+  // (or a short while when none was named), but not after a picture was presented since
+  // the last yield.
+  WindowEvent Yield() override;
+  void WakeAt(int32_t tick) override;
+  double SecondsSinceMidnight() override;
+  bool TakePrintScreen() override;
+
+ protected:
+  // Shows `front` (just flipped, or drawn on directly); false when nothing changed on show.
+  virtual bool Present(const Surface& front) = 0;
+  // Handles pending events; with none pending it may wait for one until TickCount()
+  // reaches `until`. Returns what the engine is to hear of.
+  virtual WindowEvent Pump(int32_t until) = 0;
+
+  // Sets a key (by DirectInput code) held or not; true when its state changed.
+  bool SetKey(uint8_t code, bool held);
+  // Releases an off-screen surface; false when it was not lent by this platform.
+  bool ReleaseLent(const Surface* surface) { return offscreens_.Release(surface); }
+  void ReleaseAllKeys();
+  // The user asked for a still picture (see TakePrintScreen).
+  void NotePrintScreen() { printScreen_ = true; }
+  bool HaveFlipChain() const { return chain_; }
+  // The front buffer's picture, also after the flip chain was released.
+  const Surface& Front() const { return front_; }
+  // Milliseconds from TickCount() to `tick`, modulo 2^32.
+  int32_t TicksUntil(int32_t tick);
+
+ private:
+  const IdleWaits waits_;
+  DisplayMode mode_;
+  bool chain_ = false;
+  Surface front_;
+  Surface back_;
+  OffscreenPool offscreens_;
+  bool keyboard_ = false;
+  uint8_t keys_[256]{};
+  bool presentedSinceYield_ = false;
+  bool printScreen_ = false;
+  int32_t wakeAt_ = 0;
+  bool wakeNamed_ = false;  // since the last yield
+};
+
+}  // namespace kelmo
