@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "capture/recent_pictures.h"
+#include "input/keys.h"
 #include "platform/buffered_platform.h"
-#include "platform/hid_keys.h"
 #include "platform/web/web_bridge.h"
 #include "shell/shell.h"
 
