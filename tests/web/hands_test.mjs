@@ -3,22 +3,20 @@
 // other layouts' key events, and a gamepad given to the page as the Gamepad API gives it.
 // Pictures are compared with the native automation mode's of the same moments.
 //
-// Settings (environment): as web_test.mjs, and KELMO_WEB_SCREENSHOTS, a folder that gets
-// pictures of the touch layouts (docs/screenshots/ for the README).
+// Settings (environment): as helpers.mjs says, and KELMO_WEB_SCREENSHOTS, a folder that
+// gets pictures of the touch layouts (docs/screenshots/ for the README).
 import {after, before, describe, it} from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
-import {chromiumArgs, compileWorld, findChromium, here, loadReferences, nativeBuild, playerCell, runNative,
-        serve, sidebar, site, staysStill, timeout, waitForPicture, waitInPage} from './page_helpers.mjs';
+import {chromiumOnly, compileWorld, here, launchBrowser, loadReferences, nativeBuild, playerCell, runNative, serve, sidebar,
+        site, sleep, staysStill, stop, timeout, waitForPicture, waitInPage} from './helpers.mjs';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-hands-'));
-const refs = path.join(work, 'site', 'refs');
+const refs = path.join(work, 'refs');
 const demo = path.join(work, 'demo.zzt');
 const range = path.join(work, 'range.zzt');
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // The message window of the courtyard's guide, inside its frame.
 const guideWindow = [40, 42, 432, 294];
 
@@ -92,6 +90,10 @@ async function commandsRead(page, names) {
 
 const sidebarIs = (name, region) => window.kelmoDiff(name, ...region) === 0;
 
+const touchScreen = chromiumOnly('Firefox\'s automation emulates no touch screen (no touch points, no coarse pointer)');
+const keyPositions = chromiumOnly('Firefox\'s automation presses a key by its character only, never a position ' +
+                                  'that types another letter');
+
 describe('the players\' hands on the browser page', () => {
   let browser, server, origin;
   const problems = [];
@@ -107,7 +109,7 @@ describe('the players\' hands on the browser page', () => {
     });
     await page.setViewport({width, height, isMobile: touchScreen, hasTouch: touchScreen});
     await page.goto(origin + '/' + query);
-    await loadReferences(page, allRefs);
+    await loadReferences(page, refs, allRefs);
     return page;
   }
 
@@ -115,17 +117,16 @@ describe('the players\' hands on the browser page', () => {
     fs.cpSync(site, path.join(work, 'site'), {recursive: true});
     makeReferences();
     ({server, origin} = await serve(path.join(work, 'site')));
-    browser = await puppeteer.launch({executablePath: findChromium(), headless: false, args: chromiumArgs(),
-                                      userDataDir: path.join(work, 'profile'), defaultViewport: null});
+    browser = await launchBrowser(path.join(work, 'profile'));
   });
 
   after(async () => {
     await browser?.close();
-    server?.kill();
+    if (server) await stop(server);
     fs.rmSync(work, {recursive: true, force: true});
   });
 
-  it('lays the controls out beside or below the picture at phone and tablet sizes', async () => {
+  it('lays the controls out beside or below the picture at phone and tablet sizes', {skip: touchScreen}, async () => {
     const shots = process.env.KELMO_WEB_SCREENSHOTS;
     for (const [width, height] of [[390, 844], [844, 390], [1024, 1366], [1366, 1024]]) {
       const page = await openPage({width, height, touchScreen: true});
@@ -164,7 +165,7 @@ describe('the players\' hands on the browser page', () => {
     }
   });
 
-  it('plays the demo by touch alone on a phone held upright', async () => {
+  it('plays the demo by touch alone on a phone held upright', {skip: touchScreen}, async () => {
     const page = await openPage({width: 390, height: 844, touchScreen: true});
     await waitForPicture(page, 'title.png');
     // Neither a tap nor a long press on the picture ends the player.
@@ -229,7 +230,8 @@ describe('the players\' hands on the browser page', () => {
     await page.browserContext().close();
   });
 
-  it('opens files, fires with one thumb and goes full screen on a phone held sideways; a mouse click ends', async () => {
+  it('opens files, fires with one thumb and goes full screen on a phone held sideways; a mouse click ends',
+     {skip: touchScreen}, async () => {
     const page = await openPage({width: 844, height: 390, touchScreen: true, query: '?world=fixtures/range.zzt'});
     await waitForPicture(page, 'range-start.png');
     // World files open by touch too.
@@ -343,7 +345,7 @@ describe('the players\' hands on the browser page', () => {
     Dvorak: {W: ['Comma', 'w'], Q: ['KeyX', 'q'], N: ['KeyL', 'n'], Y: ['KeyT', 'y'], other: ['KeyW', ',']},
   };
 
-  it('takes letter commands from the letter on the key in AZERTY, QWERTZ and Dvorak', async () => {
+  it('takes letter commands from the letter on the key in AZERTY, QWERTZ and Dvorak', {skip: keyPositions}, async () => {
     const page = await openPage({width: 1024, height: 800, touchScreen: false});
     const cdp = await page.createCDPSession();
     const press = async ([code, key]) => {
@@ -375,7 +377,7 @@ describe('the players\' hands on the browser page', () => {
     }
     // Keys by position: W where a US keyboard has it; the keypad's Enter is Enter.
     await page.goto(origin + '/?keys=position');
-    await loadReferences(page, allRefs);
+    await loadReferences(page, refs, allRefs);
     await waitForPicture(page, 'title.png');
     assert.equal(await page.$eval('#keys-position', (box) => box.checked), true);
     await press(layouts.AZERTY.W);
