@@ -269,13 +269,13 @@ describe('the browser page', () => {
     check(await area());
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', {timeout});
-    // Headless Firefox grants full screen without making the page any larger, and after it
-    // leaves the picture 12 px short of the stage's height: its sizes are Chromium's to check.
     const full = await area();
-    if (engine === 'chromium') check(full);
+    check(full);
     assert.equal(full.focus, 'screen');
     await tap(page, 'F11');
     await page.waitForFunction(() => !document.fullscreenElement, {timeout});
+    // Headless Firefox keeps the stage's container units of full screen after it (the
+    // picture stays 12 px short of the stage's height): the size after is Chromium's to check.
     if (engine === 'chromium') check(await area());
     // The clicks on the button did not reach the player.
     assert.equal(await page.$eval('#ended', (e) => e.hidden), true);
