@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {chromiumOnly, compileWorld, here, launchBrowser, loadReferences, nativeBuild, playerCell, runNative, serve, sidebar,
+import {chromiumOnly, compileWorld, engine, here, launchBrowser, loadReferences, nativeBuild, playerCell, runNative, serve, sidebar,
         site, sleep, staysStill, stop, timeout, waitForPicture, waitInPage} from './helpers.mjs';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-hands-'));
@@ -90,7 +90,6 @@ async function commandsRead(page, names) {
 
 const sidebarIs = (name, region) => window.kelmoDiff(name, ...region) === 0;
 
-const touchScreen = chromiumOnly('Firefox\'s automation emulates no touch screen (no touch points, no coarse pointer)');
 const keyPositions = chromiumOnly('Firefox\'s automation presses a key by its character only, never a position ' +
                                   'that types another letter');
 
@@ -108,6 +107,9 @@ describe('the players\' hands on the browser page', () => {
       if (m.type() === 'error') problems.push('console: ' + m.text());
     });
     await page.setViewport({width, height, isMobile: touchScreen, hasTouch: touchScreen});
+    // Firefox's automation emulates no touch screen (the page finds no touch points), but
+    // its touches reach the page: there the controls are switched on as a user would.
+    if (touchScreen && engine === 'firefox') query += (query ? '&' : '?') + 'touch=1';
     await page.goto(origin + '/' + query);
     await loadReferences(page, refs, allRefs);
     return page;
@@ -126,7 +128,7 @@ describe('the players\' hands on the browser page', () => {
     fs.rmSync(work, {recursive: true, force: true});
   });
 
-  it('lays the controls out beside or below the picture at phone and tablet sizes', {skip: touchScreen}, async () => {
+  it('lays the controls out beside or below the picture at phone and tablet sizes', async () => {
     const shots = process.env.KELMO_WEB_SCREENSHOTS;
     for (const [width, height] of [[390, 844], [844, 390], [1024, 1366], [1366, 1024]]) {
       const page = await openPage({width, height, touchScreen: true});
@@ -165,7 +167,7 @@ describe('the players\' hands on the browser page', () => {
     }
   });
 
-  it('plays the demo by touch alone on a phone held upright', {skip: touchScreen}, async () => {
+  it('plays the demo by touch alone on a phone held upright', async () => {
     const page = await openPage({width: 390, height: 844, touchScreen: true});
     await waitForPicture(page, 'title.png');
     // Neither a tap nor a long press on the picture ends the player.
@@ -230,8 +232,7 @@ describe('the players\' hands on the browser page', () => {
     await page.browserContext().close();
   });
 
-  it('opens files, fires with one thumb and goes full screen on a phone held sideways; a mouse click ends',
-     {skip: touchScreen}, async () => {
+  it('opens files, fires with one thumb and goes full screen on a phone held sideways; a mouse click ends', async () => {
     const page = await openPage({width: 844, height: 390, touchScreen: true, query: '?world=fixtures/range.zzt'});
     await waitForPicture(page, 'range-start.png');
     // World files open by touch too.
