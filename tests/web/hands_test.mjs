@@ -10,8 +10,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {chromiumOnly, compileWorld, engine, here, launchBrowser, loadReferences, nativeBuild, playerCell, runNative, serve, sidebar,
-        site, sleep, staysStill, stop, timeout, waitForPicture, waitInPage} from './helpers.mjs';
+import {chromiumOnly, compileWorld, engine, here, launchBrowser, loadReferences, nativeBuild, playerCell, runNative,
+        serve, sidebar, site, sleep, staysStill, stop, timeout, waitForPicture, waitInPage} from './helpers.mjs';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-hands-'));
 const refs = path.join(work, 'refs');
@@ -346,7 +346,8 @@ describe('the players\' hands on the browser page', () => {
     Dvorak: {W: ['Comma', 'w'], Q: ['KeyX', 'q'], N: ['KeyL', 'n'], Y: ['KeyT', 'y'], other: ['KeyW', ',']},
   };
 
-  it('takes letter commands from the letter on the key in AZERTY, QWERTZ and Dvorak', {skip: keyPositions}, async () => {
+  it('takes letter commands from the letter on the key in AZERTY, QWERTZ and Dvorak', {skip: keyPositions},
+     async () => {
     const page = await openPage({width: 1024, height: 800, touchScreen: false});
     const cdp = await page.createCDPSession();
     const press = async ([code, key]) => {

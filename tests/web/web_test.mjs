@@ -231,7 +231,8 @@ describe('the browser page', () => {
     // and sends the keypad's Enter for Enter.
     const keys = [['ArrowUp', 'ArrowUp'], ['ArrowDown', 'ArrowDown'],
                   engine === 'firefox' ? [' ', 'Space'] : ['Space', 'Space'],
-                  ['Enter', engine === 'firefox' ? 'NumpadEnter' : 'Enter'], ['F1', 'F1'], ['F5', 'F5'], ['F12', 'F12']];
+                  ['Enter', engine === 'firefox' ? 'NumpadEnter' : 'Enter'], ['F1', 'F1'], ['F5', 'F5'],
+                  ['F12', 'F12']];
     for (const [key] of keys) await tap(page, key);
     assert.deepEqual(await page.evaluate(() => window.kelmoKeys), keys.map(([, code]) => [code, true]));
 
