@@ -2,15 +2,21 @@
 // ends with its status.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/messages.h"
 #include "app/options.h"
 #include "app/runners.h"
+#include "platform/host.h"
 
 int main(int argc, char** argv) {
+  std::vector<std::string> arguments = kelmo::Utf8Arguments(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
   kelmo::Options options;
   std::string error;
-  if (!kelmo::ParseOptions(argc, argv, options, error)) {
+  if (!kelmo::ParseOptions(static_cast<int>(arguments.size()), pointers.data(), options, error)) {
     kelmo::PrintMessage(error);
     std::fputs("Try 'kelmo --help'.\n", stderr);
     return kelmo::kExitUsage;

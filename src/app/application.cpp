@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "input/input.h"
 #include "shell/shell.h"
 
 namespace kelmo {
@@ -16,6 +17,8 @@ void RunApplication(Platform& platform, const StartSettings& start) {
   gShell.StartWorldPath = start.worldPath;
   gShell.haveSeed = start.haveSeed;
   gShell.seed = start.seed;
+  gInput.keepTaps = start.keepTaps;
+  gKeyOptions.mapping = start.keys;
   gShell.StartBoard = static_cast<int16_t>(start.startBoard);
   gShell.StartX = static_cast<int16_t>(start.startX);
   gShell.StartY = static_cast<int16_t>(start.startY);

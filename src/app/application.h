@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "input/keys.h"
 #include "platform/platform.h"
 
 namespace kelmo {
@@ -14,6 +15,8 @@ struct StartSettings {
   int startBoard = -1;    // a game started at once on this board (from 0), the player at
   int startX = 0;         // (startX, startY) when startX > 0
   int startY = 0;
+  bool keepTaps = true;  // a tap between two steps counts at the next (InputState::keepTaps)
+  KeyMapping keys = KeyMapping::Letter;
 };
 
 // Runs the application on `platform` until it ends.

@@ -3,8 +3,10 @@
 #ifdef KELMO_WITH_SDL
 #include "platform/sdl/sdl_platform.h"
 #endif
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__)
 #include "platform/web/web_platform.h"
+#elif defined(_WIN32)
+#include "platform/windows/windows_platform.h"
 #else
 #include "platform/terminal/terminal_platform.h"
 #endif
@@ -22,8 +24,10 @@ constexpr Backend kBackends[] = {
 #ifdef KELMO_WITH_SDL
     {true, false, [](const BackendRequest& r, std::string& error) { return MakeSdlPlatform(r.windowed, error); }},
 #endif
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__)
     {true, false, [](const BackendRequest&, std::string&) { return MakeWebPlatform(); }},
+#elif defined(_WIN32)
+    {true, false, [](const BackendRequest& r, std::string& error) { return MakeWindowsPlatform(r.windowed, error); }},
 #else
     {false, true, [](const BackendRequest&, std::string& error) { return MakeTerminalPlatform(error); }},
 #endif

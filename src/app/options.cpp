@@ -110,6 +110,21 @@ constexpr OptionSpec kOptions[] = {
      "source) instead of the title screen, the player at column X, row Y\n"
      "when that cell is empty; for trying a far part of a world",
      SetStart, "--start needs a board 0..255, or BOARD,X,Y with X 1..60 and Y 1..25"},
+    {"--keys", "", "MAPPING",
+     "how the window reads letter commands (W, P, Q, Y, N, ...): 'letter'\n"
+     "(default) by the letter the key types in your keyboard layout, or\n"
+     "'position' by where the key sits on a US keyboard. Arrows, Enter,\n"
+     "Escape, Shift, Space and F-keys always go by position; a terminal\n"
+     "sends letters, so there letter commands always follow the letter",
+     [](Options& o, std::string_view v) {
+       o.keysByPosition = v == "position";
+       return v == "letter" || v == "position";
+     },
+     "--keys needs 'letter' or 'position'"},
+    {"--poll-only", "", "",
+     "a step of the game reads only the keys held at that moment, so a\n"
+     "tap between two steps is lost (by default every tap moves once)",
+     [](Options& o, std::string_view) { return o.pollOnly = true; }},
     {"--version", "", "", "show the version",
      [](Options& o, std::string_view) { return (o.shows = Options::Shows::Version), true; }},
     {"--help", "-h", "", "show this text",

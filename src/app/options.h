@@ -28,6 +28,8 @@ struct Options {
   std::string replayPath;
   std::string watchPath;
   std::string outPath;
+  bool pollOnly = false;        // steps read only the keys held at that moment
+  bool keysByPosition = false;  // letter commands by the key's place on a US keyboard
   bool keepPlace = false;
   int startBoard = -1;  // --start BOARD[,X,Y]
   int startX = 0;

@@ -6,11 +6,12 @@
 #include "capture/recorder.h"
 #include "capture/sha256.h"
 #include "platform/headless/script.h"
+#include "platform/host.h"
 
 namespace kelmo {
 
 int OpenScript(const std::string& path, Options& o, std::unique_ptr<std::istream>& script) {
-  auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
+  auto in = std::make_unique<std::ifstream>(PathFromUtf8(path), std::ios::binary);
   if (!*in) {
     PrintMessage("cannot read script " + path);
     return kExitUsage;
@@ -34,10 +35,12 @@ int OpenScript(const std::string& path, Options& o, std::unique_ptr<std::istream
 }
 
 void ChooseReplayWorld(const std::string& recording, Options& o) {
-  std::ifstream in(recording, std::ios::binary);
+  std::ifstream in(PathFromUtf8(recording), std::ios::binary);
   const RecordingHeader header = ReadRecordingHeader(in);
   if (o.worldPath.empty()) o.worldPath = header.worldPath;
   if (o.folder.empty()) o.folder = header.folder;
+  // Recordings made before taps between steps were kept replay as they were played.
+  if (header.recording && !header.keepTaps) o.pollOnly = true;
   if (header.worldSha256.empty() || o.worldPath.empty()) return;
   const std::string sha256 = FileSha256(o.worldPath);
   if (sha256.empty()) {

@@ -14,7 +14,8 @@ namespace kelmo {
 int OpenScript(const std::string& path, Options& o, std::unique_ptr<std::istream>& script);
 
 // The recording's world and folder, unless WORLD and --dir name others, with a warning
-// when the world given is not the one recorded.
+// when the world given is not the one recorded; a recording made before taps between
+// steps were kept is replayed with exact sampling (o.pollOnly).
 void ChooseReplayWorld(const std::string& recording, Options& o);
 
 }  // namespace kelmo

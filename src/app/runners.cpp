@@ -30,14 +30,24 @@ namespace {
 uint32_t CountKeyReads() { return gSimulation.KeyReads; }
 
 StartSettings StartOf(const Options& o) {
-  return {o.folder, o.worldPath, o.haveSeed, o.seed, o.startBoard, o.startX, o.startY};
+  return {o.folder,     o.worldPath, o.haveSeed, o.seed,
+          o.startBoard, o.startX,    o.startY,   !o.pollOnly,
+          o.keysByPosition ? KeyMapping::Position : KeyMapping::Letter};
+}
+
+// The headless backend shows a key pressed and let go at one moment to the next read,
+// unless taps are not kept.
+HeadlessConfig HeadlessConfigOf(const Options& o) {
+  HeadlessConfig config;
+  config.showEveryPress = !o.pollOnly;
+  return config;
 }
 
 // A --dir folder must be one the file selector can list; false after a message when not.
 bool FolderReadable(const std::string& folder) {
   if (folder.empty()) return true;
   std::error_code error;
-  std::filesystem::directory_iterator listing(folder, error);
+  std::filesystem::directory_iterator listing(PathFromUtf8(folder), error);
   if (!error) return true;
   PrintMessage("cannot read the folder " + folder + ": " + error.message());
   return false;
@@ -55,6 +65,7 @@ std::vector<std::string> RunRecorded(Platform& live, Options o, std::FILE* out, 
   if (!o.haveSeed) o.seed = TimeOfDaySeed(LocalSecondsSinceMidnight());
   o.haveSeed = true;
   RecordingHeader header{o.worldPath, o.worldPath.empty() ? "" : FileSha256(o.worldPath), o.seed, o.folder};
+  header.keepTaps = !o.pollOnly;
   RecordingPlatform recorder(live, out, header, deferErrors);
   RunApplication(recorder, StartOf(o));
   return recorder.Finish();
@@ -68,7 +79,7 @@ int RunHeadless(Options o) {
   if (const int status = OpenScript(o.scriptPath, o, script); status >= 0) return status;
   if (o.watchPath.empty()) ChooseReplayWorld(o.scriptPath, o);
   PictureFiles files;
-  HeadlessConfig config;
+  HeadlessConfig config = HeadlessConfigOf(o);
   config.pictures = &files;
   config.secondsSinceMidnight = LocalSecondsSinceMidnight();
   HeadlessPlatform platform(config);
@@ -85,6 +96,13 @@ int RunHeadless(Options o) {
 }
 
 int RunInteractive(Options o) {
+#ifdef _WIN32
+  if (o.terminal || !o.watchPath.empty()) {
+    PrintMessage(o.terminal ? "--terminal is not available on Windows: play full screen or with --windowed"
+                            : "--watch is not available on Windows yet: compile the source with kelmo-world");
+    return kExitUsage;
+  }
+#endif
   if (!FolderReadable(o.folder)) return kExitFailure;
   std::unique_ptr<std::istream> replay;
   if (!o.replayPath.empty()) {
@@ -94,7 +112,7 @@ int RunInteractive(Options o) {
   // Opened before the display, so a recording that cannot be written stops the start.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> record(nullptr, std::fclose);
   if (!o.recordPath.empty()) {
-    record.reset(std::fopen(o.recordPath.c_str(), "wb"));
+    record.reset(OpenFile(o.recordPath, "wb"));
     if (!record) {
       PrintMessage("cannot write recording " + o.recordPath);
       return kExitFailure;
@@ -116,7 +134,7 @@ int RunInteractive(Options o) {
   int status = kExitOk;
   if (replay) {
     PictureFiles files;
-    HeadlessConfig config;
+    HeadlessConfig config = HeadlessConfigOf(o);
     config.pictures = &files;
     ReplayPlatform player(live, config);
     player.SetScript(std::move(replay));

@@ -1,8 +1,5 @@
 #include "app/watch_session.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +8,7 @@
 
 #include "app/messages.h"
 #include "object/object.h"
+#include "platform/host.h"
 #include "shell/reload.h"
 #include "world/loader.h"
 #include "world/world.h"
@@ -124,7 +122,7 @@ void EndWatch(WatchSession& w) {
   for (const std::string& line : w.deferred) std::fprintf(stderr, "%s\n", line.c_str());
   w.deferred.clear();
   std::error_code ec;
-  if (!w.tempFolder.empty()) std::filesystem::remove_all(w.tempFolder, ec);
+  if (!w.tempFolder.empty()) std::filesystem::remove_all(PathFromUtf8(w.tempFolder), ec);
   gReload = {};
   gObject.ReportError = nullptr;
   gWatch = nullptr;
@@ -135,13 +133,15 @@ bool StartWatch(Options& o, WatchSession& w) {
   const std::filesystem::path source(o.watchPath);
   if (out.empty()) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kelmo-watch-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      PrintMessage("cannot make a temporary folder " + pattern + ": " + std::strerror(errno));
+    std::string error;
+    const std::string folder =
+        MakeTemporaryFolder(std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kelmo-watch-", error);
+    if (folder.empty()) {
+      PrintMessage(error);
       return false;
     }
-    w.tempFolder = pattern;
-    out = pattern + "/" + source.stem().string() + ".zzt";
+    w.tempFolder = folder;
+    out = folder + "/" + source.stem().string() + ".zzt";
   }
   std::string error;
   // The watch starts before the first compile, so a save during it is not missed.

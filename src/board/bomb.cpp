@@ -39,7 +39,7 @@ void BombTick(int16_t board, int16_t slot, int16_t titleMode) {
     ForBlastCells(x, y, [&](int cx, int cy) {
       Tile& tile = b.Tiles[cy][cx];
       const auto colour = static_cast<uint8_t>(RandomBelow(7) + 9);
-      if (tile.Element == Empty || tile.Element == Breakable) {
+      if (ElementOf(tile.Element).blastFills) {
         tile = Tile{Breakable, colour};
         draw(cx, cy);
       }

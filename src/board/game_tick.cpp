@@ -19,13 +19,14 @@ constexpr uint8_t kKeyPriority[] = {KeyUp, KeyDown, KeyLeft, KeyRight, KeySpace,
 void ReadKeys() {
   gSimulation.LastKey = 0;
   for (const uint8_t key : kKeyPriority) {
-    if (KeyHeld(key)) {
+    if (StepKeyHeld(key)) {
       gSimulation.LastKey = key;
       ++gSimulation.KeyReads;
       break;
     }
   }
-  gSimulation.ShiftHeld = (KeyHeld(KeyLeftShift) || KeyHeld(KeyRightShift)) ? -1 : 0;
+  gSimulation.ShiftHeld = (StepKeyHeld(KeyLeftShift) || StepKeyHeld(KeyRightShift)) ? -1 : 0;
+  ForgetTaps();
 }
 
 // The timer's countdown; a timer loaded with nothing left to count is already expired.

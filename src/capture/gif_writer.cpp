@@ -1,4 +1,5 @@
 #include "capture/gif_writer.h"
+#include "platform/host.h"
 
 #include <algorithm>
 #include <climits>
@@ -213,7 +214,7 @@ bool StartGif(GifRecording& gif, const std::string& path, const Surface& first, 
     error = "no picture to write to " + path;
     return false;
   }
-  gif.file.reset(std::fopen(path.c_str(), "wb"));
+  gif.file.reset(OpenFile(path, "wb"));
   if (!gif.file) {
     error = "cannot write " + path;
     return false;

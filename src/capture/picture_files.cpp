@@ -5,6 +5,7 @@
 
 #include "capture/png_writer.h"
 #include "capture/screen_text.h"
+#include "platform/host.h"
 #include "platform/palette.h"
 
 namespace kelmo {
@@ -12,7 +13,7 @@ namespace kelmo {
 std::string PictureFiles::Capture(const ScriptCommand& command, const Surface& shown) {
   std::string error;
   if (command.op == ScriptOp::Png) return WritePng(command.path, shown, error) ? "" : error;
-  std::ofstream out(command.path, std::ios::binary);
+  std::ofstream out(PathFromUtf8(command.path), std::ios::binary);
   out << ScreenText(shown);
   return out.flush() ? "" : "cannot write " + command.path;
 }

@@ -1,4 +1,5 @@
 #include "capture/png_writer.h"
+#include "platform/host.h"
 
 #include <zlib.h>
 
@@ -145,7 +146,7 @@ bool WritePng(const std::string& path, const Surface& surface, std::string& erro
     error = "no picture to write to " + path;
     return false;
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> file(OpenFile(path, "wb"), &std::fclose);
   if (!file) {
     error = "cannot write " + path;
     return false;

@@ -22,6 +22,9 @@ std::string TimeLines(const char* op, int64_t amount) {
   return lines;
 }
 
+constexpr std::string_view kRecordingFirstLine = "# A Kelmo session:";
+constexpr std::string_view kKeepTapsLine = "# taps: kept";
+
 std::string FieldAfter(const std::string& line, const std::string& prefix) {
   return line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : std::string();
 }
@@ -31,8 +34,10 @@ std::string FieldAfter(const std::string& line, const std::string& prefix) {
 RecordingHeader ReadRecordingHeader(std::istream& in) {
   RecordingHeader header;
   std::string line;
-  while (in.peek() == '#' && ReadScriptLine(in, line) == ScriptLine::Read) {
+  for (bool first = true; in.peek() == '#' && ReadScriptLine(in, line) == ScriptLine::Read; first = false) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (first && line.rfind(kRecordingFirstLine, 0) == 0) header.recording = true;
+    if (line == kKeepTapsLine) header.keepTaps = true;
     if (const std::string world = FieldAfter(line, "# world: "); !world.empty()) header.worldPath = world;
     if (const std::string hash = FieldAfter(line, "# sha256: "); !hash.empty()) header.worldSha256 = hash;
     if (const std::string folder = FieldAfter(line, "# dir: "); !folder.empty()) header.folder = folder;
@@ -45,7 +50,7 @@ RecordingPlatform::RecordingPlatform(Platform& live, std::FILE* out, const Recor
     : ForwardingPlatform(live), out_(out), deferErrors_(deferErrors), liveLast_(live.TickCount()), snapshotsSeen_(gSnapshot.saved) {
   char seed[64];
   std::snprintf(seed, sizeof seed, "%.17g", header.seed);
-  std::string text = "# A Kelmo session: kelmo --replay FILE WORLD plays it back.\n";
+  std::string text = std::string(kRecordingFirstLine) + " kelmo --replay FILE WORLD plays it back.\n";
   // A name with a line break in it would end the comment and start script lines.
   auto fits = [](const std::string& name) { return !name.empty() && name.find_first_of("\r\n") == std::string::npos; };
   if (fits(header.worldPath)) {
@@ -54,6 +59,7 @@ RecordingPlatform::RecordingPlatform(Platform& live, std::FILE* out, const Recor
   }
   if (fits(header.folder)) text += "# dir: " + header.folder + "\n";
   text += std::string("# seed: ") + seed + "\n";
+  if (header.keepTaps) text += std::string(kKeepTapsLine) + "\n";
   text += std::string("seed ") + seed + "\n";
   Write(text);
 }

@@ -21,6 +21,10 @@ struct RecordingHeader {
   std::string worldSha256;
   double seed = 0;
   std::string folder;
+  // Taps between steps were kept (see InputState::keepTaps); recordings made before
+  // that existed say nothing, and replay with exact sampling.
+  bool keepTaps = false;
+  bool recording = false;  // the file starts as a recording does
 };
 
 // Reads the header's comment lines at the top of a recording; absent fields stay empty.

@@ -1,11 +1,10 @@
 #include "capture/snapshot.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <ctime>
 
 #include "capture/png_writer.h"
+#include "platform/host.h"
 
 namespace kelmo {
 
@@ -13,13 +12,14 @@ SnapshotState gSnapshot;
 
 std::string SaveSnapshot(const Surface& picture, std::string& error) {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = LocalTime(now);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "kelmo-%Y%m%d-%H%M%S", &local);
   std::string name = std::string(stamp) + ".png";
-  struct stat existing;
-  for (int n = 2; stat(name.c_str(), &existing) == 0; ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
+  std::error_code unreadable;  // counts as free, as the writer then says why it cannot write
+  for (int n = 2; std::filesystem::exists(PathFromUtf8(name), unreadable); ++n) {
+    name = std::string(stamp) + "-" + std::to_string(n) + ".png";
+  }
   if (!WritePng(name, picture, error)) return std::string();
   ++gSnapshot.saved;
   gSnapshot.lastName = name;

@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "platform/platform.h"
+#include "platform/host.h"
 
 namespace kelmo {
 
@@ -51,10 +52,10 @@ int32_t DecodeFontBytes(const std::vector<uint8_t>& file, std::vector<uint8_t>& 
 
 int32_t DecodeFontFile(const std::string& path, std::vector<uint8_t>& output) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return -1;
-  const uintmax_t size = std::filesystem::file_size(path, error);
+  if (!std::filesystem::is_regular_file(PathFromUtf8(path), error)) return -1;
+  const uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), error);
   if (error || size > kMaxFontFileSize) return -1;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   if (!in) return -1;
   std::vector<uint8_t> file(static_cast<size_t>(size));
   if (!file.empty() && !in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size())))

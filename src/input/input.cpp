@@ -33,12 +33,18 @@ bool InitMouse() {
 }
 
 void PollKeyboard() {
+  uint8_t before[256];
+  std::copy(std::begin(gInput.KeyState), std::end(gInput.KeyState), before);
   // Without a keyboard device every poll reads no key held.
   if (gInput.keyboard)
     ThePlatform().ReadKeyboard(gInput.KeyState);
   else
     std::fill(std::begin(gInput.KeyState), std::end(gInput.KeyState), 0);
+  for (int key = 0; key < 256; ++key)
+    if (before[key] == 0 && gInput.KeyState[key] != 0) gInput.downSinceStep[key] = true;
 }
+
+void ForgetTaps() { std::fill(std::begin(gInput.downSinceStep), std::end(gInput.downSinceStep), false); }
 
 void WaitKeyRelease(uint8_t key) {
   while (gInput.KeyState[key] != 0) {

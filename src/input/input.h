@@ -2,30 +2,17 @@
 #pragma once
 #include <cstdint>
 
-namespace kelmo {
+#include "input/keys.h"
 
-// DirectInput key codes the application reads.
-enum KeyCode : uint8_t {
-  KeyEscape = 1,
-  KeyQ = 16,
-  KeyW = 17,
-  KeyT = 20,
-  KeyY = 21,
-  KeyP = 25,
-  KeyEnter = 28,
-  KeyLeftShift = 42,
-  KeyN = 49,
-  KeyRightShift = 54,
-  KeySpace = 57,
-  KeyF12 = 88,
-  KeyUp = 200,
-  KeyLeft = 203,
-  KeyRight = 205,
-  KeyDown = 208,
-};
+namespace kelmo {
 
 struct InputState {
   uint8_t KeyState[256]{};
+  // Keys a poll saw go down since the last step of the simulation read the keys.
+  bool downSinceStep[256]{};
+  // A step also reads the keys pressed since the previous one (the program's default);
+  // off, a step reads only the keys held at that moment and a tap between two steps is lost.
+  bool keepTaps = false;
   bool keyboard = false;
   bool mouse = false;
 };
@@ -40,6 +27,12 @@ void WaitKeyRelease(uint8_t key);
 void ShutdownInput();
 
 inline bool KeyHeld(uint8_t key) { return gInput.KeyState[key] != 0; }
+
+// A key as a step of the simulation reads it: held now, or pressed since the previous
+// step and let go before this one, so a tap is never lost between two steps (with keepTaps).
+inline bool StepKeyHeld(uint8_t key) { return KeyHeld(key) || (gInput.keepTaps && gInput.downSinceStep[key]); }
+// Ends a step's reading of the keys: presses seen by it count no more.
+void ForgetTaps();
 
 // A command key: true when it is held, once it has been released, so a press acts once.
 inline bool KeyPressed(uint8_t key) {

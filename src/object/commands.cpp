@@ -62,17 +62,6 @@ void Char(int& position, const CommandLine& line) {
   gObject.CommandBudget = 0;
 }
 
-// One word of #change: up to the first space after the read position or the line's CR,
-// whichever is nearer; the read position then moves past its delimiter.
-std::string_view ChangeWord(const ProgramView& program, int& at) {
-  const int cr = program.LineEnd(at);
-  const int space = program.Find(' ', at + 1);
-  const int end = space != 0 && space < cr ? space : cr;
-  const std::string_view word = program.Slice(at, end);
-  at = end + 1;
-  return word;
-}
-
 // Every element #change can name looks at its tile alone, so no changed cell's look
 // depends on another's: a change that may turn over every cell of the board is scanned
 // row by row, as the tiles lie in memory, and drawn in runs of one colour.
@@ -246,6 +235,15 @@ bool ReadCharValue(std::string_view rest, uint8_t& character) {
   return true;
 }
 
+std::string_view ChangeWord(const ProgramView& program, int& at) {
+  const int cr = program.LineEnd(at);
+  const int space = program.Find(' ', at + 1);
+  const int end = space != 0 && space < cr ? space : cr;
+  const std::string_view word = program.Slice(at, end);
+  at = end + 1;
+  return word;
+}
+
 bool ReadChangeTile(const ProgramView& program, int& at, Tile& tile) {
   std::string_view word = ChangeWord(program, at);
   tile.Colour = ParseColour(word);
@@ -266,7 +264,7 @@ void PutTile(int16_t board, int16_t x, int16_t y, Tile tile, int16_t dx, int16_t
 void PlaceTile(int16_t board, int16_t x, int16_t y, Tile tile) {
   if (!IsBoardIndex(board) || !InGrid(x, y)) return;
   Tile& square = gWorld.Boards[board].Tiles[y][x];
-  if (square.Element >= BoardEdge && square.Element <= Player) return;
+  if (ElementOf(square.Element).keptFromPut) return;
   square = tile.Element == Empty ? Tile{Empty, 0} : tile;
   DrawTile(board, x, y, 0);
 }

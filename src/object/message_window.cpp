@@ -109,6 +109,8 @@ void ShowObjectMessage(int16_t board, int16_t slot) {
     }
   }
 
+  // The keys that scrolled the window are not taps for the next step.
+  ForgetTaps();
   const std::string& chosen = gObject.MessageLines[top];
   if (top <= gObject.MessageLineCount && !chosen.empty() && chosen[0] == '!' && !KeyHeld(KeyEscape)) {
     const size_t semicolon = chosen.find(';');

@@ -85,6 +85,9 @@ CommandWord ReadCommandWord(const ProgramView& program, int position);
 // The argument of #cycle / #char read from the rest of the line; false when out of range.
 bool ReadCycleValue(std::string_view rest, int16_t& cycle);
 bool ReadCharValue(std::string_view rest, uint8_t& character);
+// One word of #change: up to the first space after the read position or the line's CR,
+// whichever is nearer; the read position then moves past its delimiter.
+std::string_view ChangeWord(const ProgramView& program, int& at);
 // One side of #change at `at` ([colour] element); false when it names no element.
 bool ReadChangeTile(const ProgramView& program, int& at, Tile& tile);
 

@@ -1,6 +1,11 @@
-// What the host system tells every backend: where the program lives and the local time.
+// What the host system tells every backend: where the program lives and the local time;
+// and the few file-system calls whose form differs between systems. Paths are UTF-8.
 #pragma once
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
@@ -8,5 +13,21 @@ namespace kelmo {
 std::string ExecutableFolder();
 // Seconds since local midnight, with fraction.
 double LocalSecondsSinceMidnight();
+// The local calendar time of `t`.
+std::tm LocalTime(std::time_t t);
+
+// The program's arguments in UTF-8 (on Windows read again from the wide command line,
+// since argv there holds them in the ANSI code page).
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
+
+// The path a UTF-8 name stands for (on Windows the wide-character path the system opens).
+std::filesystem::path PathFromUtf8(const std::string& name);
+// The UTF-8 name of a path.
+std::string Utf8FromPath(const std::filesystem::path& path);
+// fopen for a UTF-8 name.
+std::FILE* OpenFile(const std::string& name, const char* mode);
+// Makes a new private folder `prefix` + six characters; its name, or empty with the
+// reason in `error`.
+std::string MakeTemporaryFolder(const std::string& prefix, std::string& error);
 
 }  // namespace kelmo

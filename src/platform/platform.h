@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input/keys.h"  // kPrintScreenKey, which the backends keep from the engine
 #include "platform/surface.h"
 
 namespace kelmo {
@@ -18,9 +19,6 @@ struct DisplayMode {
 
 // The modes a backend that scales its picture offers: every height the engine knows.
 inline constexpr DisplayMode kDisplayModes[] = {{640, 350, 32}, {640, 400, 32}, {640, 480, 32}};
-
-// DirectInput code of Print Screen; the backends keep the key from the engine.
-inline constexpr uint8_t kPrintScreenKey = 183;
 
 // What a yield to the window system reported.
 enum class WindowEvent { None, MousePress, Close };

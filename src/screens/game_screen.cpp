@@ -69,6 +69,7 @@ void GameScreen() {
   DrawBoard(gWorld.CurrentBoard, kPlayMode);
   DrawCounters();
   gShell.PreviousState = StateGame;
+  ForgetTaps();  // keys pressed on another screen do not move the player
 
   while (gShell.AppState == StateGame) {
     YieldToSystem();

@@ -1,10 +1,10 @@
-// The elements: for every code its names, its look on the board, how a push treats it
-// and which behaviour acts for it. The board view, the game tick, the player's moves,
-// bullets, the object language's words and the world text source all read this table.
+// The elements: for every code its names, its look on the board, how a push treats it,
+// which behaviour acts for it and what #put and a blast do to it. The board view, the game
+// tick, the player's moves, bullets, bombs, the object language's words and the world text
+// source all read this table.
 //
-// Adding an element: give it a code below, a row in kNamedElements (elements.cpp) and a
-// line in the element table of docs/world-format.md; a new kind of look, tick, touch or
-// shot also needs its case where that kind is acted on.
+// Adding an element: the steps are in docs/hacking.md (a code below, a row in
+// kNamedElements in elements.cpp, a line in docs/world-format.md).
 #pragma once
 #include <array>
 #include <cstdint>
@@ -103,6 +103,8 @@ struct ElementInfo {
   Touch touch = Touch::Block;
   Shot shot = Shot::Stop;
   uint8_t shotScore = 0;     // what shooting it adds to the score (Prey)
+  bool keptFromPut = false;  // #put leaves a cell holding it as it is
+  bool blastFills = false;   // a bomb's blast turns a cell holding it into a breakable wall
 };
 
 static_assert(sizeof(ElementInfo) <= 32, "a table entry is looked up for every cell drawn");

@@ -2,6 +2,7 @@
 // listed entry keeps the name as found on disk, so that a file system that tells cases
 // apart can still open it.
 #include "world/listing.h"
+#include "platform/host.h"
 
 #include <filesystem>
 #include <utility>
@@ -30,7 +31,7 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 // false when the folder could not be read.
 bool AddMatches(const std::string& extension, int16_t& count) {
   std::error_code error;
-  fs::directory_iterator it(gListing.folder, error);
+  fs::directory_iterator it(PathFromUtf8(gListing.folder), error);
   if (error) {
     return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
   }
@@ -38,7 +39,7 @@ bool AddMatches(const std::string& extension, int16_t& count) {
     if (error) return false;
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
-    const std::string name = it->path().filename().string();
+    const std::string name = Utf8FromPath(it->path().filename());
     std::string lower = LowerCase(name);
     if (!EndsWith(lower, extension)) continue;
     if (count == kMaxEntries) return true;
@@ -71,7 +72,7 @@ WorldListing gListing;
 
 void SetWorldFolder(const std::string& path) {
   std::error_code error;
-  if (!path.empty() && fs::exists(path, error)) gListing.folder = path;
+  if (!path.empty() && fs::exists(PathFromUtf8(path), error)) gListing.folder = path;
 }
 
 std::string WorldFolder() { return gListing.folder; }

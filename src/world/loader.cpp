@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "world/world.h"
+#include "platform/host.h"
 
 namespace kelmo {
 namespace {
@@ -199,8 +200,8 @@ int16_t LoadWorldBytes(const uint8_t* data, size_t size) {
 int16_t LoadWorld(const std::string& path) {
   // Only ordinary files: a folder cannot be read, and a device or pipe might never end.
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return kLoadCannotOpen;
-  std::ifstream in(path, std::ios::binary);
+  if (!std::filesystem::is_regular_file(PathFromUtf8(path), error)) return kLoadCannotOpen;
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   if (!in) return kLoadCannotOpen;
   in.seekg(0, std::ios::end);
   const std::streamoff length = in.tellg();

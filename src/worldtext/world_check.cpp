@@ -149,6 +149,7 @@ struct ProgramFacts {
   std::vector<Send> sends;
   std::set<std::string> toSelf;  // labels of jumps and choices, lowered
   std::vector<LabelLine> labels;
+  std::set<std::string> labelNames;  // of the label lines, lowered, for the messages
   std::set<std::string> sites;     // every label a message can find in the text, lowered
   std::set<std::string> received;  // labels some send on the board delivers here, lowered
 };
@@ -186,6 +187,47 @@ std::set<std::string> LabelSites(const ProgramView& program) {
 
 // A program's text as a finding quotes it.
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Words one blank apart, for the messages that list the valid ones.
+template <typename Words, typename WordOf>
+std::string Listed(const Words& words, WordOf wordOf) {
+  std::string list;
+  for (const auto& w : words) list += (list.empty() ? "" : " ") + std::string(wordOf(w));
+  return list;
+}
+
+std::string Listed(const std::set<std::string>& words) {
+  return Listed(words, [](const std::string& w) { return w; });
+}
+
+// What a [colour] element of #put or #change that names no tile gets wrong: the word that
+// is no element (or colour) with the valid ones; "" when the words run out before it.
+std::string TileWordHint(std::string_view first, std::string_view second) {
+  const bool coloured = ParseColour(first) != 0;
+  const std::string_view word = coloured ? second : first;
+  if (word.empty()) return "";
+  const std::string elements = Listed(ObjectWordElements(), [](const ElementInfo* e) { return e->name; });
+  if (coloured) return "; " + Quoted(word) + " is no element: the elements are " + elements;
+  return "; " + Quoted(word) + " is no element or colour: the elements are " + elements + ", the colours " +
+         Listed(kObjectColours, [](const NamedValue& c) { return c.word; });
+}
+
+// The labels of a program's label lines, lowered: what an author names in jumps and sends.
+std::set<std::string> LabelNames(const ProgramView& program) {
+  std::set<std::string> names;
+  for (int p = 1; p <= program.Length(); p = program.LineEnd(p) + 1) {
+    if (program.At(p) != ':') continue;
+    const std::string name = Lowered(program.Slice(p + 1, program.LineEnd(p)));
+    if (!name.empty()) names.insert(name);
+  }
+  return names;
+}
+
+// The object's name (its first line after '@'), lowered; "" when it has none.
+std::string ObjectName(const ProgramView& program) {
+  if (program.Length() < 1 || program.At(1) != '@') return "";
+  return Lowered(program.Slice(2, program.LineEnd(1)));
+}
 
 // True when a statement starting with c is a text line.
 bool StartsText(uint8_t c) { return c != '/' && c != '#' && c != ':' && c != '\'' && c != '@' && c != CR; }
@@ -414,6 +456,7 @@ class Checker {
     ProgramFacts facts;
     facts.slot = slot;
     facts.sites = LabelSites(program);
+    facts.labelNames = LabelNames(program);
     const std::vector<ProgramLine> lines = LinesOf(program);
     bool reached = true;   // control can come to this line
     bool reported = false; // the unreachable stretch it belongs to is reported
@@ -506,13 +549,24 @@ class Checker {
         case CommandKind::Unlock: p = command.afterWord; break;
         case CommandKind::Change: {
           int at = command.afterWord;
+          // The two words a side can have, read as #change reads them, within this line.
+          auto sideHint = [&](int start) {
+            std::string_view first, second;
+            if (start < line.end) first = ChangeWord(program, start);
+            if (start < line.end) second = ChangeWord(program, start);
+            return TileWordHint(first, second);
+          };
           Tile from, to;
+          int side = at;
           if (!ReadChangeTile(program, at, from)) {
-            Add(true, where(p), "#change needs [colour] element on its left; the object shows \"" + std::string(kChangeLeftError) + "\"");
+            Add(true, where(p), "#change needs [colour] element on its left; the object shows \"" +
+                                    std::string(kChangeLeftError) + "\"" + sideHint(side));
             return "";
           }
+          side = at;
           if (!ReadChangeTile(program, at, to)) {
-            Add(true, where(p), "#change needs [colour] element on its right; the object shows \"" + std::string(kChangeRightError) + "\"");
+            Add(true, where(p), "#change needs [colour] element on its right; the object shows \"" +
+                                    std::string(kChangeRightError) + "\"" + sideHint(side));
             return "";
           }
           changes_.push_back({fileBoard, from, to});
@@ -530,8 +584,14 @@ class Checker {
           }
           at += 1;
           Tile tile;
+          int words = at;
           if (!ReadTileSpec(board, slot, at, tile)) {
-            Add(true, where(p), "#put needs [colour] element after its direction; the object shows \"" + std::string(kPutTileError) + "\"");
+            // The two words the tile can have, read as #put reads them, within this line.
+            std::string first, second;
+            if (words < line.end) first = ReadWord(board, slot, words);
+            if (++words < line.end) second = ReadWord(board, slot, words);
+            Add(true, where(p), "#put needs [colour] element after its direction; the object shows \"" +
+                                    std::string(kPutTileError) + "\"" + TileWordHint(first, second));
             return "";
           }
           NoteKeyMade(tile);
@@ -545,7 +605,10 @@ class Checker {
         case CommandKind::Jump: {
           if (FirstLabel(gWorld.Boards[board].Stats[slot], word) == 0) {
             Add(true, where(p), "#" + word + " is no command and no label of this program; the object shows \"" +
-                                    std::string(kUnknownCommandError) + word + "\"");
+                                    std::string(kUnknownCommandError) + word + "\"; the commands are " +
+                                    Listed(kCommandNames, [](const CommandName& c) { return c.word; }) +
+                                    (facts.labelNames.empty() ? "; this program has no labels"
+                                                              : "; its labels are " + Listed(facts.labelNames)));
             return "";
           }
           facts.toSelf.insert(Lowered(word));
@@ -587,7 +650,8 @@ class Checker {
         facts.toSelf.insert(label);
         if (facts.sites.count(label) == 0) {
           Add(false, places_->Program(fileBoard, slot, line.number, p - line.start + 1),
-              "choosing this sends :" + label + ", and this program has no such label");
+              "choosing this sends :" + label + ", and this program has no such label" +
+                  (facts.labelNames.empty() ? "; it has no labels" : "; its labels are " + Listed(facts.labelNames)));
         }
       }
     }
@@ -634,16 +698,36 @@ class Checker {
                                 ", and this object takes it at the end of this very line, which ends in :" + send.label +
                                 ": it goes on with the next line");
         } else if (all || others) {
-          Add(false, where, "no other object on this board has the label :" + send.label);
+          const std::set<std::string> theirs = LabelsOf(facts, [&](size_t r) { return matches(r); });
+          Add(false, where, "no other object on this board has the label :" + send.label +
+                                (theirs.empty() ? "; the others have no labels" : "; theirs are " + Listed(theirs)));
         } else if (std::none_of(facts.begin(), facts.end(), [&](const ProgramFacts& f) {
                      return IsNamed(ProgramOf(b.Stats[f.slot]), send.target);
                    })) {
-          Add(false, where, "no object on this board is named " + send.target);
+          std::set<std::string> names;
+          for (const ProgramFacts& f : facts) {
+            const std::string name = ObjectName(ProgramOf(b.Stats[f.slot]));
+            if (!name.empty()) names.insert(name);
+          }
+          Add(false, where, "no object on this board is named " + send.target +
+                                (names.empty() ? "; no object here has a name" : "; the names here are " + Listed(names)));
         } else {
-          Add(false, where, "no object named " + send.target + " has the label :" + send.label);
+          const std::set<std::string> theirs = LabelsOf(facts, [&](size_t r) { return matches(r); });
+          Add(false, where, "no object named " + send.target + " has the label :" + send.label +
+                                (theirs.empty() ? "; it has no labels" : "; its labels are " + Listed(theirs)));
         }
       }
     }
+  }
+
+  // The label names of the objects `chosen` picks by their index in facts.
+  template <typename Chosen>
+  static std::set<std::string> LabelsOf(const std::vector<ProgramFacts>& facts, Chosen chosen) {
+    std::set<std::string> labels;
+    for (size_t r = 0; r < facts.size(); ++r) {
+      if (chosen(r)) labels.insert(facts[r].labelNames.begin(), facts[r].labelNames.end());
+    }
+    return labels;
   }
 
   void CheckLabels(int fileBoard, const ProgramFacts& facts) {

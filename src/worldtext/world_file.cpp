@@ -1,4 +1,5 @@
 #include "worldtext/world_file.h"
+#include "platform/host.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -281,9 +282,9 @@ std::string EscapedText(const std::string& text) {
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   std::error_code ec;
-  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+  if (std::filesystem::exists(PathFromUtf8(path), ec) && !std::filesystem::is_regular_file(PathFromUtf8(path), ec))
     throw std::runtime_error(path + " is not a regular file");
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot open " + path);
   std::vector<uint8_t> bytes;
   std::vector<char> chunk(size_t{1} << 16);
@@ -298,7 +299,7 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
 }
 
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path);
 }

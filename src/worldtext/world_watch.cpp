@@ -1,8 +1,10 @@
 #include "worldtext/world_watch.h"
 
+#ifndef _WIN32
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -12,6 +14,21 @@
 #include "worldtext/world_source.h"
 
 namespace kelmo::worldtools {
+
+#ifdef _WIN32
+
+// The Windows build has no watch of files yet; the player refuses --watch before it
+// gets here.
+bool OpenSourceWatch(SourceWatch& watch, const std::string&, const std::string&, std::string& error) {
+  watch = SourceWatch{};
+  error = "watching a world source is not available on Windows";
+  return false;
+}
+void CloseSourceWatch(SourceWatch& watch) { watch.fd = -1; }
+bool SourceSaved(SourceWatch&) { return false; }
+bool WaitForSave(SourceWatch&, int) { return false; }
+
+#else
 
 bool OpenSourceWatch(SourceWatch& watch, const std::string& source, const std::string& out, std::string& error) {
   watch = SourceWatch{};
@@ -68,6 +85,8 @@ bool WaitForSave(SourceWatch& watch, int timeoutMs) {
     if (poll(&ready, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) return false;
   }
 }
+
+#endif
 
 bool CompileWatchedSource(const SourceWatch& watch, CompileFailure& failure) {
   try {

@@ -247,5 +247,24 @@ TEST(Recorder, HeaderNamesTheWorldAndTheSeedExactly) {
   EXPECT_EQ(ReadRecordingHeader(brokenIn).worldPath, "");
 }
 
+// A recording says whether taps between steps were kept; one made before says nothing
+// and so replays with exact sampling. A plain script is no recording.
+TEST(RecordingHeader, TellsWhetherTapsWereKept) {
+  RecordingHeader kept{"w.zzt", "ab12", 1, ""};
+  kept.keepTaps = true;
+  std::istringstream keptIn(HeaderText(kept));
+  const RecordingHeader keptRead = ReadRecordingHeader(keptIn);
+  EXPECT_TRUE(keptRead.recording);
+  EXPECT_TRUE(keptRead.keepTaps);
+
+  std::istringstream olderIn(HeaderText({"w.zzt", "ab12", 1, ""}));
+  const RecordingHeader older = ReadRecordingHeader(olderIn);
+  EXPECT_TRUE(older.recording);
+  EXPECT_FALSE(older.keepTaps);
+
+  std::istringstream scriptIn("# my script\n# taps: kept\nwait 10\n");
+  EXPECT_FALSE(ReadRecordingHeader(scriptIn).recording);
+}
+
 }  // namespace
 }  // namespace kelmo

@@ -1,6 +1,7 @@
 # Shared by the window tests: the run under Xvfb and reading the player's window. Sourced.
 
-# run_in_xvfb SCRIPT ARGS...: runs SCRIPT ARGS --inside WORKDIR on a screen of its own,
+# run_in_xvfb SCRIPT ARGS...: runs SCRIPT ARGS --inside WORKDIR on a screen of its own
+# (XVFB_SCREEN, by default 1024x768x24),
 # kept in the file WORKDIR/Xvfb_screen0 (XWD format, so no screenshot tool is needed), and
 # exits with its status; 77 (skipped) when a tool is missing.
 run_in_xvfb() {
@@ -12,7 +13,7 @@ run_in_xvfb() {
     fi
   done
   work=$(mktemp -d)
-  xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $work" bash "$@" --inside "$work"
+  xvfb-run -a -s "-screen 0 ${XVFB_SCREEN:-1024x768x24} -fbdir $work" bash "$@" --inside "$work"
   status=$?
   rm -rf "$work"
   exit $status

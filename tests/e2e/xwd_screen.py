@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads the player's picture from an Xvfb screen file (XWD format, from Xvfb -fbdir).
 
-Usage: xwd_screen.py SCREEN-FILE X Y WIDTH HEIGHT banner|row R [C0 C1]
+Usage: xwd_screen.py SCREEN-FILE X Y WIDTH HEIGHT banner|row R [C0 C1]|player R
 X Y WIDTH HEIGHT: the window's place. "banner" exits 0 when the title screen's banner
 shows: cell (61, 2) is blue, cell (64, 2) grey paper, and the "K" at cell (68, 2) has
 black ink on grey. "row R [C0 C1]" prints a digest of the cells C0 to C1 of row R (by
@@ -39,6 +39,10 @@ if what[0] == 'row':
     print(hashlib.sha1(repr([cell_pixels(c, r) for c in range(c0, c1 + 1)]).encode()).hexdigest())
     sys.exit(0)
 blue, grey, black = (0, 0, 128), (128, 128, 128), (0, 0, 0)
+if what[0] == 'player':
+    r = int(what[1])
+    print(next((c for c in range(1, 61) if any(near(p, blue) for p in cell_pixels(c, r))), 0))
+    sys.exit(0)
 ok = (all(near(p, blue) for p in cell_pixels(61, 2)) and
       all(near(p, grey) for p in cell_pixels(64, 2)) and
       any(near(p, black) for p in cell_pixels(68, 2)) and

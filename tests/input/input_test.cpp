@@ -100,5 +100,34 @@ TEST_F(InputTest, ClickWhileWaitingEndsTheApplication) {
   EXPECT_THROW(WaitKeyRelease(KeyY), ApplicationEnded);
 }
 
+// What a step reads: a key pressed and let go since the previous step counts once;
+// a key held across a step, or pressed before it and let go after, as it is polled.
+TEST_F(InputTest, StepsSeeEveryTapOnce) {
+  HeadlessPlatform& p = Use();
+  ASSERT_EQ(InitInput(), 0);
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    gInput.keepTaps = keep;
+    ForgetTaps();
+    p.SetKey(KeyRight, true);
+    PollKeyboard();
+    p.SetKey(KeyRight, false);
+    PollKeyboard();
+    EXPECT_EQ(StepKeyHeld(KeyRight), keep);  // a tap between two steps
+    ForgetTaps();
+    EXPECT_FALSE(StepKeyHeld(KeyRight));  // and only once
+
+    p.SetKey(KeyUp, true);
+    PollKeyboard();
+    EXPECT_TRUE(StepKeyHeld(KeyUp));  // held at the step
+    ForgetTaps();
+    p.SetKey(KeyUp, false);
+    PollKeyboard();
+    EXPECT_FALSE(StepKeyHeld(KeyUp));  // let go after a step that saw it: nothing more
+    ForgetTaps();
+  }
+  ShutdownInput();
+}
+
 }  // namespace
 }  // namespace kelmo

@@ -2,10 +2,7 @@
 // sent compressed and kept by the browser, honest about the files it is given, showing
 // what to do on a first visit, still while nothing changes, and drawn in even pixels.
 //
-// Settings (environment) as for web_test.mjs: KELMO_WEB_SITE, KELMO_NATIVE_BUILD,
-// KELMO_CHROMIUM; KELMO_BROWSER=firefox runs the cases in Firefox ESR (KELMO_FIREFOX),
-// but for the two that read what only Chromium tells: installability and task times.
-const chromiumOnly = engine === 'firefox' && 'Firefox tells no installability and no main-thread task times';
+// Settings (environment): as helpers.mjs says.
 import {after, before, describe, it} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -13,40 +10,18 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
-import {busyShare, engine, loadReferences, openBrowser, recordPuts, serve, statusText, stop, tap, timeout,
-        waitForPicture} from './browser.mjs';
+import {busyShare, chromiumOnly, engine, loadReferences, makeWorlds, nativeBuild, openBrowser, recordPuts,
+        runNative, serve, site, statusText, stop, tap, timeout, waitForPicture} from './helpers.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '../..');
-const site = path.resolve(root, process.env.KELMO_WEB_SITE || 'build/web');
-const nativeBuild = path.resolve(root, process.env.KELMO_NATIVE_BUILD || 'build/debug');
-
+const taskTimes = chromiumOnly('Firefox tells no main-thread task times');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-app-'));
 const served = path.join(work, 'site');
 const refs = path.join(work, 'refs');
 const worlds = path.join(work, 'worlds');
 const downloads = path.join(work, 'downloads');
 
-// The demo, the garden compiled from its source and the demo cut short inside its first board.
-function makeWorlds() {
-  fs.mkdirSync(worlds);
-  fs.copyFileSync(path.join(nativeBuild, 'demo.zzt'), path.join(worlds, 'demo.zzt'));
-  execFileSync(path.join(nativeBuild, 'tools/world/kelmo-world'),
-               ['compile', path.join(here, 'worlds/garden.kwt'), path.join(worlds, 'garden.zzt')]);
-  fs.writeFileSync(path.join(worlds, 'broken.zzt'), fs.readFileSync(path.join(worlds, 'demo.zzt')).subarray(0, 700));
-}
-
 // The automation mode's pictures, with the worlds `files` in its folder.
-function native(files, script, world) {
-  const dir = fs.mkdtempSync(path.join(work, 'dir-'));
-  for (const f of files) fs.copyFileSync(path.join(worlds, f), path.join(dir, f));
-  const scriptPath = path.join(dir, 'script.txt');
-  fs.writeFileSync(scriptPath, script.map((line) => line.replace('@', refs + '/')).join('\n') + '\n');
-  const args = ['--headless', '--seed', '1', '--dir', dir, '--script', scriptPath];
-  if (world) args.push(path.join(dir, world));
-  execFileSync(path.join(nativeBuild, 'kelmo'), args);
-}
+const native = (files, script, world) => runNative(work, files.map((f) => path.join(worlds, f)), script, refs, world);
 
 const allRefs = ['title.png', 'select-demo.png', 'select-two.png', 'garden-start.png', 'walk-end.png'];
 const nativeRecording = path.join(work, 'walk.txt');
@@ -162,14 +137,14 @@ describe('the page as an app', () => {
   const cacheNames = () => page.evaluate(() => caches.keys());
 
   before(async () => {
-    makeWorlds();
+    makeWorlds(worlds);
     fs.cpSync(site, served, {recursive: true});
     makeReferences();
     fs.mkdirSync(path.join(served, 'fixtures'));
     fs.copyFileSync(path.join(worlds, 'garden.zzt'), path.join(served, 'fixtures', 'garden.zzt'));
     await recordWalk();
     fs.copyFileSync(nativeRecording, path.join(served, 'fixtures', 'walk.txt'));
-    host = await serve(root, served);
+    host = await serve(served);
     fs.mkdirSync(downloads);
     ({browser, page} = await openBrowser(path.join(work, 'profile'), downloads));
     await page.setViewport({width: 1024, height: 800, deviceScaleFactor: 1});
@@ -208,7 +183,7 @@ describe('the page as an app', () => {
     await page.waitForFunction(() => document.getElementById('hint').textContent === '', {timeout});
   });
 
-  it('can be installed', {skip: chromiumOnly}, async () => {
+  it('can be installed', {skip: chromiumOnly('Firefox tells no installability')}, async () => {
     await page.evaluate(() => navigator.serviceWorker.ready);
     const session = await page.createCDPSession();
     const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
@@ -262,7 +237,7 @@ describe('the page as an app', () => {
     await page.reload();
     await loadReferences(page, refs, allRefs);
     await waitForPicture(page, 'title.png');
-    host = await serve(root, served, host.port);
+    host = await serve(served, host.port);
     // A build differs in its service worker's version.
     const worker = path.join(served, 'service_worker.js');
     fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(old.slice(6), 'f00dfeedbeef'));
@@ -329,7 +304,7 @@ describe('the page as an app', () => {
     await selectorShows('select-two.png');
   });
 
-  it('costs the page at most 1 % of its main thread while the file selector waits', {skip: chromiumOnly}, async () => {
+  it('costs the page at most 1 % of its main thread while the file selector waits', {skip: taskTimes}, async () => {
     await tap(page, 'KeyW');
     await waitForPicture(page, 'select-two.png');
     measured.selectorBusyShare = await busyShare(page, 5);

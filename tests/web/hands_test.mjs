@@ -3,22 +3,20 @@
 // other layouts' key events, and a gamepad given to the page as the Gamepad API gives it.
 // Pictures are compared with the native automation mode's of the same moments.
 //
-// Settings (environment): as web_test.mjs, and KELMO_WEB_SCREENSHOTS, a folder that gets
-// pictures of the touch layouts (docs/screenshots/ for the README).
+// Settings (environment): as helpers.mjs says, and KELMO_WEB_SCREENSHOTS, a folder that
+// gets pictures of the touch layouts (docs/screenshots/ for the README).
 import {after, before, describe, it} from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
-import {chromiumArgs, compileWorld, findChromium, here, loadReferences, nativeBuild, playerCell, runNative,
-        serve, sidebar, site, staysStill, timeout, waitForPicture, waitInPage} from './page_helpers.mjs';
+import {chromiumOnly, compileWorld, engine, here, launchBrowser, loadReferences, nativeBuild, playerCell, runNative,
+        serve, sidebar, site, sleep, staysStill, stop, timeout, waitForPicture, waitInPage} from './helpers.mjs';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-hands-'));
-const refs = path.join(work, 'site', 'refs');
+const refs = path.join(work, 'refs');
 const demo = path.join(work, 'demo.zzt');
 const range = path.join(work, 'range.zzt');
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // The message window of the courtyard's guide, inside its frame.
 const guideWindow = [40, 42, 432, 294];
 
@@ -92,6 +90,9 @@ async function commandsRead(page, names) {
 
 const sidebarIs = (name, region) => window.kelmoDiff(name, ...region) === 0;
 
+const keyPositions = chromiumOnly('Firefox\'s automation presses a key by its character only, never a position ' +
+                                  'that types another letter');
+
 describe('the players\' hands on the browser page', () => {
   let browser, server, origin;
   const problems = [];
@@ -106,8 +107,11 @@ describe('the players\' hands on the browser page', () => {
       if (m.type() === 'error') problems.push('console: ' + m.text());
     });
     await page.setViewport({width, height, isMobile: touchScreen, hasTouch: touchScreen});
+    // Firefox's automation emulates no touch screen (the page finds no touch points), but
+    // its touches reach the page: there the controls are switched on as a user would.
+    if (touchScreen && engine === 'firefox') query += (query ? '&' : '?') + 'touch=1';
     await page.goto(origin + '/' + query);
-    await loadReferences(page, allRefs);
+    await loadReferences(page, refs, allRefs);
     return page;
   }
 
@@ -115,13 +119,12 @@ describe('the players\' hands on the browser page', () => {
     fs.cpSync(site, path.join(work, 'site'), {recursive: true});
     makeReferences();
     ({server, origin} = await serve(path.join(work, 'site')));
-    browser = await puppeteer.launch({executablePath: findChromium(), headless: false, args: chromiumArgs(),
-                                      userDataDir: path.join(work, 'profile'), defaultViewport: null});
+    browser = await launchBrowser(path.join(work, 'profile'));
   });
 
   after(async () => {
     await browser?.close();
-    server?.kill();
+    if (server) await stop(server);
     fs.rmSync(work, {recursive: true, force: true});
   });
 
@@ -343,7 +346,8 @@ describe('the players\' hands on the browser page', () => {
     Dvorak: {W: ['Comma', 'w'], Q: ['KeyX', 'q'], N: ['KeyL', 'n'], Y: ['KeyT', 'y'], other: ['KeyW', ',']},
   };
 
-  it('takes letter commands from the letter on the key in AZERTY, QWERTZ and Dvorak', async () => {
+  it('takes letter commands from the letter on the key in AZERTY, QWERTZ and Dvorak', {skip: keyPositions},
+     async () => {
     const page = await openPage({width: 1024, height: 800, touchScreen: false});
     const cdp = await page.createCDPSession();
     const press = async ([code, key]) => {
@@ -375,7 +379,7 @@ describe('the players\' hands on the browser page', () => {
     }
     // Keys by position: W where a US keyboard has it; the keypad's Enter is Enter.
     await page.goto(origin + '/?keys=position');
-    await loadReferences(page, allRefs);
+    await loadReferences(page, refs, allRefs);
     await waitForPicture(page, 'title.png');
     assert.equal(await page.$eval('#keys-position', (box) => box.checked), true);
     await press(layouts.AZERTY.W);

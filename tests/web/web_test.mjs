@@ -1,62 +1,24 @@
 // The browser page played the way a user meets it: the static folder served on 127.0.0.1,
-// driven in headless Chromium. Pictures are compared pixel for pixel with the automation
-// mode's `png` of the same state, made by the native player in the same run.
+// driven in headless Chromium or Firefox. Pictures are compared pixel for pixel with the
+// automation mode's `png` of the same state, made by the native player in the same run.
 //
-// Settings (environment): KELMO_WEB_SITE (default build/web), KELMO_NATIVE_BUILD, the
-// native build whose kelmo and kelmo-world make the reference pictures and the test
-// worlds (default build/debug), KELMO_CHROMIUM (default: chromium found on PATH),
-// KELMO_WEB_SCREENSHOT (a PNG path: a picture of the page while the demo plays).
+// Settings (environment): as helpers.mjs says, and KELMO_WEB_SCREENSHOT (a PNG path: a
+// picture of the page while the demo plays).
 import {after, before, describe, it} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync, spawn} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {fileURLToPath} from 'node:url';
-import puppeteer from 'puppeteer-core';
+import {busyShare, chromiumOnly, engine, loadReferences, makeWorlds, openBrowser, playerCell, recordPuts,
+        runNative, serve, sidebar, site, stop, tap, timeout, waitForPicture} from './helpers.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '../..');
-const site = path.resolve(root, process.env.KELMO_WEB_SITE || 'build/web');
-const nativeBuild = path.resolve(root, process.env.KELMO_NATIVE_BUILD || 'build/debug');
-const timeout = 20000;
-
-function findChromium() {
-  if (process.env.KELMO_CHROMIUM) return process.env.KELMO_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(dir, name);
-      if (fs.existsSync(candidate)) return candidate;
-    }
-  }
-  throw new Error('no chromium on PATH; set KELMO_CHROMIUM');
-}
-
+const taskTimes = chromiumOnly('Firefox tells no main-thread task times');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-web-'));
-const refs = path.join(work, 'site', 'refs');
+const refs = path.join(work, 'refs');
 const worlds = path.join(work, 'worlds');
 
-// Test worlds: the demo, a still garden compiled from its source, and a damaged world (the
-// demo cut short inside its first board).
-function makeWorlds() {
-  fs.mkdirSync(worlds);
-  fs.copyFileSync(path.join(nativeBuild, 'demo.zzt'), path.join(worlds, 'demo.zzt'));
-  execFileSync(path.join(nativeBuild, 'tools/world/kelmo-world'),
-               ['compile', path.join(here, 'worlds/garden.kwt'), path.join(worlds, 'garden.zzt')]);
-  const demo = fs.readFileSync(path.join(worlds, 'demo.zzt'));
-  fs.writeFileSync(path.join(worlds, 'broken.zzt'), demo.subarray(0, 700));
-}
-
 // Runs the native player's automation mode on a folder of `files` with `script`.
-function native(files, script, world) {
-  const dir = fs.mkdtempSync(path.join(work, 'dir-'));
-  for (const f of files) fs.copyFileSync(path.join(worlds, f), path.join(dir, f));
-  const scriptPath = path.join(dir, 'script.txt');
-  fs.writeFileSync(scriptPath, script.map((line) => line.replace('@', refs + '/')).join('\n') + '\n');
-  const args = ['--headless', '--seed', '1', '--dir', dir, '--script', scriptPath];
-  if (world) args.push(path.join(dir, world));
-  execFileSync(path.join(nativeBuild, 'kelmo'), args);
-}
+const native = (files, script, world) => runNative(work, files.map((f) => path.join(worlds, f)), script, refs, world);
 
 function makeReferences() {
   fs.mkdirSync(refs, {recursive: true});
@@ -73,95 +35,13 @@ function makeReferences() {
   native(['demo.zzt', 'dropped.zzt', 'garden.zzt'], ['wait 500', 'tap W', 'wait 300', 'png @select-dropped.png']);
 }
 
-// The player's cell (1-based column and row) in an automation `screen` file.
-function playerCell(name) {
-  const rows = fs.readFileSync(path.join(refs, name), 'utf8').split('\n').slice(0, 25);
-  for (let r = 0; r < rows.length; ++r) {
-    const c = Array.from(rows[r]).indexOf('\u263b');
-    if (c >= 0 && c < 60) return {column: c + 1, row: r + 1};
-  }
-  throw new Error('no player in ' + name);
-}
-
-// The static server, as tools/web.sh runs it, on a free port.
-function serve(folder) {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(root, 'tools/web_server.py'), '--port', '0', folder],
-                         {stdio: ['ignore', 'pipe', 'inherit']});
-    server.on('error', reject);
-    server.stdout.setEncoding('utf8');
-    server.stdout.on('data', (text) => {
-      const found = /http:\/\/[\d.]+:\d+\//.exec(text);
-      if (found) resolve({server, origin: found[0].slice(0, -1)});
-    });
-  });
-}
-
-// In the page: the number of pixels of the canvas that differ from reference picture
-// `name` inside the rectangle [x0, x1) x [y0, y1).
-async function loadReferences(page, names) {
-  await page.evaluate(async (names) => {
-    window.kelmoRefs = window.kelmoRefs || {};
-    for (const name of names) {
-      const image = new Image();
-      image.src = 'refs/' + name;
-      await image.decode();
-      const c = document.createElement('canvas');
-      c.width = image.width;
-      c.height = image.height;
-      const g = c.getContext('2d');
-      g.drawImage(image, 0, 0);
-      window.kelmoRefs[name] = g.getImageData(0, 0, c.width, c.height);
-    }
-    window.kelmoDiff = (name, x0 = 0, y0 = 0, x1 = 640, y1 = 350) => {
-      const ref = window.kelmoRefs[name];
-      const canvas = document.getElementById('screen');
-      if (canvas.width !== ref.width || canvas.height !== ref.height) return -1;
-      const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      let differ = 0;
-      for (let y = y0; y < y1; ++y) {
-        for (let x = x0; x < x1; ++x) {
-          const i = (y * ref.width + x) * 4;
-          if (got[i] !== ref.data[i] || got[i + 1] !== ref.data[i + 1] || got[i + 2] !== ref.data[i + 2]) ++differ;
-        }
-      }
-      return differ;
-    };
-  }, names);
-}
-
 const allRefs = ['title.png', 'quit.png', 'select-demo.png', 'demo-title.png', 'game.png', 'select-two.png',
                  'broken-title.png', 'garden-title.png', 'garden-game.png', 'garden-start.png', 'select-dropped.png'];
-const sidebar = [480, 0, 640, 350];
-
-// Waits until the canvas shows reference `name` (in `region`); fails with the number of
-// pixels still different.
-async function waitForPicture(page, name, region = []) {
-  try {
-    await page.waitForFunction((name, region) => window.kelmoDiff && window.kelmoDiff(name, ...region) === 0,
-                               {timeout, polling: 50}, name, region);
-  } catch (e) {
-    const differ = await page.evaluate((name, region) => window.kelmoDiff(name, ...region), name, region);
-    assert.fail(`the canvas does not show ${name}: ${differ} pixels differ`);
-  }
-}
 
 // Whether the canvas shows at cell `at` what reference `name` shows at cell `from`
 // (1-based columns and rows).
 function cellShows(page, name, from, at) {
-  return page.evaluate((name, from, at) => {
-    const ref = window.kelmoRefs[name];
-    const canvas = document.getElementById('screen');
-    const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    for (let y = 0; y < 14; ++y) {
-      for (let x = 0; x < 8; ++x) {
-        const a = (((at.row - 1) * 14 + y) * 640 + (at.column - 1) * 8 + x) * 4;
-        const b = (((from.row - 1) * 14 + y) * 640 + (from.column - 1) * 8 + x) * 4;
-        for (let k = 0; k < 3; ++k) if (got[a + k] !== ref.data[b + k]) return false;
-      }
-    }
-    return true;
-  }, name, from, at);
+  return page.evaluate((name, from, at) => window.kelmoCell(name, from, at), name, from, at);
 }
 
 // Holds `key` until the player, who stands at `start` in reference `name`, shows further
@@ -197,17 +77,6 @@ async function stillPicture(page, ms) {
   return handle.jsonValue();
 }
 
-// Times at which pictures went onto the canvas (ms since navigation), kept by a wrapper
-// around putImageData that every page of the test gets.
-function recordPuts() {
-  window.kelmoPuts = [];
-  const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-    window.kelmoPuts.push(performance.now());
-    return put.apply(this, args);
-  };
-}
-
 // How late the pictures of a stepping screen went out over `seconds`: each picture's
 // distance behind the 150 ms step grid set by the earliest of them (mean and largest, ms).
 async function stepLateness(page, seconds) {
@@ -221,19 +90,6 @@ async function stepLateness(page, seconds) {
           largest: +Math.max(...late).toFixed(1)};
 }
 
-async function tap(page, key) {
-  await page.keyboard.press(key, {delay: 30});
-}
-
-// The main thread's busy share of the next `seconds`, from Chrome's task durations.
-async function busyShare(page, seconds) {
-  const before = await page.metrics();
-  const start = Date.now();
-  await new Promise((r) => setTimeout(r, seconds * 1000));
-  const end = await page.metrics();
-  return (end.TaskDuration - before.TaskDuration) / ((Date.now() - start) / 1000);
-}
-
 describe('the browser page', () => {
   let browser, page, server, origin;
   const problems = [];
@@ -241,23 +97,18 @@ describe('the browser page', () => {
 
   async function open(query = '') {
     await page.goto(origin + '/' + query);
-    await loadReferences(page, allRefs);
+    await loadReferences(page, refs, allRefs);
   }
 
   before(async () => {
-    makeWorlds();
+    makeWorlds(worlds);
     fs.cpSync(site, path.join(work, 'site'), {recursive: true});
     makeReferences();
     fs.mkdirSync(path.join(work, 'site', 'fixtures'));
     fs.copyFileSync(path.join(worlds, 'garden.zzt'), path.join(work, 'site', 'fixtures', 'garden.zzt'));
     fs.copyFileSync(path.join(worlds, 'broken.zzt'), path.join(work, 'site', 'fixtures', 'broken.zzt'));
     ({server, origin} = await serve(path.join(work, 'site')));
-    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-                  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
-    browser = await puppeteer.launch({executablePath: findChromium(), headless: false, args,
-                                      userDataDir: path.join(work, 'profile'), defaultViewport: null});
-    page = (await browser.pages())[0] || (await browser.newPage());
+    ({browser, page} = await openBrowser(path.join(work, 'profile')));
     await page.setViewport({width: 1024, height: 800});
     // The one error expected: the failed fetch of a world that is not there.
     page.on('console', (m) => {
@@ -275,14 +126,14 @@ describe('the browser page', () => {
 
   after(async () => {
     await browser?.close();
-    server?.kill();
+    if (server) await stop(server);
     fs.rmSync(work, {recursive: true, force: true});
     console.log('measured: ' + JSON.stringify(measured));
   });
 
   it('shows the title screen as the automation mode does, soon after the page loads', async () => {
     await page.goto(origin + '/');
-    await loadReferences(page, allRefs);
+    await loadReferences(page, refs, allRefs);
     await waitForPicture(page, 'title.png');
     // The still title screen is complete with the last picture put so far.
     const times = await page.evaluate(() => {
@@ -295,7 +146,7 @@ describe('the browser page', () => {
       .reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
   });
 
-  it('costs the page little while a still title screen waits', async () => {
+  it('costs the page little while a still title screen waits', {skip: taskTimes}, async () => {
     measured.stillTitleBusyShare = await busyShare(page, 10);
   });
 
@@ -319,19 +170,22 @@ describe('the browser page', () => {
   it('opens the selector with W and loads the demo world with Enter', async () => {
     await tap(page, 'KeyW');
     await waitForPicture(page, 'select-demo.png');
-    measured.selectorBusyShare = await busyShare(page, 10);
+    // The idle shares and step times are Chromium's figures (Firefox tells no task times).
+    if (!taskTimes) measured.selectorBusyShare = await busyShare(page, 10);
     await tap(page, 'Enter');
     await waitForPicture(page, 'demo-title.png', sidebar);
-    [measured.titleBusyShare, measured.titleStepLatenessMs] = await Promise.all([busyShare(page, 10),
-                                                                                stepLateness(page, 10)]);
+    if (!taskTimes) {
+      [measured.titleBusyShare, measured.titleStepLatenessMs] = await Promise.all([busyShare(page, 10),
+                                                                                  stepLateness(page, 10)]);
+    }
   });
 
   it('plays the demo: P starts the game and a held arrow walks the player', async () => {
     await tap(page, 'KeyP');
     await waitForPicture(page, 'game.png', sidebar);
-    measured.gameBusyShare = await busyShare(page, 10);
+    if (!taskTimes) measured.gameBusyShare = await busyShare(page, 10);
     if (process.env.KELMO_WEB_SCREENSHOT) await page.screenshot({path: process.env.KELMO_WEB_SCREENSHOT});
-    const start = playerCell('game.txt');
+    const start = playerCell(path.join(refs, 'game.txt'));
     const floor = {column: start.column + 1, row: start.row};
     assert.ok(await cellShows(page, 'game.png', start, start));
     await holdUntilPlayerMoves(page, 'ArrowRight', 'game.png', start);
@@ -364,7 +218,7 @@ describe('the browser page', () => {
     await waitForPicture(page, 'garden-title.png');
     await tap(page, 'KeyP');
     await waitForPicture(page, 'garden-game.png');
-    const start = playerCell('garden-game.txt');
+    const start = playerCell(path.join(refs, 'garden-game.txt'));
     await holdUntilPlayerMoves(page, 'ArrowRight', 'garden-game.png', start);
   });
 
@@ -373,12 +227,17 @@ describe('the browser page', () => {
       window.kelmoKeys = [];
       window.addEventListener('keydown', (e) => window.kelmoKeys.push([e.code, e.defaultPrevented]));
     });
-    const keys = ['ArrowUp', 'ArrowDown', 'Space', 'Enter', 'F1', 'F5', 'F12'];
-    for (const key of keys) await tap(page, key);
-    assert.deepEqual(await page.evaluate(() => window.kelmoKeys), keys.map((key) => [key, true]));
+    // [key pressed, its code]: Firefox's automation names the space bar by its character
+    // and sends the keypad's Enter for Enter.
+    const keys = [['ArrowUp', 'ArrowUp'], ['ArrowDown', 'ArrowDown'],
+                  engine === 'firefox' ? [' ', 'Space'] : ['Space', 'Space'],
+                  ['Enter', engine === 'firefox' ? 'NumpadEnter' : 'Enter'], ['F1', 'F1'], ['F5', 'F5'],
+                  ['F12', 'F12']];
+    for (const [key] of keys) await tap(page, key);
+    assert.deepEqual(await page.evaluate(() => window.kelmoKeys), keys.map(([, code]) => [code, true]));
 
     const picture = () => page.evaluate(() => document.getElementById('screen').toDataURL());
-    const start = playerCell('garden-game.txt');
+    const start = playerCell(path.join(refs, 'garden-game.txt'));
     await page.keyboard.down('ArrowRight');
     try {
       const moving = await picture();
@@ -416,14 +275,16 @@ describe('the browser page', () => {
     assert.equal(full.focus, 'screen');
     await tap(page, 'F11');
     await page.waitForFunction(() => !document.fullscreenElement, {timeout});
-    check(await area());
+    // Headless Firefox keeps the stage's container units of full screen after it (the
+    // picture stays 12 px short of the stage's height): the size after is Chromium's to check.
+    if (engine === 'chromium') check(await area());
     // The clicks on the button did not reach the player.
     assert.equal(await page.$eval('#ended', (e) => e.hidden), true);
   });
 
   it('still lists the worlds it was given after a reload', async () => {
     await page.reload();
-    await loadReferences(page, allRefs);
+    await loadReferences(page, refs, allRefs);
     await waitForPicture(page, 'title.png');
     await tap(page, 'KeyW');
     await waitForPicture(page, 'select-two.png');

@@ -120,10 +120,12 @@ TEST(KelmoWorldTool, CheckExitsByWhatItFound) {
       {"check --quiet " + broken, 1, cycle},
       {"check --quiet " + escape, 1,
        escape + ":6:1: error: #\\x1B[2J is no command and no label of this program; the object shows \"Unrecognised "
-                "command: #\\x1B[2J\"\n"},
+                "command: #\\x1B[2J\"; the commands are end cycle char play if lock unlock change put die restart; this "
+                "program has no labels\n"},
       {"check --quiet " + accent, 1,
        accent + ":6:1: error: #caf\\x82 is no command and no label of this program; the object shows \"Unrecognised "
-                "command: #caf\\x82\"\n"},
+                "command: #caf\\x82\"; the commands are end cycle char play if lock unlock change put die restart; this "
+                "program has no labels\n"},
       {"check " + folder.path() + "/missing.kwt", 1, ""},
       {"check", 2, ""},
       {"check a b", 2, ""},

@@ -79,12 +79,14 @@ end
         "w.kwt:10:1: error: #char needs a character code from 1 to 255; the object shows \"Error: #char needs argument\"",
         "w.kwt:12:1: error: #change needs [colour] element on its right; the object shows \"Bad righthand params in #change\"",
         "w.kwt:13:1: error: #change needs [colour] element on its right; the object shows \"Bad righthand params in #change\"",
-        "w.kwt:14:1: error: #change needs [colour] element on its left; the object shows \"Bad lefthand params in #change\"",
+        "w.kwt:14:1: error: #change needs [colour] element on its left; the object shows \"Bad lefthand params in #change\"; "
+        "\"bogus\" is no element or colour: the elements are empty gem key door water solid normal breakable fake invisible, the colours blue green cyan red purple yellow white",
         "w.kwt:15:1: error: #put needs a direction (n e s w i, or cw ccw opp rndp rndne before one); the object shows "
         "\"Error in #PUT command: Bad direction\"",
-        "w.kwt:16:1: error: #put needs [colour] element after its direction; the object shows \"Error in #PUT command: Bad tile\"",
+        "w.kwt:16:1: error: #put needs [colour] element after its direction; the object shows \"Error in #PUT command: Bad tile\"; "
+        "\"bogus\" is no element or colour: the elements are empty gem key door water solid normal breakable fake invisible, the colours blue green cyan red purple yellow white",
         "w.kwt:18:1: error: #nowhere is no command and no label of this program; the object shows \"Unrecognised command: "
-        "#nowhere\""}},
+        "#nowhere\"; the commands are end cycle char play if lock unlock change put die restart; its labels are there"}},
       {"commands after a lock on the same line", R"(board 0
 |@O
 stat @
@@ -128,10 +130,10 @@ program
 #end
 end
 )",
-       {"w.kwt:11:1: warning: no object named gate has the label :open",
-        "w.kwt:12:1: warning: no object named bell has the label :ring",
-        "w.kwt:13:1: warning: no object on this board is named ghost",
-        "w.kwt:14:1: warning: no other object on this board has the label :nothing",
+       {"w.kwt:11:1: warning: no object named gate has the label :open; its labels are shot",
+        "w.kwt:12:1: warning: no object named bell has the label :ring; its labels are cheer",
+        "w.kwt:13:1: warning: no object on this board is named ghost; the names here are bell gate sender",
+        "w.kwt:14:1: warning: no other object on this board has the label :nothing; theirs are cheer shot",
         "w.kwt:18:1: warning: nothing sends :unused to this object, and it is no built-in message (touch, shot)",
         "w.kwt:26:1: warning: label :cheer is never reached: an earlier :cheer takes its messages"}},
       {"lines no label reaches", R"(board 0
@@ -179,7 +181,8 @@ end
         "w.kwt:13:1: warning: the message window cuts the last 1 character of this line",
         "w.kwt:14:1: warning: the message window cuts the last 1 character of this line",
         "w.kwt:15:1: warning: the message window cuts the last 1 character of this line",
-        "w.kwt:17:1: warning: choosing this sends :nowhere, and this program has no such label"}},
+        "w.kwt:17:1: warning: choosing this sends :nowhere, and this program has no such label; its labels are shot "
+        "touch"}},
       {"doors, keys, exits and boards", R"(legend D door white-on-red
 legend E door white-on-green
 legend F door lightcyan-on-cyan
@@ -217,6 +220,101 @@ stat @
 |Q
 )",
        {"w.kwt:4:2: error: picture character 'Q' has no legend entry"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckSource(kLegend + c.source), c.expected) << c.name;
+  }
+}
+
+// A word #put, #change, a jump or a send names nothing by: the message lists the names
+// that would do, from the engine's own tables and the board's programs.
+TEST(WorldCheck, UnknownNamesListTheValidOnes) {
+  const std::string elements = "empty gem key door water solid normal breakable fake invisible";
+  const Case cases[] = {
+      {"tiles", R"(board 0
+|@O
+stat @
+stat O
+program
+#change red bogus empty
+#change gem Lion
+#change red
+#put n blue
+#put cw e green Boulder
+#end
+end
+)",
+       {"w.kwt:8:1: error: #change needs [colour] element on its left; the object shows \"Bad lefthand params in "
+        "#change\"; \"bogus\" is no element: the elements are " + elements,
+        "w.kwt:9:1: error: #change needs [colour] element on its right; the object shows \"Bad righthand params in "
+        "#change\"; \"Lion\" is no element or colour: the elements are " + elements +
+            ", the colours blue green cyan red purple yellow white",
+        // A colour that ends the line: the word the player then reads from the next line is not named.
+        "w.kwt:10:1: error: #change needs [colour] element on its left; the object shows \"Bad lefthand params in "
+        "#change\"",
+        "w.kwt:11:1: error: #put needs [colour] element after its direction; the object shows \"Error in #PUT command: "
+        "Bad tile\"",
+        "w.kwt:12:1: error: #put needs [colour] element after its direction; the object shows \"Error in #PUT command: "
+        "Bad tile\"; \"Boulder\" is no element: the elements are " + elements}},
+      {"jumps and sends with nothing to name", R"(board 0
+|@OO
+stat @
+stat 2,1
+program
+#nowhere
+#others:open
+#ghost:open
+#end
+end
+stat 3,1
+program
+#end
+end
+)",
+       {"w.kwt:8:1: error: #nowhere is no command and no label of this program; the object shows \"Unrecognised "
+        "command: #nowhere\"; the commands are end cycle char play if lock unlock change put die restart; this "
+        "program has no labels",
+        "w.kwt:9:1: warning: no other object on this board has the label :open; the others have no labels",
+        "w.kwt:10:1: warning: no object on this board is named ghost; no object here has a name"}},
+      {"labels and names as written, lowered, once each", R"(board 0
+|@OOO
+stat @
+stat 2,1
+program
+@Sender
+#end
+:touch
+#Keeper:Close
+#others:close
+:Later
+!shut;Shut it
+#end
+end
+stat 3,1
+program
+@Keeper
+#end
+:Open
+#end
+:OPEN
+#end
+end
+stat 4,1
+program
+@keeper
+#end
+:Lock
+#end
+end
+)",
+       {"w.kwt:11:1: warning: no object named keeper has the label :close; its labels are lock open",
+        "w.kwt:12:1: warning: no other object on this board has the label :close; theirs are lock open",
+        "w.kwt:13:1: warning: nothing sends :later to this object, and it is no built-in message (touch, shot)",
+        "w.kwt:14:1: warning: choosing this sends :shut, and this program has no such label; its labels are later "
+        "touch",
+        "w.kwt:21:1: warning: nothing sends :open to this object, and it is no built-in message (touch, shot)",
+        "w.kwt:23:1: warning: label :open is never reached: an earlier :open takes its messages",
+        "w.kwt:30:1: warning: nothing sends :lock to this object, and it is no built-in message (touch, shot)"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CheckSource(kLegend + c.source), c.expected) << c.name;

@@ -177,9 +177,10 @@ int Map(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage();
-  const std::string command = argv[1];
-  const std::vector<std::string> args(argv + 2, argv + argc);
+  const std::vector<std::string> arguments = kelmo::Utf8Arguments(argc, argv);
+  if (arguments.size() < 2) return Usage();
+  const std::string command = arguments[1];
+  const std::vector<std::string> args(arguments.begin() + 2, arguments.end());
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kHelp, stdout);
     return 0;

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_platform.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "platform/host.h"
@@ -130,6 +132,19 @@ void HeadlessPlatform::CloseKeyboard() {
   BufferedPlatform::CloseKeyboard();
 }
 void HeadlessPlatform::CloseMouse() { stats_.mouseOpen = false; }
+
+bool HeadlessPlatform::SetKey(uint8_t code, bool held) {
+  if (held) unread_[code] = config_.showEveryPress;
+  return BufferedPlatform::SetKey(code, held);
+}
+
+void HeadlessPlatform::ReadKeyboard(uint8_t (&state)[256]) {
+  BufferedPlatform::ReadKeyboard(state);
+  if (stats_.keyboardOpen)
+    for (int key = 0; key < 256; ++key)
+      if (unread_[key]) state[key] = 128;
+  std::fill(std::begin(unread_), std::end(unread_), false);
+}
 
 WindowEvent HeadlessPlatform::Pump(int32_t /*until*/) {
   ++stats_.yields;

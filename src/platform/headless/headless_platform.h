@@ -34,6 +34,10 @@ struct HeadlessConfig {
   double secondsSinceMidnight = 43200.5;
   // Where the pictures of `screen`, `png` and `gif` lines go; none are made without it.
   ScriptPictures* pictures = nullptr;
+  // A key pressed and released at the same moment is still seen by the next read of the
+  // keyboard, as a window shows every key change to at least one read; off, such a tap
+  // is lost.
+  bool showEveryPress = false;
 };
 
 // What the backend saw, for tests that check set-up and teardown.
@@ -73,7 +77,7 @@ class HeadlessPlatform : public BufferedPlatform {
   void SetKeyReads(std::function<uint32_t()> reads) { keyReads_ = std::move(reads); }
 
   // Direct control for tests.
-  using BufferedPlatform::SetKey;
+  bool SetKey(uint8_t code, bool held);
   void AdvanceClock(int64_t ms) { elapsed_ += ms; }
   // The milliseconds of virtual time so far, and those the script's `skip` lines jumped over.
   int64_t ElapsedMs() const { return elapsed_; }
@@ -103,6 +107,7 @@ class HeadlessPlatform : public BufferedPlatform {
   bool OpenMouse() override;
   void CloseKeyboard() override;
   void CloseMouse() override;
+  void ReadKeyboard(uint8_t (&state)[256]) override;
   int32_t TickCount() override;
   std::string AppFolder() override;
   double SecondsSinceMidnight() override;
@@ -123,6 +128,7 @@ class HeadlessPlatform : public BufferedPlatform {
 
   HeadlessConfig config_;
   HeadlessStats stats_;
+  bool unread_[256]{};  // pressed since the last read of the keyboard
   int64_t elapsed_ = 0;
   bool scripted_ = false;
   std::deque<ScriptCommand> queued_;

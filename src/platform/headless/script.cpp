@@ -12,31 +12,6 @@
 namespace kelmo {
 namespace {
 
-struct NamedKey {
-  std::string_view name;
-  int code;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"Escape", 1},   {"Enter", 28},  {"Space", 57},  {"LShift", 42}, {"RShift", 54},
-    {"Up", 200},     {"Down", 208},  {"Left", 203},  {"Right", 205}, {"F1", 59},
-    {"F2", 60},      {"F3", 61},     {"F4", 62},     {"F5", 63},     {"F6", 64},
-    {"F7", 65},      {"F8", 66},     {"F9", 67},     {"F10", 68},    {"F11", 87},
-    {"F12", 88},
-};
-
-// DirectInput codes of the letters A..Z (scan codes of a US layout).
-constexpr int kLetterCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 bool ParseNumber(std::string_view word, int& value) {
   if (word.empty()) return false;
   for (char c : word)
@@ -77,33 +52,6 @@ bool ReadSeed(std::string_view text, double& seed) {
   if (!std::isfinite(value)) return false;
   seed = value;
   return true;
-}
-
-int KeyCodeByName(std::string_view name) {
-  for (const NamedKey& k : kNamedKeys)
-    if (SameName(name, k.name)) return k.code;
-  if (name.size() == 1) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    if (c >= 'A' && c <= 'Z') return kLetterCodes[c - 'A'];
-    if (c >= '1' && c <= '9') return c - '1' + 2;
-    if (c == '0') return 11;
-    return -1;
-  }
-  int code = 0;
-  if (ParseNumber(name, code) && code <= 255) return code;
-  return -1;
-}
-
-std::string KeyNameByCode(int code) {
-  for (const NamedKey& k : kNamedKeys)
-    if (k.code == code) return std::string(k.name);
-  for (int i = 0; i < 26; ++i)
-    if (kLetterCodes[i] == code) return std::string(1, static_cast<char>('A' + i));
-  if (code >= 2 && code <= 10) return std::string(1, static_cast<char>('1' + code - 2));
-  if (code == 11) return "0";
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%02d", code);
-  return digits;
 }
 
 // A line of a script as its command's reader sees it.

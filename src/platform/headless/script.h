@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "input/keys.h"  // the key names scripts use
+
 namespace kelmo {
 
 enum class ScriptOp { Wait, Down, Up, Click, Screen, Png, Seed, Skip, Gif, Reload, Step };
@@ -75,14 +77,6 @@ bool ReadScriptCommand(ScriptReader& reader, ScriptCommand& command);
 // decimal number such as 7, -2.5 or 1e3. False for anything else (hexadecimal, inf, nan,
 // blanks) and for a number beyond the range of a double.
 bool ReadSeed(std::string_view text, double& seed);
-
-// The DirectInput key code of a key name (Escape, Enter, Space, LShift, RShift, Up, Down,
-// Left, Right, F1..F12, A..Z, 0..9; any case) or of a decimal code 0..255 written with two or
-// more digits ("01" is Escape, while "1" names the digit key); -1 when the name is unknown.
-int KeyCodeByName(std::string_view name);
-// The name KeyCodeByName reads back as `code`: the key's name where it has one, otherwise
-// the code in two or more digits.
-std::string KeyNameByCode(int code);
 
 // Reads a whole script through, a line at a time: the first malformed line's error (empty
 // when there is none), and the seed when the script sets one.

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "input/keys.h"
 #include "platform/buffered_platform.h"
-#include "platform/hid_keys.h"
+#include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/sdl_keys.h"
 #include "platform/scaled_picture.h"
 #include "platform/sdl/display_connection.h"
 #include "platform/host.h"
@@ -102,6 +104,20 @@ class SdlPlatform final : public BufferedPlatform {
     if (window_) SDL_SetWindowTitle(window_, title_.c_str());
   }
 
+  // The gamepads are read with the keyboard: they hold keys as it does.
+  bool OpenKeyboard() override {
+    OpenGamepads(gamepads_);
+    return BufferedPlatform::OpenKeyboard();
+  }
+  void CloseKeyboard() override {
+    CloseGamepads(gamepads_);
+    BufferedPlatform::CloseKeyboard();
+  }
+  void ReadKeyboard(uint8_t (&state)[256]) override {
+    BufferedPlatform::ReadKeyboard(state);
+    for (int code = 0; code < 256; ++code) state[code] |= gamepads_.held[code];
+  }
+
   int32_t TickCount() override { return static_cast<int32_t>(SDL_GetTicks()); }
 
   std::string AppFolder() override {
@@ -137,7 +153,10 @@ class SdlPlatform final : public BufferedPlatform {
       case SDL_MOUSEBUTTONDOWN: return WindowEvent::MousePress;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) return WindowEvent::Close;
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          ReleaseAllKeys();
+          keys_ = {};
+        }
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           repaint_ = true;
         return WindowEvent::None;
@@ -156,10 +175,13 @@ class SdlPlatform final : public BufferedPlatform {
           if (event.type == SDL_KEYDOWN && !event.key.repeat) NotePrintScreen();
           return WindowEvent::None;
         }
-        if (const uint8_t dik = DirectInputCodeFromHidUsage(code)) keyChanged = SetKey(dik, event.type == SDL_KEYDOWN);
+        if (const uint8_t dik = KeyOfEvent(keys_, event.key, gKeyOptions.mapping))
+          keyChanged = SetKey(dik, event.type == SDL_KEYDOWN);
         return WindowEvent::None;
       }
-      default: return WindowEvent::None;
+      default:
+        keyChanged = HandleGamepadEvent(gamepads_, event);
+        return WindowEvent::None;
     }
   }
 
@@ -286,6 +308,8 @@ class SdlPlatform final : public BufferedPlatform {
   std::vector<uint32_t> shown_;
   bool repaint_ = false;
   int displayConnection_ = -1;  // the X display's socket, watched by idle yields
+  WindowKeys keys_;
+  Gamepads gamepads_;
 };
 
 }  // namespace

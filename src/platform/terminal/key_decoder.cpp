@@ -1,73 +1,15 @@
 #include "platform/terminal/key_decoder.h"
 
-#include <array>
+#include "input/keys.h"
 
 namespace kelmo {
 namespace {
 
-constexpr uint8_t kEscape = 1;
-constexpr uint8_t kBackspace = 14;
-constexpr uint8_t kTab = 15;
-constexpr uint8_t kEnter = 28;
-constexpr uint8_t kLeftShift = 42;
-constexpr uint8_t kRightShift = 54;
-constexpr uint8_t kSpace = 57;
-constexpr uint8_t kPrintScreen = 183;
-constexpr uint8_t kF1 = 59;  // F1 to F10 are 59 to 68
-constexpr uint8_t kF11 = 87;
-constexpr uint8_t kF12 = 88;
-constexpr uint8_t kHome = 199;
-constexpr uint8_t kUp = 200;
-constexpr uint8_t kPageUp = 201;
-constexpr uint8_t kLeft = 203;
-constexpr uint8_t kRight = 205;
-constexpr uint8_t kEnd = 207;
-constexpr uint8_t kDown = 208;
-constexpr uint8_t kPageDown = 209;
-constexpr uint8_t kInsert = 210;
-constexpr uint8_t kDelete = 211;
-
+constexpr int kF1Usage = 58;
 constexpr uint8_t kCtrlC = 0x03;
 constexpr uint8_t kEsc = 0x1B;
 // Longer unfinished sequences are noise and are dropped.
 constexpr size_t kMaxSequence = 32;
-
-// The key (and Shift) behind each ASCII byte, on a US layout.
-constexpr std::array<KeyPress, 128> kCharKeys = [] {
-  std::array<KeyPress, 128> t{};
-  constexpr uint8_t letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                   49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-  for (int i = 0; i < 26; ++i) {
-    t['a' + i] = {letters[i], false};
-    t['A' + i] = {letters[i], true};
-  }
-  constexpr char digits[] = "1234567890";
-  constexpr char shiftedDigits[] = "!@#$%^&*()";
-  for (int i = 0; i < 10; ++i) {
-    t[static_cast<uint8_t>(digits[i])] = {static_cast<uint8_t>(2 + i), false};
-    t[static_cast<uint8_t>(shiftedDigits[i])] = {static_cast<uint8_t>(2 + i), true};
-  }
-  struct Punctuation {
-    char plain, shifted;
-    uint8_t code;
-  };
-  constexpr Punctuation punctuation[] = {{'-', '_', 12}, {'=', '+', 13}, {'[', '{', 26},
-                                         {']', '}', 27}, {';', ':', 39}, {'\'', '"', 40},
-                                         {'`', '~', 41}, {'\\', '|', 43}, {',', '<', 51},
-                                         {'.', '>', 52}, {'/', '?', 53}};
-  for (const Punctuation& p : punctuation) {
-    t[static_cast<uint8_t>(p.plain)] = {p.code, false};
-    t[static_cast<uint8_t>(p.shifted)] = {p.code, true};
-  }
-  t[' '] = {kSpace, false};
-  t['\r'] = t['\n'] = {kEnter, false};
-  t['\t'] = {kTab, false};
-  t[0x7F] = t[0x08] = {kBackspace, false};
-  // Ctrl + letter arrives as a control byte: the letter's key.
-  for (int i = 1; i <= 26; ++i)
-    if (t[i].code == 0) t[i] = {letters[i - 1], false};
-  return t;
-}();
 
 int32_t Elapsed(int32_t now, int32_t since) {
   return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(since));
@@ -78,7 +20,7 @@ void DecodeChar(KeyDecoder& decoder, uint8_t byte, std::vector<KeyPress>& out) {
     decoder.interrupt = true;
     return;
   }
-  if (byte < kCharKeys.size() && kCharKeys[byte].code != 0) out.push_back(kCharKeys[byte]);
+  if (const TypedKey key = KeyTyping(byte); key.code != 0) out.push_back({key.code, key.shift});
 }
 
 // The parameters of a CSI sequence: "1;2:3" has the fields 1 and 2, and 3 as the
@@ -109,48 +51,27 @@ CsiFields ParseFields(std::string_view params) {
 }
 
 uint8_t TildeKey(int number) {
-  switch (number) {
-    case 1: case 7: return kHome;
-    case 2: return kInsert;
-    case 3: return kDelete;
-    case 4: case 8: return kEnd;
-    case 5: return kPageUp;
-    case 6: return kPageDown;
-    case 11: case 12: case 13: case 14: case 15: return static_cast<uint8_t>(kF1 + number - 11);
-    case 17: case 18: case 19: case 20: case 21: return static_cast<uint8_t>(kF1 + number - 12);
-    case 23: return kF11;
-    case 24: return kF12;
-    default: return 0;
-  }
+  // Some terminals send 7 and 8 for Home and End.
+  if (number == 7 || number == 8) number -= 6;
+  const KeyInfo* key = KeyByTilde(number);
+  return key ? key->code : 0;
 }
 
-// Cursor and function keys shared by the CSI and SS3 forms, by final byte.
+// Cursor and function keys by the final byte of their CSI or SS3 sequence. The keypad's
+// Enter acts as Enter.
 uint8_t FinalKey(char final) {
-  switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return kHome;
-    case 'F': return kEnd;
-    case 'P': case 'Q': case 'R': case 'S': return static_cast<uint8_t>(kF1 + (final - 'P'));
-    default: return 0;
-  }
+  const KeyInfo* key = KeyByFinal(final);
+  if (!key) return 0;
+  return KeypadAsMainKey(key->code, true);
 }
 
 // The key of a key event report, by the code point it carries; 0 for none.
 uint8_t CodePointKey(int codePoint, bool& shift) {
-  switch (codePoint) {
-    case 27: return kEscape;
-    case 57441: return kLeftShift;
-    case 57447: return kRightShift;
-    case 57414: return kEnter;  // keypad Enter
-    case 57361: return kPrintScreen;
-    default: break;
-  }
-  if (codePoint < 0 || codePoint >= static_cast<int>(kCharKeys.size())) return 0;
-  shift = shift || kCharKeys[codePoint].shift;
-  return kCharKeys[codePoint].code;
+  if (const KeyInfo* key = KeyByCodePoint(codePoint)) return KeypadAsMainKey(key->code, true);
+  if (codePoint < 0 || codePoint > 0x7F) return 0;
+  const TypedKey typed = KeyTyping(static_cast<unsigned char>(codePoint));
+  shift = shift || typed.shift;
+  return typed.code;
 }
 
 void DecodeCsi(KeyDecoder& decoder, std::string_view params, char final,
@@ -174,9 +95,9 @@ void DecodeCsi(KeyDecoder& decoder, std::string_view params, char final,
     }
     code = CodePointKey(f.number[0], shift);
   } else if (final == 'Z') {  // back tab
-    code = kTab;
+    code = KeyTyping('\t').code;
     shift = true;
-  } else {
+  } else if (final != 'M') {  // CSI M starts a mouse report
     code = final == '~' ? TildeKey(f.number[0]) : FinalKey(final);
   }
   if (code != 0) out.push_back({code, shift, release});
@@ -188,12 +109,12 @@ size_t DecodeEscape(KeyDecoder& decoder, std::string_view s, std::vector<KeyPres
   if (s.size() < 2) return 0;
   const char kind = s[1];
   if (kind == static_cast<char>(kEsc)) {  // ESC ESC: the first is the Escape key
-    out.push_back({kEscape, false});
+    out.push_back({KeyEscape, false});
     return 1;
   }
   if (kind == 'O') {  // SS3: application-mode cursor keys, F1 to F4, keypad Enter
     if (s.size() < 3) return 0;
-    const uint8_t code = s[2] == 'M' ? kEnter : FinalKey(s[2]);
+    const uint8_t code = FinalKey(s[2]);
     if (code != 0) out.push_back({code, false});
     return 3;
   }
@@ -204,7 +125,7 @@ size_t DecodeEscape(KeyDecoder& decoder, std::string_view s, std::vector<KeyPres
   if (s.size() < 3) return 0;
   if (s[2] == '[') {  // the Linux console's F1 to F5: ESC [ [ A to E
     if (s.size() < 4) return 0;
-    if (s[3] >= 'A' && s[3] <= 'E') out.push_back({static_cast<uint8_t>(kF1 + (s[3] - 'A')), false});
+    if (s[3] >= 'A' && s[3] <= 'E') out.push_back({KeyByUsage(kF1Usage + (s[3] - 'A'))->code, false});
     return 4;
   }
   size_t j = 2;
@@ -245,7 +166,7 @@ void ExpireEscape(KeyDecoder& decoder, int32_t now, std::vector<KeyPress>& out) 
   if (decoder.pending.empty() || Elapsed(now, decoder.pendingSince) < kEscapeTimeout) return;
   const std::string rest = decoder.pending.substr(1);
   decoder.pending.clear();
-  out.push_back({kEscape, false});
+  out.push_back({KeyEscape, false});
   DecodeKeys(decoder, rest, now, out);
 }
 

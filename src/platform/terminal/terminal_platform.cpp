@@ -6,6 +6,7 @@
 #include <string_view>
 #include <thread>
 
+#include "input/keys.h"
 #include "platform/buffered_platform.h"
 #include "platform/host.h"
 #include "platform/terminal/key_decoder.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kModeWidth = 640;
 constexpr int kModeHeight = 350;
-constexpr uint8_t kLeftShift = 42;
 // How long a yield waits for a key when none is there: the screens' loops poll on
 // every pass, and this keeps a waiting screen from spinning a core. When the engine
 // names the tick it next has work at, a yield waits up to then, but no longer than the
@@ -146,7 +146,7 @@ class TerminalPlatform final : public BufferedPlatform {
         else HoldKey(hold_, press.code, now);
       } else if (!press.release) {
         PressKey(hold_, press.code, now);
-        if (press.shift) PressKey(hold_, kLeftShift, now);
+        if (press.shift) PressKey(hold_, KeyLeftShift, now);
       }
     }
     presses_.clear();

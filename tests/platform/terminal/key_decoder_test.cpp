@@ -58,6 +58,18 @@ TEST(KeyDecoder, SingleKeysBySequence) {
   }
 }
 
+// A terminal sends the character a key types in the user's layout, so letter commands
+// follow the letter: on AZERTY the key where US has W types "z", on Dvorak ",". Letters
+// beyond ASCII (UTF-8 bytes, or their code points in key event reports) are no key.
+TEST(KeyDecoder, LettersFollowTheCharacterTyped) {
+  EXPECT_EQ(Decode("z"), One(44));
+  EXPECT_EQ(Decode(","), One(51));
+  EXPECT_EQ(Decode("W"), One(17, true));
+  EXPECT_EQ(Decode("\xc3\xa9\xc3\x9f"), std::vector<KeyPress>{});
+  EXPECT_EQ(Decode("\x1b[122u"), One(44));
+  EXPECT_EQ(Decode("\x1b[233u"), std::vector<KeyPress>{});
+}
+
 TEST(KeyDecoder, SeveralKeysInOneRead) {
   const std::vector<KeyPress> want = {{200}, {208, true}, {16}, {28}};
   EXPECT_EQ(Decode("\x1b[A\x1b[1;2Bq\r"), want);

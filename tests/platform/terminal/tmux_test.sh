@@ -10,7 +10,8 @@ if ! command -v tmux >/dev/null; then
   echo "SKIP: tmux is not installed"
   exit 77
 fi
-if ! "$kelmo" --help 2>&1 | grep -q -- --terminal; then
+# The whole help is read first: grep -q leaving early would end the player with SIGPIPE.
+if ! grep -q -- --terminal <<<"$("$kelmo" --help 2>&1)"; then
   echo "SKIP: the player has no --terminal option"
   exit 77
 fi
@@ -113,6 +114,13 @@ step() {
 start 100 30 COLORTERM=truecolor
 wait_for "Pick a command:"
 pane -e | grep -qF $'\e[38;2;255;255;255m\e[48;2;0;0;128m' || fail "no 24-bit white on blue"
+# Letter commands follow the character typed: what the key at US W's place types on
+# Dvorak (","), AZERTY ("z") and QWERTZ ("w", the same), and letters of those layouts
+# beyond ASCII, do nothing on the title screen; "w" opens the selector.
+key -l ',zé§ß'
+sleep 0.3
+pane | grep -qF "Pick a command:" || fail "a layout's characters left the title screen"
+pane | grep -qF "World Files" && fail "a character other than w opened the file selector"
 key w
 wait_for "World Files"
 key Enter

@@ -1,11 +1,13 @@
-#include "platform/hid_keys.h"
+#include "input/keys.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace kelmo {
 namespace {
 
-TEST(HidKeys, EveryKeyTheApplicationReadsAndTheOrdinaryOnes) {
+TEST(Keys, EveryKeyTheApplicationReadsAndTheOrdinaryOnes) {
   const struct {
     int usage;
     int code;
@@ -21,7 +23,7 @@ TEST(HidKeys, EveryKeyTheApplicationReadsAndTheOrdinaryOnes) {
 }
 
 // Browser key names reach the same codes through their HID usage.
-TEST(HidKeys, BrowserKeyNames) {
+TEST(Keys, BrowserKeyNames) {
   const struct {
     const char* name;
     int code;
@@ -35,6 +37,30 @@ TEST(HidKeys, BrowserKeyNames) {
       {"", 0},            {"Unidentified", 0}, {"keyw", 0},       {"KeyW ", 0},    {"AudioVolumeUp", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(DirectInputCodeFromHidUsage(HidUsageFromKeyName(c.name)), c.code) << c.name;
+}
+
+// The table's own consistency: one row per HID usage, one DirectInput code per key (the
+// two keys that carry the backslash share one), and every script name reads back.
+TEST(Keys, OneRowPerKeyAndNamesReadBack) {
+  std::set<int> usages, codes;
+  for (const KeyInfo& k : AllKeys()) {
+    EXPECT_TRUE(usages.insert(k.usage).second) << int(k.usage);
+    EXPECT_TRUE(codes.insert(k.code).second || k.code == 43) << int(k.code);
+    if (!k.scriptName.empty()) {
+      EXPECT_EQ(KeyNameByCode(KeyCodeByName(k.scriptName)), k.scriptName);
+    }
+  }
+}
+
+TEST(Keys, KeypadActsAsTheMainKeys) {
+  EXPECT_EQ(KeypadAsMainKey(156, true), KeyEnter);
+  EXPECT_EQ(KeypadAsMainKey(72, false), KeyUp);
+  EXPECT_EQ(KeypadAsMainKey(80, false), KeyDown);
+  EXPECT_EQ(KeypadAsMainKey(75, false), KeyLeft);
+  EXPECT_EQ(KeypadAsMainKey(77, false), KeyRight);
+  EXPECT_EQ(KeypadAsMainKey(72, true), 72);  // with Num Lock on the keypad types digits
+  EXPECT_EQ(KeypadAsMainKey(71, false), 71);
+  EXPECT_EQ(KeypadAsMainKey(KeyW, false), KeyW);
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#include "platform/sdl/sdl_gamepad.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "input/keys.h"
+
+namespace kelmo {
+namespace {
+
+struct ButtonKey {
+  SDL_GameControllerButton button;
+  uint8_t code;
+};
+
+constexpr ButtonKey kButtonKeys[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyRight},
+    {SDL_CONTROLLER_BUTTON_A, KeyLeftShift},    {SDL_CONTROLLER_BUTTON_START, KeyEnter},
+    {SDL_CONTROLLER_BUTTON_BACK, KeyEscape},    {SDL_CONTROLLER_BUTTON_Y, KeyY},
+    {SDL_CONTROLLER_BUTTON_B, KeyN},          {SDL_CONTROLLER_BUTTON_X, KeyP},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyW},
+};
+
+// The keys every open pad holds now.
+bool ReadPads(Gamepads& pads) {
+  uint8_t held[256]{};
+  for (SDL_GameController* pad : pads.open) {
+    for (const ButtonKey& b : kButtonKeys)
+      if (SDL_GameControllerGetButton(pad, b.button) != 0) held[b.code] = 128;
+    const int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+    const int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+    // The way the stick leans most, once it leans past the dead zone.
+    if (std::max(std::abs(x), std::abs(y)) >= kStickDeadZone) {
+      if (std::abs(x) > std::abs(y))
+        held[x > 0 ? KeyRight : KeyLeft] = 128;
+      else
+        held[y > 0 ? KeyDown : KeyUp] = 128;
+    }
+  }
+  if (std::memcmp(held, pads.held, sizeof held) == 0) return false;
+  std::memcpy(pads.held, held, sizeof held);
+  return true;
+}
+
+}  // namespace
+
+void OpenGamepads(Gamepads& pads) {
+  if (!pads.started) pads.started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+void CloseGamepads(Gamepads& pads) {
+  for (SDL_GameController* pad : pads.open) SDL_GameControllerClose(pad);
+  pads.open.clear();
+  std::fill(std::begin(pads.held), std::end(pads.held), 0);
+  if (pads.started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  pads.started = false;
+}
+
+bool HandleGamepadEvent(Gamepads& pads, const SDL_Event& event) {
+  if (!pads.started) return false;
+  switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+        // A pad announced twice is opened once.
+        if (std::find(pads.open.begin(), pads.open.end(), pad) == pads.open.end())
+          pads.open.push_back(pad);
+        else
+          SDL_GameControllerClose(pad);
+      }
+      return ReadPads(pads);
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = pads.open.begin(); it != pads.open.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == event.cdevice.which) {
+          SDL_GameControllerClose(*it);
+          pads.open.erase(it);
+          break;
+        }
+      }
+      return ReadPads(pads);
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: return ReadPads(pads);
+    default: return false;
+  }
+}
+
+}  // namespace kelmo

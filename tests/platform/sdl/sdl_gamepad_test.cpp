@@ -1,0 +1,139 @@
+#ifdef KELMO_TEST_WITH_SDL
+// The window's gamepads, driven through SDL's virtual joystick interface. Needs a display
+// (the e2e.sdl_gamepad test runs it under Xvfb); without one it is skipped.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "input/keys.h"
+#include "platform/sdl/sdl_gamepad.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace kelmo {
+namespace {
+
+class SdlGamepad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    std::string error;
+    platform_ = MakeSdlPlatform(true, error);
+    ASSERT_TRUE(platform_) << error;
+    ASSERT_TRUE(platform_->CreateDisplayObject());
+    ASSERT_TRUE(platform_->SetMode(640, 350, 32));
+    ASSERT_TRUE(platform_->CreateInput());
+    ASSERT_TRUE(platform_->OpenKeyboard());
+  }
+  void TearDown() override {
+    if (!platform_) return;
+    Detach();
+    platform_->CloseKeyboard();
+    platform_->RestoreMode();
+    platform_.reset();
+  }
+
+  // Plugs in a virtual pad with every button and axis of a game controller.
+  void Attach() {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    device_ = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(device_, 0) << SDL_GetError();
+    joystick_ = SDL_JoystickOpen(device_);
+    ASSERT_NE(joystick_, nullptr) << SDL_GetError();
+  }
+  void Detach() {
+    if (joystick_) SDL_JoystickClose(joystick_);
+    if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
+    joystick_ = nullptr;
+    device_ = -1;
+  }
+  void Button(SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+  }
+  void Axis(SDL_GameControllerAxis axis, int value) {
+    SDL_JoystickSetVirtualAxis(joystick_, axis, static_cast<Sint16>(value));
+  }
+
+  // Yields (as the engine's loops do) until the keys read satisfy `want`, or gives up.
+  bool KeysBecome(const std::function<bool(const uint8_t*)>& want) {
+    uint8_t keys[256];
+    for (int i = 0; i < 500; ++i) {
+      platform_->Yield();
+      platform_->ReadKeyboard(keys);
+      if (want(keys)) return true;
+      SDL_Delay(2);
+    }
+    return false;
+  }
+  bool Held(std::initializer_list<uint8_t> codes) {
+    return KeysBecome([&](const uint8_t* keys) {
+      int count = 0;
+      for (int code = 0; code < 256; ++code) count += keys[code] != 0;
+      for (uint8_t code : codes)
+        if (keys[code] == 0) return false;
+      return count == static_cast<int>(codes.size());
+    });
+  }
+
+  std::unique_ptr<Platform> platform_;
+  int device_ = -1;
+  SDL_Joystick* joystick_ = nullptr;
+};
+
+TEST_F(SdlGamepad, ButtonsAndStickHoldTheKeys) {
+  Attach();  // plugged in while the window runs
+  EXPECT_TRUE(Held({}));
+  const struct {
+    SDL_GameControllerButton button;
+    uint8_t code;
+  } buttons[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyDown},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyRight},
+      {SDL_CONTROLLER_BUTTON_START, KeyEnter},    {SDL_CONTROLLER_BUTTON_BACK, KeyEscape},
+      {SDL_CONTROLLER_BUTTON_Y, KeyY},            {SDL_CONTROLLER_BUTTON_B, KeyN},
+      {SDL_CONTROLLER_BUTTON_X, KeyP},            {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyW},
+      {SDL_CONTROLLER_BUTTON_A, KeyLeftShift},
+  };
+  for (const auto& b : buttons) {
+    Button(b.button, true);
+    EXPECT_TRUE(Held({b.code})) << b.button;
+    Button(b.button, false);
+    EXPECT_TRUE(Held({})) << b.button;
+  }
+  // South + a direction fires: Shift and the arrow together.
+  Button(SDL_CONTROLLER_BUTTON_A, true);
+  Axis(SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  EXPECT_TRUE(Held({KeyLeftShift, KeyRight}));
+  Button(SDL_CONTROLLER_BUTTON_A, false);
+  // Inside the dead zone the stick holds nothing.
+  Axis(SDL_CONTROLLER_AXIS_LEFTX, kStickDeadZone - 1000);
+  EXPECT_TRUE(Held({}));
+  Axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);
+  EXPECT_TRUE(Held({KeyUp}));  // leaning more up than right
+  Axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  EXPECT_TRUE(Held({}));
+}
+
+TEST_F(SdlGamepad, UnpluggingLetsGoOfWhatThePadHeld) {
+  Attach();
+  Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+  ASSERT_TRUE(Held({KeyRight}));
+  Detach();
+  EXPECT_TRUE(Held({}));
+  Attach();  // and a pad plugged in again works
+  Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  EXPECT_TRUE(Held({KeyDown}));
+}
+
+}  // namespace
+}  // namespace kelmo
+#endif

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The Windows ZIP: made by CPack from the build folder, it holds the two programs, the
+# font, the demo world, and the README and the licence with Windows line ends; the
+# programs import only the system's DLLs; unpacked, the player plays the demo scripts as
+# the native build does.
+# Usage: zip_test.sh BUILD NATIVE_BUILD_DIR
+set -u
+build=$1
+native=$2
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "FAIL: $*"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$build" && cpack -G ZIP -B "$work" >/dev/null) || fail "cpack"
+zip=$(ls "$work"/kelmo-*-windows-x86_64.zip 2>/dev/null)
+[ -f "$zip" ] || fail "no kelmo-VERSION-windows-x86_64.zip"
+folder=$(basename "$zip" .zip)
+listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
+expected=""
+for f in LICENSE.txt MODE437.cpi README.txt demo.zzt kelmo-world.exe kelmo.exe; do expected+="$folder/$f "; done
+[ "$listed" = "$expected" ] || fail "the ZIP holds $listed"
+unzip -q "$zip" -d "$work" || fail "unzip"
+for text in README.txt LICENSE.txt; do
+  [ -s "$work/$folder/$text" ] || fail "$text is empty"
+  lf=$(grep -c $'[^\r]$\|^$' "$work/$folder/$text")
+  [ "$lf" -eq 0 ] || fail "$text has $lf lines without a Windows line end"
+done
+for exe in kelmo.exe kelmo-world.exe; do
+  dlls=$(x86_64-w64-mingw32-objdump -p "$work/$folder/$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
+  for dll in $dlls; do
+    case $dll in
+      ADVAPI32.DLL|DDRAW.DLL|DINPUT.DLL|GDI32.DLL|KERNEL32.DLL|MSVCRT.DLL|SHELL32.DLL|USER32.DLL|WINMM.DLL) ;;
+      *) fail "$exe imports $dll, not a system DLL" ;;
+    esac
+  done
+done
+bash "$here/headless_compare.sh" "$work/$folder/kelmo.exe" "$native"
