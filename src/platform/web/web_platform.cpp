@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "capture/recent_pictures.h"
-#include "input/keys.h"
+#include "platform/keys.h"
 #include "platform/buffered_platform.h"
 #include "platform/web/web_bridge.h"
 #include "shell/shell.h"
