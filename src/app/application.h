@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "input/keys.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace kelmo {

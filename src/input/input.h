@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "input/keys.h"
+#include "platform/keys.h"
 
 namespace kelmo {
 

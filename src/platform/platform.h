@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "input/keys.h"  // kPrintScreenKey, which the backends keep from the engine
+#include "platform/keys.h"  // kPrintScreenKey, which the backends keep from the engine
 #include "platform/surface.h"
 
 namespace kelmo {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input/keys.h"  // the key names scripts use
+#include "platform/keys.h"  // the key names scripts use
 
 namespace kelmo {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "input/keys.h"
+#include "platform/keys.h"
 
 namespace kelmo {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "input/keys.h"
+#include "platform/keys.h"
 
 namespace kelmo {
 

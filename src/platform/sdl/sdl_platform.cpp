@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "input/keys.h"
+#include "platform/keys.h"
 #include "platform/buffered_platform.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_keys.h"

@@ -1,6 +1,6 @@
 #include "platform/terminal/key_decoder.h"
 
-#include "input/keys.h"
+#include "platform/keys.h"
 
 namespace kelmo {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <thread>
 
-#include "input/keys.h"
+#include "platform/keys.h"
 #include "platform/buffered_platform.h"
 #include "platform/host.h"
 #include "platform/terminal/key_decoder.h"

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "input/keys.h"
 #include "platform/buffered_platform.h"
 #include "platform/changed_rows.h"
+#include "platform/keys.h"
 #include "platform/web/web_bridge.h"
 
 namespace kelmo {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "input/keys.h"
+#include "platform/keys.h"
 #include "platform/sdl/sdl_gamepad.h"
 #include "platform/sdl/sdl_platform.h"
 

@@ -1,4 +1,4 @@
-#include "input/keys.h"
+#include "platform/keys.h"
 
 #include <array>
 #include <cctype>

@@ -1,5 +1,5 @@
-// The page writes no PNG files: its replays run with the files of `png` lines off, and it
-// saves the pictures it is asked for through the browser (share.js).
+// A build without zlib (the page) writes no PNG files: its replays run with the files of
+// `png` lines off, and the page saves the pictures it is asked for through the browser.
 #include "capture/png_writer.h"
 
 namespace kelmo {
