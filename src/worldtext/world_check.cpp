@@ -271,31 +271,19 @@ class Checker {
         return Finish();
       }
     } else {
-      try {
-        record_ = ParseWorldSource(std::string(bytes_.begin(), bytes_.end()), &source);
-      } catch (const SourceError& e) {
-        AddSourceError(e);
+      if (!Reported([&] { record_ = ParseWorldSource(std::string(bytes_.begin(), bytes_.end()), &source); }))
         return Finish();
-      } catch (const std::exception& e) {
-        Add(true, {path_}, e.what());
-        return Finish();
-      }
     }
     places_.emplace(path_, record_, worldFile ? nullptr : &source);
 
     const bool loadable = CheckStructure();
     if (!worldFile) {
       if (!loadable) return Finish();
-      try {
-        CheckBoardSizes(record_, source);
-        compiled = WriteWorldFile(record_);
-      } catch (const SourceError& e) {
-        AddSourceError(e);
+      if (!Reported([&] {
+            CheckBoardSizes(record_, source);
+            compiled = WriteWorldFile(record_);
+          }))
         return Finish();
-      } catch (const std::exception& e) {
-        Add(true, {path_}, e.what());
-        return Finish();
-      }
     }
     const std::vector<uint8_t>& file = worldFile ? bytes_ : compiled;
     const int16_t code = LoadWorldBytes(file.data(), file.size());
@@ -323,6 +311,20 @@ class Checker {
 
   void Add(bool error, const Where& where, std::string text) {
     pending_.push_back({Finding{error, where.text, std::move(text)}, where.order});
+  }
+
+  // Runs `read`; a mistake it throws becomes an error. False when it threw.
+  template <typename Read>
+  bool Reported(Read&& read) {
+    try {
+      read();
+      return true;
+    } catch (const SourceError& e) {
+      AddSourceError(e);
+    } catch (const std::exception& e) {
+      Add(true, {path_}, e.what());
+    }
+    return false;
   }
 
   void AddSourceError(const SourceError& e) {
