@@ -45,7 +45,7 @@ bool SetStart(Options& o, std::string_view value) {
   return true;
 }
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"--windowed", "", "",
      "open a resizable window instead of filling the screen\n"
      "(Alt+Enter switches between the two while playing)",
@@ -168,9 +168,9 @@ std::string Written(std::string_view name, std::string_view argument) {
   return argument.empty() ? std::string(name) : std::string(name) + " " + std::string(argument);
 }
 
-const OptionSpec* FindOption(std::string_view arg) {
-  for (const OptionSpec& spec : kOptions)
-    if (arg == spec.name || (!spec.alias.empty() && arg == spec.alias)) return &spec;
+const OptionEntry* FindOption(std::string_view arg) {
+  for (const OptionEntry& entry : kOptions)
+    if (arg == entry.name || (!entry.alias.empty() && arg == entry.alias)) return &entry;
   return nullptr;
 }
 
@@ -182,9 +182,9 @@ std::string BrokenRule(const std::vector<std::string_view>& given, const Options
       if (g == name) return true;
     return false;
   };
-  for (const OptionSpec& spec : kOptions) {
-    if (!isGiven(spec.name)) continue;
-    for (const OptionRule& rule : spec.rules) {
+  for (const OptionEntry& entry : kOptions) {
+    if (!isGiven(entry.name)) continue;
+    for (const OptionRule& rule : entry.rules) {
       if (rule.kind == Kind::None || isGiven(rule.other) == (rule.kind == Kind::Needs)) continue;
       std::string message(rule.message);
       if (rule.other == kWorldArgument) message += " '" + o.worldPath + "'";
@@ -196,14 +196,14 @@ std::string BrokenRule(const std::vector<std::string_view>& given, const Options
 
 }  // namespace
 
-std::span<const OptionSpec> OptionTable() { return kOptions; }
+std::span<const OptionEntry> OptionTable() { return kOptions; }
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
   std::vector<std::string_view> given;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    const OptionSpec* spec = FindOption(arg);
-    if (spec == nullptr) {
+    const OptionEntry* entry = FindOption(arg);
+    if (entry == nullptr) {
       if (arg.starts_with("-")) {
         error = "unknown option '" + std::string(arg) + "'";
       } else if (!o.worldPath.empty()) {
@@ -215,20 +215,20 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
       return false;
     }
     std::string_view value;
-    if (!spec->argument.empty()) {
+    if (!entry->argument.empty()) {
       if (i + 1 >= argc) {
-        error = spec->badValue;
+        error = entry->badValue;
         return false;
       }
       value = argv[++i];
     }
-    if (!spec->set(o, value)) {
-      error = spec->badValue;
+    if (!entry->set(o, value)) {
+      error = entry->badValue;
       if (!value.empty()) error += ", not '" + std::string(value) + "'";
       return false;
     }
     if (o.shows != Options::Shows::Nothing) return true;
-    given.push_back(spec->name);
+    given.push_back(entry->name);
   }
   error = BrokenRule(given, o);
   if (!error.empty()) return false;
@@ -246,11 +246,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
 
 std::string HelpText() {
   std::string text = kHelpStart;
-  for (const OptionSpec& spec : kOptions) {
-    text += HelpEntry("  " + Written(spec.name, spec.argument), kHelpColumn, kHelpColumn, spec.help);
-    if (!spec.listsScriptCommands) continue;
+  for (const OptionEntry& entry : kOptions) {
+    text += HelpEntry("  " + Written(entry.name, entry.argument), kHelpColumn, kHelpColumn, entry.help);
+    if (!entry.listsScriptCommands) continue;
     const std::string indent(kHelpColumn + 2, ' ');
-    for (const ScriptCommandSpec& command : ScriptCommandTable())
+    for (const ScriptCommandEntry& command : ScriptCommandTable())
       text += indent + HelpEntry(Written(command.name, command.argument), kScriptHelpColumn - 2,
                                  kHelpColumn + kScriptHelpColumn, command.help);
     text += HelpEntry("", kHelpColumn, kHelpColumn, kScriptKeysHelp);

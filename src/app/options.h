@@ -47,7 +47,7 @@ struct OptionRule {
   std::string_view message;  // the usage error when broken; a rule on WORLD adds its name
 };
 
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;      // "--dir"
   std::string_view alias;     // another spelling ("-h"), or empty
   std::string_view argument;  // the argument's name in the help ("FOLDER"); empty for a flag
@@ -60,7 +60,7 @@ struct OptionSpec {
   bool listsScriptCommands = false;  // the script commands and their keys follow the help text
 };
 
-std::span<const OptionSpec> OptionTable();
+std::span<const OptionEntry> OptionTable();
 
 // Reads the command line into `o`. False with the usage error in `error` when it is wrong;
 // a --help or --version stops the reading, with o.shows telling which.

@@ -85,11 +85,11 @@ TEST(Options, EveryOptionIsInTheHelpTheManualAndTheReadme) {
   const std::string table = Section(SourceFile("README.md"), "## Command line", "**");
   ASSERT_FALSE(manual.empty());
   ASSERT_FALSE(table.empty());
-  for (const OptionSpec& spec : OptionTable()) {
-    const std::string name(spec.name);
-    const std::string written = spec.argument.empty() ? name : name + " " + std::string(spec.argument);
+  for (const OptionEntry& entry : OptionTable()) {
+    const std::string name(entry.name);
+    const std::string written = entry.argument.empty() ? name : name + " " + std::string(entry.argument);
     EXPECT_NE(help.find("  " + written + " "), std::string::npos) << written;
-    EXPECT_TRUE(ManualDescribes(manual, "OPTIONS", spec.name, spec.argument)) << written;
+    EXPECT_TRUE(ManualDescribes(manual, "OPTIONS", entry.name, entry.argument)) << written;
     EXPECT_TRUE(InTableRow(table, written)) << written;
   }
 }

@@ -90,7 +90,7 @@ TEST(Script, EveryCommandIsInTheManualAndTheReadme) {
   const std::string manual = SourceFile("packaging/kelmo.6.in");
   const std::string readme = Section(SourceFile("README.md"), "**Automation mode.**", "```");
   ASSERT_FALSE(readme.empty());
-  for (const ScriptCommandSpec& command : ScriptCommandTable()) {
+  for (const ScriptCommandEntry& command : ScriptCommandTable()) {
     const std::string written =
         command.argument.empty() ? std::string(command.name) : std::string(command.name) + " " + std::string(command.argument);
     EXPECT_TRUE(ManualDescribes(manual, "AUTOMATION MODE", command.name, command.argument)) << written;

@@ -107,7 +107,7 @@ std::string ReadPath(const ScriptLineWords& w, ScriptOp op) {
   return {};
 }
 
-constexpr ScriptCommandSpec kScriptCommands[] = {
+constexpr ScriptCommandEntry kScriptCommands[] = {
     {"seed", "N", "seed the random generator with N (first command\nonly; wins over --seed)",
      [](const ScriptLineWords& w) -> std::string {
        double seed = 0;
@@ -180,14 +180,14 @@ std::string ParseLine(std::string_view line, int lineNumber, bool& sawCommand, s
   ScriptLineWords w{line, SplitWords(line), lineNumber, false, &out};
   if (w.words.empty()) return {};
   w.first = !std::exchange(sawCommand, true);
-  for (const ScriptCommandSpec& spec : kScriptCommands)
-    if (w.words[0] == spec.name) return spec.read(w);
+  for (const ScriptCommandEntry& entry : kScriptCommands)
+    if (w.words[0] == entry.name) return entry.read(w);
   return "unknown command \"" + std::string(w.words[0]) + "\"";
 }
 
 }  // namespace
 
-std::span<const ScriptCommandSpec> ScriptCommandTable() { return kScriptCommands; }
+std::span<const ScriptCommandEntry> ScriptCommandTable() { return kScriptCommands; }
 
 ScriptLine ReadScriptLine(std::istream& in, std::string& line) {
   line.clear();

@@ -32,7 +32,7 @@ struct ParsedScript {
 struct ScriptLineWords;
 
 // A command of the script: the one place that names it, reads it and documents it.
-struct ScriptCommandSpec {
+struct ScriptCommandEntry {
   std::string_view name;      // "wait"
   std::string_view argument;  // its argument's name in the help ("MS"); empty when it takes none
   std::string_view help;      // the help text, lines separated by '\n'
@@ -40,7 +40,7 @@ struct ScriptCommandSpec {
   std::string (*read)(const ScriptLineWords& line);
 };
 
-std::span<const ScriptCommandSpec> ScriptCommandTable();
+std::span<const ScriptCommandEntry> ScriptCommandTable();
 
 // What the help says of the KEY the commands take and of the script's end.
 inline constexpr std::string_view kScriptKeysHelp =
