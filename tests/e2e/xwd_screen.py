@@ -7,21 +7,11 @@ shows: cell (61, 2) is blue, cell (64, 2) grey paper, and the "K" at cell (68, 2
 black ink on grey. "row R [C0 C1]" prints a digest of the cells C0 to C1 of row R (by
 default the sidebar's, 62 to 80).
 """
-import hashlib, struct, sys
+import hashlib, sys
+from xwd import xwd_reader
 path, wx, wy, ww, wh = sys.argv[1], *map(int, sys.argv[2:6])
 what = sys.argv[6:]
-data = open(path, 'rb').read()
-h = struct.unpack('>25I', data[:100])
-header_size, byte_order, bpp, line, ncolors = h[0], h[7], h[11], h[12], h[19]
-masks = h[14:17]
-start = header_size + ncolors * 12
-order = '<I' if byte_order == 0 else '>I'
-def channel(v, m):
-    shift = (m & -m).bit_length() - 1
-    return (v & m) >> shift
-def pixel(x, y):
-    v = struct.unpack_from(order, data, start + y * line + x * (bpp // 8))[0]
-    return tuple(channel(v, m) for m in masks)
+pixel = xwd_reader(path)
 # The 640 x 350 picture fills the largest 4:3 rectangle of the window.
 tw = min(ww, wh * 4 // 3); th = tw * 3 // 4
 tx = wx + (ww - tw) // 2; ty = wy + (wh - th) // 2

@@ -322,15 +322,8 @@ describe('the page as an app', () => {
       assert.ok(Number.isInteger(box.x) && Number.isInteger(box.y), `the picture starts at ${box.x}, ${box.y}`);
       const shot = await page.screenshot({clip: box, encoding: 'base64'});
       return page.evaluate(async (shot, factor) => {
-        const image = new Image();
-        image.src = 'data:image/png;base64,' + shot;
-        await image.decode();
-        const c = document.createElement('canvas');
-        c.width = image.width;
-        c.height = image.height;
-        const g = c.getContext('2d');
-        g.drawImage(image, 0, 0);
-        const got = g.getImageData(0, 0, c.width, c.height).data;
+        const c = await window.kelmoDecodePng(shot);
+        const got = c.data;
         const canvas = document.getElementById('screen');
         const want = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
         const lineMatches = (y, source) => {

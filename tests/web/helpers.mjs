@@ -158,16 +158,16 @@ export function recordPuts() {
 }
 
 // Reads the reference pictures (PNG files of folder `refs`) into the page, with
-// kelmoDiff(name, x0, y0, x1, y1): the pixels of the canvas that differ from one inside a
-// rectangle (-1 when the sizes differ), kelmoCell(name, from, at): whether the canvas shows
-// at cell `at` what the picture shows at cell `from`, and kelmoFind(name, from, row): the
-// column of `row` that shows it, or 0. They come from here, not from the server, so that
-// they load with the server stopped too.
+// kelmoDecodePng(base64): the pixels of a PNG file; kelmoDiff(name, x0, y0, x1, y1): the
+// pixels of the canvas that differ from one inside a rectangle (-1 when the sizes differ);
+// kelmoCell(name, from, at): whether the canvas shows at cell `at` what the picture shows
+// at cell `from`; and kelmoFind(name, from, row): the column of `row` that shows it, or 0.
+// They come from here, not from the server, so that they load with the server stopped too.
 export async function loadReferences(page, refs, names) {
   const pictures = names.map((name) => [name, fs.readFileSync(path.join(refs, name)).toString('base64')]);
   await page.evaluate(async (pictures) => {
-    window.kelmoRefs = window.kelmoRefs || {};
-    for (const [name, data] of pictures) {
+    // The pixels of a PNG file given in base64.
+    window.kelmoDecodePng = async (data) => {
       const image = new Image();
       image.src = 'data:image/png;base64,' + data;
       await image.decode();
@@ -176,8 +176,10 @@ export async function loadReferences(page, refs, names) {
       c.height = image.height;
       const g = c.getContext('2d');
       g.drawImage(image, 0, 0);
-      window.kelmoRefs[name] = g.getImageData(0, 0, c.width, c.height);
-    }
+      return g.getImageData(0, 0, c.width, c.height);
+    };
+    window.kelmoRefs = window.kelmoRefs || {};
+    for (const [name, data] of pictures) window.kelmoRefs[name] = await window.kelmoDecodePng(data);
     const shown = () => {
       const canvas = document.getElementById('screen');
       return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);

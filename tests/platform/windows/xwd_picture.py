@@ -6,21 +6,9 @@ X Y: the picture's top left pixel on the screen. "digest" prints a digest of the
 cells C0..C1 x R0..R1; "equals" exits 0 when those cells are pixel for pixel those of
 PNG (an 8-bit RGB picture of 640 x 350 as the automation mode writes them).
 """
-import hashlib, struct, sys, zlib
-
-def xwd_reader(path):
-    data = open(path, 'rb').read()
-    h = struct.unpack('>25I', data[:100])
-    header_size, byte_order, bpp, line, ncolors = h[0], h[7], h[11], h[12], h[19]
-    masks = h[14:17]
-    start = header_size + ncolors * 12
-    order = '<I' if byte_order == 0 else '>I'
-    def channel(v, m):
-        return (v & m) >> ((m & -m).bit_length() - 1)
-    def pixel(x, y):
-        v = struct.unpack_from(order, data, start + y * line + x * (bpp // 8))[0]
-        return tuple(channel(v, m) for m in masks)
-    return pixel
+import hashlib, os, struct, sys, zlib
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'e2e'))
+from xwd import xwd_reader  # noqa: E402
 
 def png_reader(path):
     data = open(path, 'rb').read()
