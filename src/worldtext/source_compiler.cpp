@@ -433,7 +433,7 @@ class Compiler {
     const long offset = Number(1, kHeaderRestOffset, kHeaderBytes - 1, "header offset");
     const std::string& s = Arg(2, "hex bytes").text;
     if (s.size() % 2 != 0 || offset + static_cast<long>(s.size() / 2) > kHeaderBytes) {
-      Fail("header bytes must be pairs of hex digits within the 512-byte header");
+      Fail("header bytes must be pairs of hex digits within the " + std::to_string(kHeaderBytes) + "-byte header");
     }
     for (size_t k = 0; k < s.size() / 2; ++k) {
       const int hi = HexDigit(s[2 * k]), lo = HexDigit(s[2 * k + 1]);
@@ -454,7 +454,7 @@ class Compiler {
 
   void StartBoard() {
     FinishBoard();
-    const long n = Number(1, 0, 255, "board number");
+    const long n = Number(1, 0, layout::kMaxLastBoard, "board number");
     if (n != static_cast<long>(world_.Boards.size())) {
       Fail("board " + std::to_string(n) + " where board " + std::to_string(world_.Boards.size()) +
            " comes next");
@@ -652,7 +652,9 @@ class Compiler {
         text += body;
         text.push_back('\r');
       }
-      if (text.size() > 32767) Fail("a program is longer than 32767 characters");
+      if (text.size() > layout::kMaxProgramLength) {
+        Fail("a program is longer than " + std::to_string(layout::kMaxProgramLength) + " characters");
+      }
     }
     if (!closed) throw SourceError(start, "the program block has no '" + terminator + "' line", 1);
     if (!hex && !closeLast && !text.empty()) text.pop_back();
@@ -751,7 +753,8 @@ void CheckBoardSizes(const WorldRecord& world, const SourcePlaces& places) {
     const size_t bytes = BoardBytes(board);
     if (board.SizeField || bytes <= kMaxBoardBytes) continue;
     throw SourceError(b < places.boards.size() ? places.boards[b].line : 0,
-                      "this board needs " + std::to_string(bytes) + " bytes, more than a board can hold (32767)");
+                      "this board needs " + std::to_string(bytes) + " bytes, more than a board can hold (" +
+                          std::to_string(kMaxBoardBytes) + ")");
   }
 }
 
