@@ -36,6 +36,12 @@ void DrawFrame(int16_t board, int16_t slot) {
   DrawWindowFrame(cr >= 3 ? program.Slice(2, cr) : std::string_view());
 }
 
+bool IsOptionLine(int line) {
+  if (line < 1 || line > gObject.MessageLineCount) return false;
+  const std::string& text = gObject.MessageLines[line];
+  return !text.empty() && text[0] == '!';
+}
+
 void DrawMessageRow(int row, int line) {
   const int count = gObject.MessageLineCount;
   if (line == 0 || line == count + 1) {
@@ -47,7 +53,7 @@ void DrawMessageRow(int row, int line) {
     return;
   }
   const std::string& text = gObject.MessageLines[line];
-  if (!text.empty() && text[0] == '!') {
+  if (IsOptionLine(line)) {
     const size_t semicolon = text.find(';');
     const std::string shown = semicolon == std::string::npos ? text : text.substr(semicolon + 1) + " ";
     DrawString(kWindowTextColumn, row, "  \x10 ", kWindowPointerAttr);
@@ -82,7 +88,9 @@ size_t WindowLineOverflow(std::string_view line) {
 
 void ShowObjectMessage(int16_t board, int16_t slot) {
   DrawFrame(board, slot);
-  int top = 1;
+  int& top = gObject.WindowTop;
+  top = 1;
+  gObject.WindowOpen = true;
   bool redraw = true;
   int32_t stamp = ThePlatform().TickCount();
   while (!KeyHeld(KeyEscape) && !KeyHeld(KeyEnter)) {
@@ -109,6 +117,7 @@ void ShowObjectMessage(int16_t board, int16_t slot) {
     }
   }
 
+  gObject.WindowOpen = false;
   // The keys that scrolled the window are not taps for the next step.
   ForgetTaps();
   const std::string& chosen = gObject.MessageLines[top];
@@ -121,6 +130,15 @@ void ShowObjectMessage(int16_t board, int16_t slot) {
   for (int16_t x = kWindowLeft; x <= kWindowRight; ++x) {
     for (int16_t y = kWindowTop; y <= kWindowBottom; ++y) DrawTile(board, x, y, 0);
   }
+}
+
+bool WindowSelectsOption() { return gObject.WindowOpen && IsOptionLine(gObject.WindowTop); }
+
+int WindowStepsToRow(int row) { return row - kWindowSelectionRow; }
+
+bool WindowShowsOptionAt(int column, int row) {
+  return gObject.WindowOpen && column > kWindowLeft && column < kWindowRight && row >= kWindowFirstRow &&
+         row <= kWindowLastRow && IsOptionLine(gObject.WindowTop + WindowStepsToRow(row));
 }
 
 }  // namespace kelmo

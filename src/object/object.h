@@ -23,6 +23,9 @@ struct ObjectState {
   std::array<uint8_t, kProgramBufferSize> ProgramBuffer{};
   std::array<std::string, kMessageLineSlots> MessageLines{};
   int16_t MessageLineCount = 0;
+  // While the message window is on show: the line in its selection row.
+  bool WindowOpen = false;
+  int WindowTop = 1;
   int16_t CommandBudget = 0;
   // Told each error an object flashes, with the position of its command in the program;
   // nullptr when no one listens (a watched world names the source line).
@@ -142,5 +145,12 @@ void EndTurnSearches();
 void ShowObjectMessage(int16_t board, int16_t slot);
 // How many characters of a gathered line the window cannot show (0 when it fits).
 size_t WindowLineOverflow(std::string_view line);
+// Whether the message window is on show with an option in its selection row.
+bool WindowSelectsOption();
+// Whether the message window on show draws an option in cell (column, row) (1-based, as
+// the screen counts), and how many lines down (negative: up) the window scrolls to bring
+// that option into its selection row.
+bool WindowShowsOptionAt(int column, int row);
+int WindowStepsToRow(int row);
 
 }  // namespace kelmo

@@ -141,5 +141,24 @@ TEST_F(MessageWindowTest, EachKeyPressMovesTheSelectionOneLine) {
   EXPECT_EQ(RowText(top, 13, 10, 2), "L1");
 }
 
+// What the page asks of the window on show, against what the window drew: an option's
+// cell at each row where one is drawn, and the scroll that brings it to the selection row.
+TEST_F(MessageWindowTest, TellsWhereItsOptionsAreDrawn) {
+  const Surface s = Show("Pick one\n!a;Apple\nor\n!b;Bean\n", "wait 200\ntap Down\nwait 300\nscreen w\ndown Escape");
+  EXPECT_FALSE(gObject.WindowOpen);  // closed by Escape
+  EXPECT_FALSE(WindowSelectsOption());
+  EXPECT_FALSE(WindowShowsOptionAt(12, 13));
+  gObject.WindowOpen = true;  // as it was when the picture was taken, the Apple selected
+  EXPECT_TRUE(WindowSelectsOption());
+  for (int row = 1; row <= 25; ++row) {
+    const bool drawn = CellChar(s, 10, row) == 0x10 && CellAttr(s, 10, row) == 28;
+    EXPECT_EQ(WindowShowsOptionAt(12, row), drawn) << row;
+  }
+  EXPECT_TRUE(WindowShowsOptionAt(12, 15));
+  EXPECT_EQ(WindowStepsToRow(15), 2);
+  EXPECT_EQ(WindowStepsToRow(13), 0);
+  for (const int column : {6, 7, 53, 54}) EXPECT_EQ(WindowShowsOptionAt(column, 15), column == 7 || column == 53);
+}
+
 }  // namespace
 }  // namespace kelmo

@@ -20,14 +20,21 @@
     }
   }
 
-  Module.kelmo.screenListeners.push((screen) => {
-    if (screen === Game && !played()) {
-      try {
-        localStorage.setItem(playedKey, '1');
-      } catch (e) {
-        // Without storage the hints come back on the next visit.
-      }
+  // A game counts as played once its screen has stayed on show this long: P on a title
+  // with no world loaded enters the game screen only to leave it at once.
+  const playedAfterMs = 1000;
+  let playing = 0;
+  function markPlayed() {
+    try {
+      localStorage.setItem(playedKey, '1');
+    } catch (e) {
+      // Without storage the hints come back on the next visit.
     }
+  }
+
+  Module.kelmo.screenListeners.push((screen) => {
+    clearTimeout(playing);
+    if (screen === Game && !played()) playing = setTimeout(markPlayed, playedAfterMs);
     line.textContent = played() || screen === Game ? '' : hints[screen] || '';
   });
 })();

@@ -46,7 +46,7 @@ const KelmoKeyMapping = (function () {
   box.id = 'keys-position';
   box.checked = byPosition;
   label.append(box, ' Keys by position');
-  document.getElementById('bar').insertBefore(label, document.getElementById('status'));
+  document.getElementById('menu-items').insertBefore(label, document.getElementById('keep'));
   box.addEventListener('change', () => {
     byPosition = box.checked;
     try {

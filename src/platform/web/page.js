@@ -6,6 +6,7 @@
   const worldFolder = '/worlds';
   const visitFolder = '/visit';
   const appFolder = '/kelmo';
+  const builtInWorld = 'demo.zzt';
   // Larger files cannot be worlds; refusing them keeps the page's memory in bounds.
   const maxWorldBytes = 32 * 1024 * 1024;
   // The page's events as the backend reads them (web_bridge.h).
@@ -137,11 +138,13 @@
     if (kelmo.ready && e.dataTransfer) addWorldFiles(Array.from(e.dataTransfer.files));
   });
 
-  // The world named by ?world= (on this site only), played from a folder that is not kept:
-  // the player keeps it among the worlds only when asked to. The path the player loads it
-  // from, or '' when there is none.
+  // The world the player starts with, as the path it loads it from: the demo, or the world
+  // named by ?world= (on this site only), played from a folder that is not kept (the
+  // player keeps it among the worlds only when asked to); none ('') for an empty ?world=.
   async function fetchStartWorld() {
-    const wanted = new URLSearchParams(location.search).get('world');
+    const query = new URLSearchParams(location.search);
+    if (!query.has('world')) return worldFolder + '/' + builtInWorld;
+    const wanted = query.get('world');
     if (!wanted) return '';
     let url;
     try {
@@ -219,9 +222,9 @@
         resolve();
       });
     });
-    writeWorld('demo.zzt', FS.readFile(appFolder + '/demo.zzt'));
+    writeWorld(builtInWorld, FS.readFile(appFolder + '/' + builtInWorld));
     FS.mkdir(visitFolder);
-    kelmo.worlds = window.KelmoWorlds({Module, folder: worldFolder, builtIn: 'demo.zzt', maxBytes: maxWorldBytes,
+    kelmo.worlds = window.KelmoWorlds({Module, folder: worldFolder, builtIn: builtInWorld, maxBytes: maxWorldBytes,
                                       fileName, persist, setStatus});
     kelmo.ready = true;
     setStatus('');

@@ -7,7 +7,6 @@
 (function () {
   const kelmo = Module.kelmo;
   const canvas = document.getElementById('screen');
-  const bar = document.getElementById('bar');
   const storageName = 'kelmo.touch';
   // A swipe or a keyboard press of an on-screen key holds its key this long: one step.
   const tapMs = 150;
@@ -17,17 +16,22 @@
   const screenPollMs = 100;
 
   // The keys the buttons can give, and what each screen calls them (by the application's
-  // state: 1 title, 2 file selector, 3 quit prompt, 4 game with its message windows, 5
-  // exit-game prompt).
+  // state: 1 title, 2 file selector, 3 quit prompt, 4 game, 5 exit-game prompt), and in a
+  // message window of the game (by what the player's kelmo_web_window tells: 1 a line of
+  // text selected, 2 an option).
   const commandKeys = {Enter: 'Enter', Escape: 'Esc', KeyY: 'Y', KeyN: 'N', KeyP: 'P', KeyW: 'W', KeyQ: 'Q'};
   const yesNo = {KeyY: 'Yes', KeyN: 'No', Escape: 'Back'};
+  const Game = 4;
   const screens = {
     1: {KeyW: 'World', KeyP: 'Play', KeyQ: 'Quit'},
     2: {Enter: 'Open file', Escape: 'Back'},
     3: yesNo,
-    4: {Enter: 'Pick', Escape: 'Title', KeyQ: 'Quit'},
+    4: {Escape: 'Title', KeyQ: 'Quit'},
     5: yesNo,
   };
+  const windowScreens = {1: {Enter: 'Close'}, 2: {Enter: 'Choose', Escape: 'Close'}};
+  // The screens that read the pad and Fire (the title browses its boards with Up and Down).
+  const padScreens = new Set([1, 2, Game]);
   const directions = [['ArrowUp', 'Up', '\u25b2'], ['ArrowLeft', 'Left', '\u25c0'],
                       ['ArrowRight', 'Right', '\u25b6'], ['ArrowDown', 'Down', '\u25bc']];
 
@@ -149,7 +153,39 @@
     });
   }
 
-  // A swipe on the picture: one step of the arrow of its larger direction.
+  // What the message window on show is (0 when none).
+  function windowShown() {
+    return kelmo.running && kelmo.screen === Game ? Module._kelmo_web_window() : 0;
+  }
+
+  // A tap on an option of a message window chooses it: the window scrolls there and takes
+  // Enter, each key a press of its own. `x` and `y` are the tap's place on the picture.
+  function chooseOptionAt(x, y) {
+    const r = canvas.getBoundingClientRect();
+    const px = Math.floor((x - r.left) * canvas.width / r.width);
+    const py = Math.floor((y - r.top) * canvas.height / r.height);
+    const onOption = Module._malloc(4);
+    if (!onOption) return;
+    let steps = 0;
+    let found = false;
+    try {
+      steps = Module._kelmo_web_window_option(px, py, onOption);
+      found = new Int32Array(Module.HEAPU8.buffer, onOption, 1)[0] === 1;
+    } finally {
+      Module._free(onOption);
+    }
+    if (!found) return;
+    const code = steps > 0 ? 'ArrowDown' : 'ArrowUp';
+    for (let i = 0; i < Math.abs(steps); ++i) {
+      kelmo.hold('option tap', code, true);
+      kelmo.hold('option tap', code, false);
+    }
+    kelmo.hold('option tap', 'Enter', true);
+    kelmo.hold('option tap', 'Enter', false);
+  }
+
+  // A swipe on the picture: one step of the arrow of its larger direction. A tap (too
+  // short for a swipe) on an option of a message window chooses it.
   const swipes = new Map();
   canvas.addEventListener('pointerdown', (e) => {
     if (e.pointerType !== 'mouse') swipes.set(e.pointerId, {x: e.clientX, y: e.clientY});
@@ -160,28 +196,38 @@
     swipes.delete(e.pointerId);
     const dx = e.clientX - start.x;
     const dy = e.clientY - start.y;
-    if (e.type === 'pointercancel' || Math.max(Math.abs(dx), Math.abs(dy)) < swipeMinPx) return;
+    if (e.type === 'pointercancel') return;
+    if (Math.max(Math.abs(dx), Math.abs(dy)) < swipeMinPx) {
+      if (windowShown()) chooseOptionAt(start.x, start.y);
+      return;
+    }
     tap('swipe ' + e.pointerId,
         Math.abs(dx) > Math.abs(dy) ? (dx > 0 ? 'ArrowRight' : 'ArrowLeft') : (dy > 0 ? 'ArrowDown' : 'ArrowUp'));
   }
   canvas.addEventListener('pointerup', swipeEnd);
   canvas.addEventListener('pointercancel', swipeEnd);
 
-  // The buttons of the screen on show, named as it names them; all of them while no
-  // screen runs.
-  let shownScreen = -1;
+  // The buttons the screen on show reads, named as it names them; none while no screen
+  // runs (loading, or after the player has ended). The pad and Fire keep their places
+  // when the screen does not read them, so that nothing else moves.
+  let shownScreen = '';
   function showScreen() {
     const screen = kelmo.running ? kelmo.screen : 0;
-    if (screen === shownScreen) return;
-    shownScreen = screen;
-    const names = screens[screen];
+    const inWindow = windowShown();
+    const shown = screen + ' ' + inWindow;
+    if (shown === shownScreen) return;
+    shownScreen = shown;
+    const names = (inWindow ? windowScreens[inWindow] : screens[screen]) || {};
     for (const b of commands) {
       const code = b.dataset.code;
-      const name = names ? names[code] : '';
-      b.hidden = names !== undefined && name === undefined;
+      const name = names[code];
+      b.hidden = name === undefined;
       b.textContent = commandKeys[code] + (name ? ' ' + name : '');
       b.ariaLabel = commandKeys[code] + (name ? ': ' + name : '');
     }
+    pad.classList.toggle('unread', !padScreens.has(screen));
+    fire.classList.toggle('unread', screen !== Game || inWindow !== 0);
+    if (fire.classList.contains('unread') && fireArmed) setArmed(false);
   }
 
   kelmo.screenListeners.push(() => {
@@ -191,14 +237,14 @@
   // Showing the controls, and the button that switches them.
   const toggle = element('button', {type: 'button', id: 'touch-toggle', className: 'control',
                                     textContent: 'Touch controls'});
-  bar.insertBefore(toggle, document.getElementById('status'));
+  document.getElementById('menu-items').insertBefore(toggle, document.getElementById('keep'));
   let screenTimer = 0;
   function show(on) {
     document.body.classList.toggle('touch', on);
     toggle.ariaPressed = String(on);
     clearInterval(screenTimer);
     if (!on) return;
-    shownScreen = -1;
+    shownScreen = '';
     showScreen();
     screenTimer = setInterval(showScreen, screenPollMs);
   }

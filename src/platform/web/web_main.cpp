@@ -26,6 +26,7 @@
 #include "platform/platform.h"
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_platform.h"
+#include "object/object.h"
 #include "shell/shell.h"
 #include "world/listing.h"
 #include "world/loader.h"
@@ -47,6 +48,8 @@ int64_t NowMs() { return static_cast<int64_t>(std::floor(kelmo_web_now())); }
 void RunOn(kelmo::Platform& platform, const std::string& worldPath, bool haveSeed, double seed) {
   kelmo::ResetModuleStates();
   kelmo::RunApplication(platform, {kWorldFolder, worldPath, haveSeed, seed});
+  // A run ended in a message window leaves no window for the page to ask about.
+  kelmo::gObject.WindowOpen = false;
 }
 
 std::string Text(const char* text) { return text ? text : ""; }
@@ -146,4 +149,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_save_gif(const char* path)
 // 1 when the file selector lists a file named `name`, else 0.
 extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_listed_name(const char* name) {
   return kelmo::IsListedName(Text(name)) ? 1 : 0;
+}
+
+// The message window on show, for the page's buttons: 0 none, 1 with a line of text in
+// its selection row, 2 with an option there.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_window() {
+  if (!kelmo::gObject.WindowOpen) return 0;
+  return kelmo::WindowSelectsOption() ? 2 : 1;
+}
+
+// For a tap at pixel (x, y) of the picture on show: the lines the message window scrolls
+// down (negative: up) to bring the option tapped into its selection row, or 0 with
+// `*onOption` 0 when no option is drawn there.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_window_option(int32_t x, int32_t y, int32_t* onOption) {
+  *onOption = 0;
+  if (!kelmo::gObject.WindowOpen) return 0;
+  const kelmo::Surface* shown = kelmo::ThePlatform().FrontBuffer();
+  if (shown == nullptr || x < 0 || y < shown->glyphTop) return 0;
+  const int column = x / kelmo::kCellPixelWidth + 1;
+  const int row = (y - shown->glyphTop) / kelmo::kCellPixelHeight + 1;
+  if (!kelmo::WindowShowsOptionAt(column, row)) return 0;
+  *onOption = 1;
+  return kelmo::WindowStepsToRow(row);
 }
