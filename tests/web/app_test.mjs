@@ -11,7 +11,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {busyShare, chromiumOnly, engine, loadReferences, makeWorlds, nativeBuild, openBrowser, recordPuts,
-        runNative, serve, site, statusText, stop, tap, timeout, waitForPicture} from './helpers.mjs';
+        runNative, serve, site, sleep, statusText, stop, tap, timeout, waitForPicture} from './helpers.mjs';
 
 const taskTimes = chromiumOnly('Firefox tells no main-thread task times');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-app-'));
@@ -120,7 +120,9 @@ describe('the page as an app', () => {
   const problems = [];
   const measured = {};
 
-  async function open(query = '') {
+  // The page; by default with no world loaded at the start (an empty ?world=), as the
+  // reference pictures begin.
+  async function open(query = '?world=') {
     await page.goto(host.origin + '/' + query);
     await loadReferences(page, refs, allRefs);
   }
@@ -179,8 +181,24 @@ describe('the page as an app', () => {
     assert.match(await hint(), /^Up and Down: pick a world \u2014 Enter: open it/);
     await tap(page, 'Escape');
     await waitForPicture(page, 'title.png');
+    // P with no world loaded plays nothing: the hints stay, and come back after Start again.
     await tap(page, 'KeyP');
-    await page.waitForFunction(() => document.getElementById('hint').textContent === '', {timeout});
+    await sleep(1500);
+    assert.equal(await hint(), 'W, then Enter: choose a world \u2014 P: play');
+    const box = await (await page.$('#screen')).boundingBox();
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await page.waitForSelector('#ended:not([hidden])', {timeout});
+    await page.click('#restart');
+    await waitForPicture(page, 'title.png');
+    await page.waitForFunction(() => /^W, then Enter/.test(document.getElementById('hint').textContent), {timeout});
+    // A game played: the hints are gone for good.
+    await tap(page, 'KeyW');
+    await waitForPicture(page, 'select-demo.png');
+    await tap(page, 'Enter');
+    await page.waitForFunction(() => !/^Up and Down/.test(document.getElementById('hint').textContent), {timeout});
+    await tap(page, 'KeyP');
+    await page.waitForFunction(() => document.getElementById('hint').textContent === '' &&
+                               localStorage.getItem('kelmo.played') === '1', {timeout});
   });
 
   it('can be installed', {skip: chromiumOnly('Firefox tells no installability')}, async () => {
@@ -268,7 +286,7 @@ describe('the page as an app', () => {
     await selectorShows('select-demo.png');
   });
 
-  it('lists the kept worlds with their sizes in the Worlds panel and removes one', async () => {
+  it('lists the kept worlds with their sizes in the Worlds panel, plays one and removes one until Undo', async () => {
     await (await page.$('#open')).uploadFile(path.join(worlds, 'garden.zzt'));
     await page.waitForFunction(() => /Added garden\.zzt/.test(document.getElementById('status').textContent),
                                {timeout});
@@ -277,10 +295,29 @@ describe('the page as an app', () => {
     // The garden is smaller than a kilobyte, the demo larger.
     const garden = fs.statSync(path.join(worlds, 'garden.zzt')).size;
     const demoKb = (fs.statSync(path.join(worlds, 'demo.zzt')).size / 1024).toFixed(1);
-    assert.deepEqual(await rows(), [`demo.zzt${demoKb} KBcomes with the page`, `garden.zzt${garden} bytesRemove`]);
+    const kept = [`demo.zzt${demoKb} KBPlaycomes with the page`, `garden.zzt${garden} bytesPlayRemove`];
+    assert.deepEqual(await rows(), kept);
+    const small = await page.$$eval('#worlds-panel .control', (all) => all.map((e) => e.getBoundingClientRect())
+      .filter((r) => r.width < 44 || r.height < 44).length);
+    assert.equal(small, 0, 'a control of the panel is smaller than 44 px');
     await page.click('#worlds-list button[aria-label="Remove garden.zzt"]');
-    await page.waitForFunction(() => document.querySelectorAll('#worlds-list li').length === 1, {timeout});
-    assert.match(await statusText(page), /Removed garden\.zzt/);
+    await page.waitForFunction(() => /Removed garden\.zzt/.test(document.getElementById('status').textContent),
+                               {timeout});
+    assert.deepEqual(await rows(), [kept[0], 'garden.zzt (removed)Undo']);
+    await selectorShows('select-demo.png');
+    await page.click('#worlds-list button[aria-label="Bring back garden.zzt"]');
+    await page.waitForFunction(() => /Brought back garden\.zzt/.test(document.getElementById('status').textContent),
+                               {timeout});
+    assert.deepEqual(await rows(), kept);
+    await selectorShows('select-two.png');
+    // Play starts the player anew on that world.
+    await page.click('#worlds-list button[aria-label="Play garden.zzt"]');
+    await waitForPicture(page, 'garden-start.png');
+    assert.equal(await page.$eval('#worlds-panel', (e) => e.hidden), true);
+    await page.click('#worlds');
+    await page.click('#worlds-list button[aria-label="Remove garden.zzt"]');
+    await page.waitForFunction(() => /Removed garden\.zzt/.test(document.getElementById('status').textContent),
+                               {timeout});
     await page.click('#worlds-close');
     await open();
     await waitForPicture(page, 'title.png');
@@ -313,7 +350,8 @@ describe('the page as an app', () => {
     await waitForPicture(page, 'title.png');
   });
 
-  it('draws every glyph column equally wide at 1280 x 720 and 1920 x 1080, in full screen too', async () => {
+  it('draws every glyph column equally wide at 1280 x 720 and 1920 x 1080, and fills the height in full screen',
+     async () => {
     // Each line of the page's picture of the canvas must be some line of the canvas with
     // each pixel repeated `factor` times.
     const evenColumns = async (factor) => {
@@ -351,13 +389,37 @@ describe('the page as an app', () => {
       await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       assert.equal(await evenColumns(factor), '', `at ${width} x ${height}`);
     }
+    // Full screen on a 1366 x 768 screen: one multiple (640) would leave most of the height
+    // unused, so the picture takes the whole height.
+    await page.setViewport({width: 1366, height: 768, deviceScaleFactor: 1});
     await page.click('#fullscreen');
     await page.waitForFunction(() => document.fullscreenElement?.id === 'stage', {timeout});
-    await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().width % 640 === 0,
-                               {timeout});
+    await page.waitForFunction(() => {
+      const box = document.getElementById('screen').getBoundingClientRect();
+      return Math.abs(box.height - innerHeight) < 1 && Math.abs(box.width - innerHeight * 4 / 3) < 1;
+    }, {timeout});
     await page.keyboard.press('F11');
     await page.waitForFunction(() => !document.fullscreenElement, {timeout});
     await page.setViewport({width: 1024, height: 800, deviceScaleFactor: 1});
+  });
+
+  it('asks before Record ends a game in progress', async () => {
+    await open('?world=fixtures/garden.zzt');
+    await waitForPicture(page, 'garden-start.png');
+    await tap(page, 'KeyP');
+    await page.waitForFunction(() => Module.kelmo.screen === 4, {timeout});
+    const asked = () => page.$eval('#ask', (e) => !e.hidden && e.textContent);
+    await page.click('#record');
+    await page.waitForSelector('#ask:not([hidden])', {timeout});
+    assert.match(await asked(), /Recording starts the world anew: the game in progress ends\./);
+    await page.click('#ask-no');
+    await sleep(300);
+    assert.equal(await page.$eval('#record', (e) => e.textContent), 'Record');
+    assert.equal(await page.evaluate(() => Module.kelmo.screen), 4, 'the game did not go on');
+    await page.click('#record');
+    await page.click('#ask-yes');
+    await page.waitForFunction(() => /^Recording/.test(document.getElementById('status').textContent), {timeout});
+    await waitForPicture(page, 'garden-start.png');
   });
 
   it('records a session that the native player replays to the same picture, saved as PNG and GIF', async () => {

@@ -32,7 +32,8 @@ function makeReferences() {
   runNative(work, [demo], [
     'wait 500', 'png @title.png', 'tap Q', 'wait 300', 'png @quit.png', 'tap Escape', 'wait 300', 'tap W', 'wait 300', 'png @select-demo.png', 'tap Enter', 'wait 500',
     'png @demo-title.png', 'tap P', 'wait 500', 'png @game.png', 'screen @game.txt',
-    ...hold('Up', 3), 'wait 300', 'png @guide.png', 'tap Enter', 'wait 300', ...hold('Down', 1),
+    ...hold('Up', 3), 'wait 300', 'png @guide.png', ...Array(5).fill('tap Down'), 'down Enter', 'up Enter', 'wait 300',
+    'png @fire-help.png', 'tap Enter', 'wait 300', ...hold('Down', 1),
     ...hold('Right', 17), 'wait 300', 'png @ammo.png', ...fire('Left'), 'png @fired.png',
     'tap Q', 'wait 300', 'png @exit.png', 'tap N', 'wait 300', 'png @back.png', 'tap Escape', 'wait 500',
     'png @title-after.png', 'tap Q', 'wait 300', 'png @quit-after.png'], refs);
@@ -46,7 +47,8 @@ function makeReferences() {
   fs.copyFileSync(range, path.join(work, 'site', 'fixtures', 'range.zzt'));
 }
 
-const allRefs = ['title.png', 'quit.png', 'select-demo.png', 'demo-title.png', 'game.png', 'guide.png', 'ammo.png', 'fired.png',
+const allRefs = ['title.png', 'quit.png', 'select-demo.png', 'demo-title.png', 'game.png', 'guide.png', 'fire-help.png',
+                 'ammo.png', 'fired.png',
                  'exit.png', 'back.png', 'title-after.png', 'quit-after.png', 'range-start.png', 'range-select.png',
                  'range-game.png', 'range-fired.png', 'range-quit.png'];
 
@@ -98,8 +100,9 @@ describe('the players\' hands on the browser page', () => {
   const problems = [];
 
   // A page in a context of its own (nothing kept from another test), with a touch screen
-  // of `width` x `height` or a desktop's mouse.
-  async function openPage({width, height, touchScreen, query = ''}) {
+  // of `width` x `height` or a desktop's mouse; by default with no world loaded at the start
+  // (an empty ?world=), as the reference pictures begin.
+  async function openPage({width, height, touchScreen, query = '?world='}) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
@@ -128,56 +131,83 @@ describe('the players\' hands on the browser page', () => {
     fs.rmSync(work, {recursive: true, force: true});
   });
 
-  it('lays the controls out beside or below the picture at phone and tablet sizes', async () => {
+  it('fits the page to phone and tablet screens, the controls beside or below the picture', async () => {
     const shots = process.env.KELMO_WEB_SCREENSHOTS;
-    for (const [width, height] of [[390, 844], [844, 390], [1024, 1366], [1366, 1024]]) {
-      const page = await openPage({width, height, touchScreen: true});
-      await waitForPicture(page, 'title.png');
-      await touch(page, '#key-w');
-      await waitForPicture(page, 'select-demo.png');
-      await touch(page, '#key-enter');
+    // Every control on show: inside the screen, at least 44 px, over neither the picture nor
+    // another control; the page itself no larger than the screen.
+    const layout = () => page.evaluate(() => {
+      const rect = (e) => e.getBoundingClientRect().toJSON();
+      const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+      const controls = [...document.querySelectorAll('.touch-key, .control')].filter(shown)
+        .map((e) => ({id: e.id || e.textContent, ...rect(e)}));
+      return {picture: rect(document.getElementById('screen')), pad: rect(document.getElementById('pad')),
+              keys: rect(document.getElementById('key-panel')), controls,
+              page: [document.documentElement.scrollWidth, document.documentElement.scrollHeight]};
+    });
+    let page;
+    for (const [width, height] of [[360, 640], [375, 667], [390, 844], [390, 664], [844, 390], [768, 1024]]) {
+      const where = `${width} x ${height}`;
+      const check = async (what) => {
+        const {picture, pad, keys, controls, page: size} = await layout();
+        assert.ok(size[0] <= width && size[1] <= height, `${where}, ${what}: a page of ${size}`);
+        const overlap = (a, b) => a.left < b.right - 0.5 && a.right > b.left + 0.5 && a.top < b.bottom - 0.5 &&
+                                  a.bottom > b.top + 0.5;
+        for (const [i, c] of controls.entries()) {
+          const name = `${where}, ${what}: ${c.id}`;
+          assert.ok(c.width >= 44 && c.height >= 44, `${name} is ${c.width} x ${c.height}`);
+          assert.ok(c.left >= 0 && c.top >= 0 && c.right <= width && c.bottom <= height, `${name} is off the screen`);
+          assert.ok(!overlap(c, picture), `${name} is over the picture`);
+          for (const other of controls.slice(i + 1)) assert.ok(!overlap(c, other), `${name} is over ${other.id}`);
+        }
+        assert.ok(picture.bottom <= height && picture.width >= 0.35 * width, `${where}: a picture of ${picture.width} x ` +
+                  `${picture.height} at ${picture.top}`);
+        if (height > width) {
+          assert.ok(Math.abs(picture.width - width) < 1, `${where}: the picture is not at full width`);
+          assert.ok(pad.top >= picture.bottom && keys.top >= picture.bottom, `${where}: controls not below`);
+        } else {
+          assert.ok(pad.right <= picture.left && keys.left >= picture.right, `${where}: controls not beside`);
+        }
+        return controls;
+      };
+      // A first visit: the demo's title, with the hints beside the menu.
+      page = await openPage({width, height, touchScreen: true, query: ''});
       await waitForPicture(page, 'demo-title.png', sidebar);
+      await check('title');
       await touch(page, '#key-p');
       await waitForPicture(page, 'game.png', sidebar);
-      const layout = await page.evaluate(() => {
-        const rect = (e) => e.getBoundingClientRect().toJSON();
-        const controls = [...document.querySelectorAll('.touch-key, #bar .control')].filter((k) => !k.hidden)
-                                                                                      .map(rect);
-        return {picture: rect(document.getElementById('screen')), pad: rect(document.getElementById('pad')),
-                fire: rect(document.getElementById('fire')), controls};
-      });
-      const {picture, pad} = layout;
-      const where = `${width} x ${height}`;
-      for (const c of layout.controls) {
-        assert.ok(c.width >= 44 && c.height >= 44, `${where}: a control of ${c.width} x ${c.height}`);
-        assert.ok(c.left >= 0 && c.top >= 0 && c.right <= width && c.bottom <= height, `${where}: off the page`);
-        const covers = c.left < picture.right && c.right > picture.left && c.top < picture.bottom &&
-                       c.bottom > picture.top;
-        assert.ok(!covers, `${where}: a control covers the picture`);
-      }
-      assert.ok(picture.width >= 0.35 * width, `${where}: a picture of ${picture.width} x ${picture.height}`);
-      if (height > width) {
-        assert.ok(Math.abs(picture.width - width) < 1, `${where}: the picture is not at full width`);
-        assert.ok(pad.top >= picture.bottom && layout.fire.top >= picture.bottom, `${where}: controls not below`);
-      } else {
-        assert.ok(pad.right <= picture.left && layout.fire.left >= picture.right, `${where}: controls not beside`);
-      }
+      await page.waitForSelector('#fire:not(.unread)', {timeout});
       if (shots) await page.screenshot({path: path.join(shots, `touch-${width}x${height}.png`)});
+      assert.deepEqual((await check('game')).map((c) => c.id).filter((id) => !/^pad-/.test(id)),
+                       ['menu', 'fire', 'key-esc', 'key-q']);
+      // The menu opens over the page with the page's own controls; a touch elsewhere closes it.
+      await touch(page, '#menu');
+      await page.waitForSelector('#save-png', {visible: true, timeout});
+      const items = await page.$$eval('#menu-items > *', (all) => all.filter((e) => e.getClientRects().length)
+        .map((e) => [e.id, ...Object.values(e.getBoundingClientRect().toJSON())]));
+      assert.deepEqual(items.map(([id]) => id), ['open-label', 'fullscreen', 'worlds', 'record', 'save-png', 'save-gif',
+                                                 'touch-toggle'], where);
+      for (const [id, , , w, h, top, right, bottom, left] of items) {
+        assert.ok(w >= 44 && h >= 44 && left >= 0 && top >= 0 && right <= width && bottom <= height, `${where}: ${id}`);
+      }
+      if (shots && width === 360) await page.screenshot({path: path.join(shots, 'touch-menu-360x640.png')});
+      await touch(page, '#pad');
+      await page.waitForSelector('#save-png', {hidden: true, timeout});
       await page.browserContext().close();
     }
   });
 
-  it('plays the demo by touch alone on a phone held upright', async () => {
-    const page = await openPage({width: 390, height: 844, touchScreen: true});
-    await waitForPicture(page, 'title.png');
+  it('plays the demo by touch alone on a small phone, answering its windows with a tap', async () => {
+    // A first visit: the demo is loaded, P plays it.
+    const page = await openPage({width: 360, height: 640, touchScreen: true, query: ''});
+    await waitForPicture(page, 'demo-title.png', sidebar);
     // Neither a tap nor a long press on the picture ends the player.
-    const {x, y} = await middle(page, '#screen');
+    const {x, y, box: picture} = await middle(page, '#screen');
     await page.touchscreen.tap(x, y);
     const press = await page.touchscreen.touchStart(x, y);
     await sleep(800);
     await press.end();
-    assert.ok(await staysStill(page, 300), 'a touch on the picture ended the player');
-    await waitForPicture(page, 'title.png');
+    await sleep(300);
+    assert.equal(await page.$eval('#ended', (e) => e.hidden), true, 'a touch on the picture ended the player');
 
     await commandsRead(page, ['P Play', 'W World', 'Q Quit']);
     await touch(page, '#key-w');
@@ -187,14 +217,29 @@ describe('the players\' hands on the browser page', () => {
     await waitForPicture(page, 'demo-title.png', sidebar);
     await touch(page, '#key-p');
     await waitForPicture(page, 'game.png', sidebar);
-    await commandsRead(page, ['Enter Pick', 'Esc Title', 'Q Quit']);
+    await commandsRead(page, ['Esc Title', 'Q Quit']);
 
-    // Up into the guide (the window shows once Up is let go), whose window Enter closes.
+    // Up into the guide (the window shows once Up is let go). Its buttons say what they do:
+    // Enter closes it, or chooses the option selected, which Escape leaves unchosen.
     const start = playerCell(path.join(refs, 'game.txt'));
     const standsAt = (start, row) => window.kelmoCell('game.png', start, {column: start.column, row});
     await padUntil(page, 'up', standsAt, start, start.row - 2);
     await padUntil(page, 'up', 300);
     await waitForPicture(page, 'guide.png', guideWindow);
+    await commandsRead(page, ['Enter Close']);
+    assert.equal(await page.$eval('#fire', (f) => getComputedStyle(f).visibility), 'hidden');
+    for (let i = 0; i < 4; ++i) await touch(page, '#pad-down');
+    await commandsRead(page, ['Enter Choose', 'Esc Close']);
+    // A tap on the option below the selection ("How do I shoot?", one row down) answers it.
+    const cell = (column, row) => [picture.x + (column - 0.5) * picture.width / 80,
+                                   picture.y + (row - 0.5) * picture.height / 25];
+    await page.touchscreen.tap(...cell(20, 14));
+    await waitForPicture(page, 'fire-help.png', guideWindow);
+    await commandsRead(page, ['Enter Close']);
+    // A tap on a line of text does nothing.
+    await page.touchscreen.tap(...cell(20, 13));
+    await sleep(300);
+    await waitForPicture(page, 'fire-help.png', guideWindow);
     await touch(page, '#key-enter');
     await waitInPage(page, standsAt, start, start.row - 2);
 
@@ -229,13 +274,17 @@ describe('the players\' hands on the browser page', () => {
     await waitForPicture(page, 'quit-after.png', sidebar);
     await touch(page, '#key-y');
     await page.waitForSelector('#ended:not([hidden])', {timeout});
+    // Ended: no key is read, and none shows.
+    await commandsRead(page, []);
+    assert.equal(await page.$eval('#pad', (p) => getComputedStyle(p).visibility), 'hidden');
     await page.browserContext().close();
   });
 
   it('opens files, fires with one thumb and goes full screen on a phone held sideways; a mouse click ends', async () => {
     const page = await openPage({width: 844, height: 390, touchScreen: true, query: '?world=fixtures/range.zzt'});
     await waitForPicture(page, 'range-start.png');
-    // World files open by touch too.
+    // World files open by touch too, from the menu.
+    await touch(page, '#menu');
     const [chooser] = await Promise.all([page.waitForFileChooser({timeout}), touch(page, '#open-label')]);
     await chooser.accept([demo]);
     await waitInPage(page, () => /Added demo\.zzt/.test(document.getElementById('status').textContent));
@@ -266,12 +315,15 @@ describe('the players\' hands on the browser page', () => {
     }
     await waitForPicture(page, 'range-fired.png', sidebar);
 
-    // Full screen keeps the controls.
+    // Full screen keeps the controls, but not the menu.
+    await touch(page, '#menu');
     await touch(page, '#fullscreen');
     await waitInPage(page, () => document.fullscreenElement === document.documentElement);
+    await page.waitForSelector('#menu', {hidden: true, timeout});
     assert.ok(await page.$eval('#pad', (pad) => pad.getBoundingClientRect().width >= 132));
-    await touch(page, '#fullscreen');
+    await page.evaluate(() => document.exitFullscreen());
     await waitInPage(page, () => !document.fullscreenElement);
+    await page.waitForSelector('#menu', {visible: true, timeout});
 
     const {x, y} = await middle(page, '#screen');
     await page.mouse.click(x, y);
@@ -319,13 +371,13 @@ describe('the players\' hands on the browser page', () => {
       });
       reached.set(id, name);
     }
-    const controls = await page.$$eval('button, input, canvas', (all) => all.filter((e) => e.offsetParent !== null ||
-                                                                                        e.id === 'open').map((e) => e.id));
+    const controls = await page.$$eval('button, input, canvas', (all) => all.filter((e) => (e.offsetParent !== null &&
+        getComputedStyle(e).visibility !== 'hidden') || (e.id === 'open' && e.parentElement.offsetParent !== null)).map((e) => e.id));
     for (const id of controls) {
       assert.ok(reached.has(id), `Tab does not reach #${id}`);
       assert.ok(reached.get(id), `#${id} has no name`);
     }
-    assert.ok(reached.has('pad-up') && reached.has('fire') && reached.has('screen'));
+    assert.ok(reached.has('pad-up') && reached.has('menu') && reached.has('screen'));
 
     // The browser's shortcuts are left alone.
     const taken = await page.evaluate(() => ['Alt ArrowLeft', 'Control KeyR', 'Control KeyL'].map((keys) => {
@@ -378,7 +430,7 @@ describe('the players\' hands on the browser page', () => {
       await page.click('#restart');
     }
     // Keys by position: W where a US keyboard has it; the keypad's Enter is Enter.
-    await page.goto(origin + '/?keys=position');
+    await page.goto(origin + '/?keys=position&world=');
     await loadReferences(page, refs, allRefs);
     await waitForPicture(page, 'title.png');
     assert.equal(await page.$eval('#keys-position', (box) => box.checked), true);

@@ -95,7 +95,9 @@ describe('the browser page', () => {
   const problems = [];
   const measured = {};
 
-  async function open(query = '') {
+  // The page; by default with no world loaded at the start (an empty ?world=), as the
+  // reference pictures begin.
+  async function open(query = '?world=') {
     await page.goto(origin + '/' + query);
     await loadReferences(page, refs, allRefs);
   }
@@ -132,8 +134,7 @@ describe('the browser page', () => {
   });
 
   it('shows the title screen as the automation mode does, soon after the page loads', async () => {
-    await page.goto(origin + '/');
-    await loadReferences(page, refs, allRefs);
+    await open();
     await waitForPicture(page, 'title.png');
     // The still title screen is complete with the last picture put so far.
     const times = await page.evaluate(() => {

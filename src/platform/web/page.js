@@ -10,7 +10,7 @@
   // Larger files cannot be worlds; refusing them keeps the page's memory in bounds.
   const maxWorldBytes = 32 * 1024 * 1024;
   // The page's events as the backend reads them (web_bridge.h).
-  const KeyDown = 1, KeyUp = 2, FocusLost = 3, MousePress = 4;
+  const KeyDown = 1, KeyUp = 2, FocusLost = 3, MousePress = 4, Close = 5;
 
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
@@ -211,6 +211,29 @@
     });
   }
   kelmo.run = run;
+
+  // Ends the running player, as closing its window does, and runs it again set up anew.
+  kelmo.restart = async (setUp) => {
+    if (kelmo.running) {
+      kelmo.restarting = true;
+      kelmo.events.push({type: Close, code: ''});
+      if (kelmo.wake) kelmo.wake();
+      await kelmo.finished;
+      kelmo.restarting = false;
+    }
+    setUp();
+    run();
+  };
+
+  // Starts the player anew on the world at `path` (asked first during a game).
+  kelmo.playWorld = async (path, name) => {
+    if (!await kelmo.askBeforeEndingAGame('Playing ' + name + ' ends the game in progress.', 'Play ' + name)) return;
+    await kelmo.restart(() => {
+      startWorld = path;
+      keepButton.hidden = true;
+    });
+    setStatus(name + ' is loaded: P plays it.');
+  };
 
   async function start() {
     const FS = Module.FS;

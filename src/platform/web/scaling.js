@@ -1,12 +1,15 @@
 // The picture's size on the page: by default the largest 4:3 area whose width is a whole
 // multiple of the picture's in device pixels, placed on whole device pixels, so that every
 // column of a glyph is equally wide; with "Fill the screen", with the touch controls shown
-// (a phone's screen has no room to spare) or where not even one multiple fits, the
-// largest 4:3 area there is.
+// (a phone's screen has no room to spare), where not even one multiple fits, or in full
+// screen when the multiple would leave more than a fifth of the screen's largest 4:3 area
+// unused, the largest 4:3 area there is.
 'use strict';
 (function () {
   const fillKey = 'kelmo.fill';
   const pictureWidth = 640;
+  // In full screen, the share of the largest 4:3 area that even pixels may leave unused.
+  const fullScreenMostUnused = 0.2;
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
   const fill = document.getElementById('fill');
@@ -25,8 +28,11 @@
     const ratio = window.devicePixelRatio || 1;
     const width = box.width * ratio;
     const height = box.height * ratio;
-    const factor = Math.floor(Math.min(width / pictureWidth, height * 4 / 3 / pictureWidth));
-    if (fill.checked || factor < 1 || document.body.classList.contains('touch')) {
+    const largest = Math.min(width, height * 4 / 3);
+    const factor = Math.floor(largest / pictureWidth);
+    const unused = 1 - (factor * pictureWidth / largest) ** 2;
+    if (fill.checked || factor < 1 || document.body.classList.contains('touch') ||
+        (document.fullscreenElement && unused > fullScreenMostUnused)) {
       style.position = style.left = style.top = style.width = style.height = '';
       return;
     }
@@ -55,5 +61,6 @@
   new ResizeObserver(place).observe(stage);
   new MutationObserver(place).observe(document.body, {attributes: true, attributeFilter: ['class']});
   window.addEventListener('resize', place);
+  document.addEventListener('fullscreenchange', place);
   place();
 })();

@@ -10,7 +10,6 @@
   const replayPath = folder + '/replay.txt';
   const gifPath = folder + '/recent.gif';
   const recordingHeader = '# A Kelmo session';
-  const Close = 5;  // the page's event that ends the player (web_bridge.h)
   const canvas = document.getElementById('screen');
   const record = document.getElementById('record');
   const status = document.getElementById('status');
@@ -34,19 +33,6 @@
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-  }
-
-  // Ends the running player, as closing its window does, and runs it again set up anew.
-  async function restartWith(setUp) {
-    if (kelmo.running) {
-      kelmo.restarting = true;
-      kelmo.events.push({type: Close, code: ''});
-      if (kelmo.wake) kelmo.wake();
-      await kelmo.finished;
-      kelmo.restarting = false;
-    }
-    setUp();
-    kelmo.run();
   }
 
   function saveRecording(result) {
@@ -83,11 +69,13 @@
     return kelmo.restarting;
   };
 
-  record.addEventListener('click', () => {
+  // Recording starts the world anew: a game in progress is ended only once the player says so.
+  record.addEventListener('click', async () => {
     if (kelmo.recordTo) {
-      restartWith(() => {});
-    } else if (kelmo.ready) {
-      restartWith(() => {
+      kelmo.restart(() => {});
+    } else if (kelmo.ready && await kelmo.askBeforeEndingAGame('Recording starts the world anew: the game in progress ends.',
+                                                              'Record from the start')) {
+      kelmo.restart(() => {
         kelmo.recordTo = sessionPath;
         record.textContent = 'Stop and save recording';
         setStatus('Recording: the session is saved as a file when you stop.');
@@ -114,7 +102,7 @@
   function replay(data, label, world) {
     Module.FS.writeFile(replayPath, data);
     const text = new TextDecoder().decode(data.subarray(0, 4096));
-    return restartWith(() => {
+    return kelmo.restart(() => {
       kelmo.replayFrom = replayPath;
       kelmo.replayWorld = world || recordedWorld(text);
       setStatus('Playing back ' + label + (kelmo.replayWorld ? ' on ' + kelmo.replayWorld.split('/').pop() : '') +

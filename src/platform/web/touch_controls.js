@@ -8,8 +8,9 @@
   const kelmo = Module.kelmo;
   const canvas = document.getElementById('screen');
   const storageName = 'kelmo.touch';
-  // A swipe or a keyboard press of an on-screen key holds its key this long: one step.
-  const tapMs = 150;
+  // A swipe or a keyboard press of an on-screen key holds its key this long: less than a
+  // step, which still reads a key pressed since the one before, so it is exactly one step.
+  const tapMs = 60;
   const swipeMinPx = 24;
   // The middle of the pad, as a share of its size, where a finger holds no direction.
   const padDeadShare = 0.12;

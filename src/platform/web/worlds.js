@@ -1,6 +1,7 @@
 // The page's world files: each is checked by the player's own loader before it is kept,
 // a refusal is told in words with the loader's result code, and the Worlds panel lists
-// what is kept, with the space each file takes and a button that removes it.
+// what is kept, with the space each file takes, a button that plays it and one that
+// removes it (which Undo takes back for a while).
 'use strict';
 window.KelmoWorlds = function (options) {
   const {Module, folder, builtIn, maxBytes, fileName, persist, setStatus} = options;
@@ -128,45 +129,79 @@ window.KelmoWorlds = function (options) {
     return files.sort((a, b) => (a.name.toLowerCase() < b.name.toLowerCase() ? -1 : 1));
   }
 
+  // Worlds removed lately, by name, with their bytes, for Undo: each is forgotten after a
+  // while, and the panel shows an Undo in its place until then.
+  const undoMs = 15000;
+  const removed = new Map();
+
   async function remove(name) {
+    let data;
     try {
+      data = Module.FS.readFile(folder + '/' + name);
       Module.FS.unlink(folder + '/' + name);
     } catch (e) {
       setStatus('Could not remove ' + name + '.');
       return;
     }
+    removed.set(name, {data, timer: setTimeout(() => {
+      removed.delete(name);
+      render();
+    }, undoMs)});
     await persist();
     render();
+    // The button pressed is gone with its row: the keys go back to the picture.
+    document.getElementById('screen').focus();
     setStatus('Removed ' + name + '.');
+  }
+
+  async function undoRemove(name) {
+    const gone = removed.get(name);
+    if (!gone) return;
+    clearTimeout(gone.timer);
+    removed.delete(name);
+    await keep(name, gone.data);
+    document.getElementById('screen').focus();
+    setStatus('Brought back ' + name + '.');
+  }
+
+  function controlButton(text, label, act) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'control';
+    button.textContent = text;
+    button.setAttribute('aria-label', label);
+    button.addEventListener('click', act);
+    return button;
+  }
+
+  function span(className, text) {
+    const part = document.createElement('span');
+    part.className = className;
+    part.textContent = text;
+    return part;
   }
 
   function render() {
     const files = stored();
-    list.replaceChildren(...files.map((file) => {
+    const rows = files.map((file) => {
       const row = document.createElement('li');
-      const name = document.createElement('span');
-      name.className = 'world-name';
-      name.textContent = file.name;
-      const size = document.createElement('span');
-      size.className = 'world-size';
-      size.textContent = sizeText(file.bytes);
-      row.append(name, size);
-      if (file.name === builtIn) {
-        const note = document.createElement('span');
-        note.className = 'world-note';
-        note.textContent = 'comes with the page';
-        row.append(note);
-      } else {
-        const button = document.createElement('button');
-        button.type = 'button';
-        button.className = 'control';
-        button.textContent = 'Remove';
-        button.setAttribute('aria-label', 'Remove ' + file.name);
-        button.addEventListener('click', () => remove(file.name));
-        row.append(button);
-      }
+      row.append(span('world-name', file.name), span('world-size', sizeText(file.bytes)));
+      row.append(controlButton('Play', 'Play ' + file.name, () => {
+        panel.hidden = true;
+        Module.kelmo.playWorld(folder + '/' + file.name, file.name);
+      }));
+      if (file.name === builtIn) row.append(span('world-note', 'comes with the page'));
+      else row.append(controlButton('Remove', 'Remove ' + file.name, () => remove(file.name)));
       return row;
-    }));
+    });
+    for (const name of removed.keys()) {
+      if (files.some((file) => file.name === name)) continue;
+      const row = document.createElement('li');
+      row.append(span('world-name world-removed', name + ' (removed)'),
+                 controlButton('Undo', 'Bring back ' + name, () => undoRemove(name)));
+      rows.push(row);
+    }
+    list.replaceChildren(...rows);
     const bytes = files.reduce((n, file) => n + file.bytes, 0);
     total.textContent = plural(files.length, 'file') + ', ' + sizeText(bytes) + ' kept in this browser';
   }
