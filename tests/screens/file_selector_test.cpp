@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/screen_text.h"
 #include "screens/screen_test_support.h"
 #include "shell/shell.h"
 #include "support/headless_fixture.h"
@@ -134,6 +135,22 @@ TEST(FileSelector, LongNamesAreCutToTheWindow) {
   const Surface& s = r.surfaces.at("shot");
   EXPECT_EQ(RowText(s, 13, 8, 45), "\xAF " + std::string(42, 'x') + "\xAE");
   EXPECT_EQ(RowText(s, 13, 53, 2), "\xB3 ");  // the frame is untouched
+}
+
+// A file name's letters are the font's (é is code 130), '?' where the font has none; only
+// ASCII letters are lower-cased. The screen dump shows them as the letters they are.
+TEST(FileSelector, ShowsNamesInTheirOwnLetters) {
+  ScratchFolder folder;
+  for (const char* name : {"Mein Spiel \u00e9.ZZT", "\u00d6l und Stra\u00dfe.sav", "Preis \u20ac.brd"})
+    folder.Write(name, std::string());
+  const RunResult r = RunSelector(folder, "");
+  const Surface& s = r.surfaces.at("shot");
+  EXPECT_EQ(RowText(s, 13, 10, 16), "mein spiel \x82.zzt");
+  EXPECT_EQ(RowText(s, 14, 10, 11), "preis ?.brd");
+  EXPECT_EQ(RowText(s, 15, 10, 17), "\x99l und stra\xe1" "e.sav");
+  const std::string dump = ScreenText(s);
+  for (const char* shown : {"\u00bb mein spiel \u00e9.zzt   ", "  preis ?.brd   ", "  \u00d6l und stra\u00dfe.sav   "})
+    EXPECT_NE(dump.find(shown), std::string::npos) << shown;
 }
 
 TEST(FileSelector, EnterWithoutFilesStaysAndEscapeReturns) {

@@ -32,7 +32,8 @@ function makeReferences() {
   runNative(work, [demo], [
     'wait 500', 'png @title.png', 'tap Q', 'wait 300', 'png @quit.png', 'tap Escape', 'wait 300', 'tap W', 'wait 300', 'png @select-demo.png', 'tap Enter', 'wait 500',
     'png @demo-title.png', 'tap P', 'wait 500', 'png @game.png', 'screen @game.txt',
-    ...hold('Up', 3), 'wait 300', 'png @guide.png', ...Array(5).fill('tap Down'), 'down Enter', 'up Enter', 'wait 300',
+    ...hold('Up', 3), 'wait 300', 'png @guide.png', ...Array(4).fill('tap Down'), 'down Escape', 'up Escape', 'wait 300',
+    ...hold('Up', 1), 'wait 300', ...Array(5).fill('tap Down'), 'down Enter', 'up Enter', 'wait 300',
     'png @fire-help.png', 'tap Enter', 'wait 300', ...hold('Down', 1),
     ...hold('Right', 17), 'wait 300', 'png @ammo.png', ...fire('Left'), 'png @fired.png',
     'tap Q', 'wait 300', 'png @exit.png', 'tap N', 'wait 300', 'png @back.png', 'tap Escape', 'wait 500',
@@ -230,10 +231,15 @@ describe('the players\' hands on the browser page', () => {
     assert.equal(await page.$eval('#fire', (f) => getComputedStyle(f).visibility), 'hidden');
     for (let i = 0; i < 4; ++i) await touch(page, '#pad-down');
     await commandsRead(page, ['Enter Choose', 'Esc Close']);
-    // A tap on the option below the selection ("How do I shoot?", one row down) answers it.
+    // Esc closes the window, and the game goes on.
+    await touch(page, '#key-esc');
+    await commandsRead(page, ['Esc Title', 'Q Quit']);
+    await padUntil(page, 'up', 300);
+    await waitForPicture(page, 'guide.png', guideWindow);
+    // A tap on an option ("How do I shoot?", five rows down) answers it.
     const cell = (column, row) => [picture.x + (column - 0.5) * picture.width / 80,
                                    picture.y + (row - 0.5) * picture.height / 25];
-    await page.touchscreen.tap(...cell(20, 14));
+    await page.touchscreen.tap(...cell(20, 18));
     await waitForPicture(page, 'fire-help.png', guideWindow);
     await commandsRead(page, ['Enter Close']);
     // A tap on a line of text does nothing.
@@ -243,7 +249,9 @@ describe('the players\' hands on the browser page', () => {
     await touch(page, '#key-enter');
     await waitInPage(page, standsAt, start, start.row - 2);
 
-    // A swipe down on the picture: one step, and no more.
+    // A swipe down on the picture: one step, and no more (once the steps missed while the
+    // window was open have been made up).
+    await sleep(300);
     const swipe = await page.touchscreen.touchStart(x, y - 20);
     await swipe.move(x, y);
     await swipe.move(x, y + 20);

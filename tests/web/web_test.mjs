@@ -17,6 +17,9 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-web-'));
 const refs = path.join(work, 'refs');
 const worlds = path.join(work, 'worlds');
 
+// World files named in letters beyond ASCII, one (the euro sign) that the font lacks.
+const namedInTheirLetters = ['Mein Spiel \u00e9.zzt', '\u00d6l und Stra\u00dfe.sav', 'Preis \u20ac.brd'];
+
 // Runs the native player's automation mode on a folder of `files` with `script`.
 const native = (files, script, world) => runNative(work, files.map((f) => path.join(worlds, f)), script, refs, world);
 
@@ -31,8 +34,11 @@ function makeReferences() {
           'png @garden-title.png', 'tap P', 'wait 500', 'png @garden-game.png', 'screen @garden-game.txt']);
   native(['broken.zzt', 'demo.zzt', 'garden.zzt'], ['wait 500', 'png @garden-start.png'], 'garden.zzt');
   native(['broken.zzt', 'demo.zzt'], ['wait 500', 'png @broken-title.png'], 'broken.zzt');
-  fs.copyFileSync(path.join(worlds, 'garden.zzt'), path.join(worlds, 'dropped.zzt'));
-  native(['demo.zzt', 'dropped.zzt', 'garden.zzt'], ['wait 500', 'tap W', 'wait 300', 'png @select-dropped.png']);
+  for (const name of ['dropped.zzt', ...namedInTheirLetters]) {
+    fs.copyFileSync(path.join(worlds, 'garden.zzt'), path.join(worlds, name));
+  }
+  native(['demo.zzt', 'dropped.zzt', 'garden.zzt', ...namedInTheirLetters],
+         ['wait 500', 'tap W', 'wait 300', 'png @select-dropped.png']);
 }
 
 const allRefs = ['title.png', 'quit.png', 'select-demo.png', 'demo-title.png', 'game.png', 'select-two.png',
@@ -307,17 +313,18 @@ describe('the browser page', () => {
     assert.match(await page.$eval('#status', (e) => e.textContent), /Could not fetch fixtures\/missing\.zzt: 404/);
   });
 
-  it('takes world files dropped on the page and refuses what cannot be one', async () => {
+  it('takes world files dropped on the page, lists their names in their own letters, and refuses what cannot be one',
+     async () => {
     await open();
     await waitForPicture(page, 'title.png');
     const bytes = Array.from(fs.readFileSync(path.join(worlds, 'garden.zzt')));
-    await page.evaluate((bytes) => {
+    await page.evaluate((bytes, names) => {
       const files = new DataTransfer();
-      files.items.add(new File([new Uint8Array(bytes)], 'dropped.zzt'));
+      for (const name of names) files.items.add(new File([new Uint8Array(bytes)], name));
       files.items.add(new File(['x'], '..'));
       document.getElementById('stage').dispatchEvent(new DragEvent('drop', {dataTransfer: files, bubbles: true,
                                                                            cancelable: true}));
-    }, bytes);
+    }, bytes, ['dropped.zzt', ...namedInTheirLetters]);
     await page.waitForFunction(() => /Added dropped\.zzt/.test(document.getElementById('status').textContent),
                                {timeout});
     assert.match(await page.$eval('#status', (e) => e.textContent), /Not added: \.\./);

@@ -116,6 +116,12 @@
     } else if (control === fire) {
       fireUsedPad = false;
       holdWith(finger, 'ShiftLeft');
+    } else if (windowShown()) {
+      // A message window's buttons press and let go at once: the window closes, and a key
+      // still held would go on to the screen under it (Escape to the title).
+      fingers.delete(e.pointerId);
+      kelmo.hold(finger.holder, control.dataset.code, true);
+      kelmo.hold(finger.holder, control.dataset.code, false);
     } else {
       holdWith(finger, control.dataset.code);
     }
