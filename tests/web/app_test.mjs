@@ -10,8 +10,8 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import {chromiumOnly, engine, loadReferences, makeWorlds, nativeBuild, openBrowser, recordPuts, runNative, serve,
-        site, sleep, statusText, stop, tap, timeout, waitForPicture} from './helpers.mjs';
+import {chromiumOnly, engine, loadReferences, makeWorlds, nativeBuild, nextDownload, openBrowser, recordPuts,
+        runNative, serve, site, sleep, statusText, stop, tap, timeout, waitForPicture} from './helpers.mjs';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-app-'));
 const served = path.join(work, 'site');
@@ -63,22 +63,6 @@ function makeReferences() {
   native(['demo.zzt'], ['wait 500', 'png @title.png', 'tap W', 'wait 300', 'png @select-demo.png']);
   native(['demo.zzt', 'garden.zzt'], ['wait 500', 'tap W', 'wait 300', 'png @select-two.png']);
   native(['demo.zzt', 'garden.zzt'], ['wait 500', 'png @garden-start.png'], 'garden.zzt');
-}
-
-// The files the page downloads go to `folder`; waits for the next one whose name matches.
-async function nextDownload(folder, pattern) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const found = fs.readdirSync(folder).filter((f) => pattern.test(f) && !f.endsWith('.crdownload'));
-    if (found.length) {
-      const file = path.join(folder, found[0]);
-      const data = fs.readFileSync(file);
-      fs.rmSync(file);
-      return {name: found[0], data};
-    }
-    assert.ok(Date.now() < deadline, 'nothing matching ' + pattern + ' was downloaded');
-    await new Promise((r) => setTimeout(r, 50));
-  }
 }
 
 // The number of pixels that differ between two pictures, each a PNG or GIF file's bytes

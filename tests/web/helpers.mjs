@@ -256,6 +256,22 @@ export async function staysStill(page, ms) {
                                    document.getElementById('screen').toDataURL() === before, before);
 }
 
+// The files the page downloads go to `folder`; waits for the next one whose name matches.
+export async function nextDownload(folder, pattern) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const found = fs.readdirSync(folder).filter((f) => pattern.test(f) && !/\.(crdownload|part)$/.test(f));
+    if (found.length) {
+      const file = path.join(folder, found[0]);
+      const data = fs.readFileSync(file);
+      fs.rmSync(file);
+      return {name: found[0], data};
+    }
+    assert.ok(Date.now() < deadline, 'nothing matching ' + pattern + ' was downloaded');
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
 export async function tap(page, key) {
   await page.keyboard.press(key, {delay: 30});
 }
