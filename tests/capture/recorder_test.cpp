@@ -247,20 +247,26 @@ TEST(Recorder, HeaderNamesTheWorldAndTheSeedExactly) {
   EXPECT_EQ(ReadRecordingHeader(brokenIn).worldPath, "");
 }
 
-// A recording says whether taps between steps were kept; one made before says nothing
-// and so replays with exact sampling. A plain script is no recording.
-TEST(RecordingHeader, TellsWhetherTapsWereKept) {
-  RecordingHeader kept{"w.zzt", "ab12", 1, ""};
-  kept.keepTaps = true;
-  std::istringstream keptIn(HeaderText(kept));
-  const RecordingHeader keptRead = ReadRecordingHeader(keptIn);
-  EXPECT_TRUE(keptRead.recording);
-  EXPECT_TRUE(keptRead.keepTaps);
+// A recording names the rules of input it was made under and reads them back; one made
+// before a rule existed says nothing of it (the old line "# taps: kept" names the taps
+// rule of then). A plain script is no recording.
+TEST(RecordingHeader, NamesTheRulesOfInput) {
+  const InputRules cases[] = {{TapRule::Lost, false}, {TapRule::Lost, true}, {TapRule::Kept, true},
+                              {TapRule::KeptEvenUsed, false}, {TapRule::Kept, false}};
+  for (const InputRules& rules : cases) {
+    RecordingHeader header{"w.zzt", "ab12", 1, ""};
+    header.rules = rules;
+    std::istringstream in(HeaderText(header));
+    const RecordingHeader read = ReadRecordingHeader(in);
+    EXPECT_TRUE(read.recording);
+    EXPECT_EQ(read.rules.taps, rules.taps);
+    EXPECT_EQ(read.rules.windowWaitsForNewPress, rules.windowWaitsForNewPress);
+  }
 
-  std::istringstream olderIn(HeaderText({"w.zzt", "ab12", 1, ""}));
+  std::istringstream olderIn("# A Kelmo session: kelmo --replay FILE WORLD plays it back.\n# seed: 1\n# taps: kept\nseed 1\n");
   const RecordingHeader older = ReadRecordingHeader(olderIn);
-  EXPECT_TRUE(older.recording);
-  EXPECT_FALSE(older.keepTaps);
+  EXPECT_EQ(older.rules.taps, TapRule::KeptEvenUsed);
+  EXPECT_FALSE(older.rules.windowWaitsForNewPress);
 
   std::istringstream scriptIn("# my script\n# taps: kept\nwait 10\n");
   EXPECT_FALSE(ReadRecordingHeader(scriptIn).recording);
