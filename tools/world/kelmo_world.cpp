@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/font_format.h"
 #include "platform/host.h"
 #include "capture/png_writer.h"
 #include "worldtext/world_check.h"
@@ -142,7 +143,7 @@ void LoadForMap(const std::string& path, std::vector<std::string>& titles) {
 std::string FontFolder() {
   const std::string own = kelmo::ExecutableFolder();
   std::error_code error;
-  if (std::filesystem::is_regular_file(own + "/MODE437.cpi", error)) return own;
+  if (std::filesystem::is_regular_file(own + "/" + std::string(kelmo::fontformat::kFontFileName), error)) return own;
   return KELMO_FONT_FOLDER;
 }
 
