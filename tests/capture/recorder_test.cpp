@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -215,6 +216,18 @@ TEST(Replay, PlaysOnTheLiveDisplaySkipsStallsAndStopsAtEscape) {
     EXPECT_GT(live.Stats().flips, 0);
     EXPECT_FALSE(live.Stats().flipChainAlive);
   }
+}
+
+// The time the player idled through in one yield, written as a `skip` of up to a second,
+// is waited out again: the replay runs at the pace the session was played.
+TEST(Replay, WaitsOutTheIdleTimeOfTheSession) {
+  HeadlessPlatform live(TestConfig());
+  ReplayPlatform replay(live, TestConfig());
+  replay.SetScript(std::make_unique<std::istringstream>("seed 1\nwait 100\nskip 250\nskip 250\nskip 250\nskip 250\nwait 100\n"));
+  const auto start = std::chrono::steady_clock::now();
+  RunApplication(replay, 1);
+  EXPECT_TRUE(replay.ScriptFinished());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1050));
 }
 
 // The recording of a session that ends at once: its header.
