@@ -195,22 +195,42 @@ TEST(Recorder, AWriteErrorIsReportedOnceAndPlayGoesOn) {
 // A recording played back on a live backend (a headless one stands in for the window):
 // its pictures reach the live display, a stall of the recorded session is not waited for
 // again, and Escape on the live keyboard ends a replay with hours to go.
+// A live backend that closes its window once `seconds` of real time have passed, so that
+// a replay that waits out a stall or misses Escape fails then instead of running on. Each
+// case plays under 2 s of recorded time; a replay still behind by the stall it skipped
+// is paced at a live slice (50 ms) per millisecond, 60 s for the last second.
+class LiveWithDeadline : public HeadlessPlatform {
+ public:
+  LiveWithDeadline(const HeadlessConfig& config, int seconds)
+      : HeadlessPlatform(config), deadline_(std::chrono::steady_clock::now() + std::chrono::seconds(seconds)) {}
+  WindowEvent Yield() override {
+    if (std::chrono::steady_clock::now() < deadline_) return HeadlessPlatform::Yield();
+    passed = true;
+    return WindowEvent::Close;
+  }
+  bool passed = false;
+
+ private:
+  std::chrono::steady_clock::time_point deadline_;
+};
+
 TEST(Replay, PlaysOnTheLiveDisplaySkipsStallsAndStopsAtEscape) {
   const struct {
     const char* name;
     std::string recording;
     bool escape;
   } cases[] = {
-      {"stalls", "seed 1\nwait 300\ntap P\nskip 1000000000\nskip 1000000000\nwait 300\n", false},
+      {"stalls", "seed 1\nwait 300\ntap P\nskip 1000000000\nskip 1000000000\nwait 1200\n", false},
       {"escape", "seed 1\nwait 300\nwait 1000000000\nwait 1000000000\n", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessPlatform live(TestConfig());
+    LiveWithDeadline live(TestConfig(), 30);
     live.SetKey(KeyEscape, c.escape);
     ReplayPlatform replay(live, TestConfig());
     replay.SetScript(std::make_unique<std::istringstream>(c.recording));
     RunApplication(replay, 1);
+    EXPECT_FALSE(live.passed) << "the replay still ran after 30 s";
     EXPECT_TRUE(replay.ScriptFinished());
     EXPECT_TRUE(replay.WriteErrors().empty());
     EXPECT_GT(live.Stats().flips, 0);

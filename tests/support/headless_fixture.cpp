@@ -32,6 +32,7 @@ RunResult RunHeadless(const std::string& script, const HeadlessOptions& options)
   }
   PictureFiles files;
   CapturedPictures captured(options.writeFiles ? &files : nullptr);
+  captured.captured = options.afterCapture;
   HeadlessConfig config = options.config;
   config.pictures = &captured;
   HeadlessPlatform platform(config);

@@ -6,6 +6,7 @@
 //   EXPECT_EQ(DumpAttr(r.screens.at("title"), 1, 1), 0x1f);
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -25,6 +26,9 @@ struct HeadlessOptions {
   InputRules rules;
   // Whether the script's `screen`, `png` and `gif` lines write their files.
   bool writeFiles = false;
+  // Runs right after a `screen` or `png` line took its picture, with its path: a test
+  // may change the engine's state there, between two script lines.
+  std::function<void(const std::string& path)> afterCapture;
 
   static HeadlessConfig DefaultTestConfig();
 };
