@@ -102,6 +102,7 @@ void IdleForInput() {
 void OpenWorld(const std::string& path) {
   const int16_t code = LoadWorld(path);
   gShell.LoadResultText = LoadResultTextOf(code);
+  gShell.WorldPath = code == 0 ? path : "";
   if (code == 0) ThePlatform().ShowWorldName(WorldTitleName(path));
 }
 

@@ -144,6 +144,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_save_gif(const char* path)
   return error.c_str();
 }
 
+// The file the world in play was loaded from, "" while there is none: what the page's
+// Share and Download give.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_world_path() { return kelmo::gShell.WorldPath.c_str(); }
+
 // 1 when the file selector lists a file named `name`, else 0.
 extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_listed_name(const char* name) {
   return kelmo::IsListedName(Text(name)) ? 1 : 0;
