@@ -82,9 +82,17 @@ void ShowObjectMessage(int16_t board, int16_t slot) {
   int top = 1;
   bool redraw = true;
   int32_t stamp = ThePlatform().TickCount();
-  while (!KeyHeld(KeyEscape) && !KeyHeld(KeyEnter)) {
+  // Under the mend a key still down from before the window opened closes it only once it
+  // has been let go and pressed again.
+  const bool waitForNewPress = gInput.rules.windowWaitsForNewPress;
+  bool enterCounts = !(waitForNewPress && KeyHeld(KeyEnter));
+  bool escapeCounts = !(waitForNewPress && KeyHeld(KeyEscape));
+  const auto escapeDown = [&] { return escapeCounts && KeyHeld(KeyEscape); };
+  while (!escapeDown() && !(enterCounts && KeyHeld(KeyEnter))) {
     IdleUntil(static_cast<int32_t>(static_cast<uint32_t>(stamp) + kPresentInterval + 1));
     PollKeyboard();
+    enterCounts = enterCounts || !KeyHeld(KeyEnter);
+    escapeCounts = escapeCounts || !KeyHeld(KeyEscape);
     if (redraw) {
       redraw = false;
       DrawMessageRows(top);
@@ -109,7 +117,7 @@ void ShowObjectMessage(int16_t board, int16_t slot) {
   // The keys that scrolled the window are not taps for the next step.
   ForgetTaps();
   const MessageLine chosen = ReadMessageLine(gObject.MessageLines[top]);
-  if (top <= gObject.MessageLineCount && !chosen.label.empty() && !KeyHeld(KeyEscape)) {
+  if (top <= gObject.MessageLineCount && !chosen.label.empty() && !escapeDown()) {
     SendLabel(board, slot, chosen.label);
   }
   for (int16_t x = kWindowLeft; x <= kWindowRight; ++x) {
