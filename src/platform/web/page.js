@@ -143,7 +143,7 @@
   // player keeps it among the worlds only when asked to); none ('') for an empty ?world=.
   async function fetchStartWorld() {
     const query = new URLSearchParams(location.search);
-    if (!query.has('world')) return worldFolder + '/' + builtInWorld;
+    if (!query.has('world')) return worldFolder + '/' + builtInWorld;  // the demo
     const wanted = query.get('world');
     if (!wanted) return '';
     let url;
@@ -175,17 +175,23 @@
     } else if (!kelmo.worlds.listed(name)) {
       setStatus('Playing ' + name + ' from this site; the world list shows only files named .zzt, .sav or .brd.');
     } else {
-      setStatus('Playing ' + name + ' from this site; it is not kept among your worlds.');
-      keepButton.hidden = false;
-      keepButton.onclick = async () => {
-        keepButton.hidden = true;
-        await kelmo.worlds.keep(name, data);
-        setStatus('Kept ' + name + ': choose it again with W (World) on the title screen.');
-        canvas.focus();
-      };
+      offerKeep(name, data, 'Playing ' + name + ' from this site');
     }
     return visitFolder + '/' + name;
   }
+
+  // Says what plays (`playing`) and that it is not kept, and offers Keep this world.
+  function offerKeep(name, data, playing) {
+    setStatus(playing + '; it is not kept among your worlds.');
+    keepButton.hidden = false;
+    keepButton.onclick = async () => {
+      keepButton.hidden = true;
+      await kelmo.worlds.keep(name, data);
+      setStatus('Kept ' + name + ': choose it again with W (World) on the title screen.');
+      canvas.focus();
+    };
+  }
+  kelmo.offerKeep = offerKeep;
 
   // Runs the player: as it is, recording the session into kelmo.recordTo, or playing the
   // recording kelmo.replayFrom back (share.js sets those); kelmo.onEnded may take over
@@ -251,8 +257,11 @@
                                       fileName, persist, setStatus});
     kelmo.ready = true;
     setStatus('');
-    startWorld = await fetchStartWorld();
-    if (kelmo.beforeFirstRun) await kelmo.beforeFirstRun(startWorld);
+    // A world in the address's fragment (world_link.js) plays instead of a ?world= file.
+    startWorld = (await kelmo.openLinkedWorld()) || (location.hash.includes('world=') ? '' : await fetchStartWorld());
+    // ?replay= plays on the world the address names, else on the one the recording names.
+    const demoStart = worldFolder + '/' + builtInWorld;
+    if (kelmo.beforeFirstRun) await kelmo.beforeFirstRun(startWorld === demoStart ? '' : startWorld);
     run();
   }
 
