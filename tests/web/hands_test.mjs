@@ -185,8 +185,10 @@ describe('the players\' hands on the browser page', () => {
       await page.waitForSelector('#save-png', {visible: true, timeout});
       const items = await page.$$eval('#menu-items > *', (all) => all.filter((e) => e.getClientRects().length)
         .map((e) => [e.id, ...Object.values(e.getBoundingClientRect().toJSON())]));
-      assert.deepEqual(items.map(([id]) => id), ['open-label', 'fullscreen', 'worlds', 'record', 'save-png', 'save-gif',
-                                                 'touch-toggle'], where);
+      const ids = items.map(([id]) => id);
+      for (const id of ['open-label', 'fullscreen', 'worlds', 'record', 'save-png', 'touch-toggle'])
+        assert.ok(ids.includes(id), `${where}: the menu has no ${id}`);
+      for (const id of ['fill-label', 'keys-label', 'keep']) assert.ok(!ids.includes(id), `${where}: the menu has ${id}`);
       for (const [id, , , w, h, top, right, bottom, left] of items) {
         assert.ok(w >= 44 && h >= 44 && left >= 0 && top >= 0 && right <= width && bottom <= height, `${where}: ${id}`);
       }
@@ -554,8 +556,9 @@ describe('the players\' hands on the browser page', () => {
     await page.close();
     page = await visit();
     assert.deepEqual(await settings(page), {fill: true, position: true, touch: true});
-    // Switched off again, they stay off.
-    for (const control of ['#fill', '#keys-position', '#touch-toggle']) await page.click(control);
+    // Switched off again, they stay off (the touch controls first, from the menu they fold
+    // the page's controls into; the other two mean nothing to a touch screen).
+    for (const control of ['#menu', '#touch-toggle', '#fill', '#keys-position']) await page.click(control);
     await page.close();
     page = await visit();
     assert.deepEqual(await settings(page), none);

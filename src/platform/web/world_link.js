@@ -59,9 +59,10 @@
     return {bytes, whole};
   }
 
-  // The link that holds `packed` (a world file named `name`), on this page's address.
+  // The link that holds `packed` (a world file named `name`), on this page's address
+  // without its query (a ?world= of its own would be no part of what is shared).
   function linkTo(packed, name) {
-    const page = location.href.split('#')[0];
+    const page = location.origin + location.pathname;
     return page + '#world=' + toBase64Url(packed) + '&name=' + encodeURIComponent(name);
   }
 
