@@ -46,7 +46,8 @@ function makeLargeWorld(target) {
   }
   const source = path.join(work, 'large.kwt');
   fs.writeFileSync(source, lines.join('\n') + '\n');
-  compileWorld(source, target);
+  // The noise holds lines the checker takes for faulty commands: written all the same.
+  compileWorld(source, target, '--force');
 }
 
 // The fragment a link of the page holds for `bytes`, made here with the usual gzip.
@@ -131,7 +132,8 @@ describe('worlds shared as links', () => {
     await open(visitor.page, link);
     await waitForPicture(visitor.page, 'demo-start.png', sidebar);
     assert.match(await statusText(visitor.page), /^Playing demo\.zzt from a link; it is not kept among your worlds\./);
-    assert.ok(!host.requests.some((r) => r.includes('world=')), 'the world went to the server');
+    const packed = link.split('#world=')[1].slice(0, 40);
+    assert.ok(!host.requests.some((r) => r.includes(packed)), 'the world went to the server');
     await visitor.page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout});
     await stop(host.server);
     try {
