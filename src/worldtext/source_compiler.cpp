@@ -726,6 +726,8 @@ class Compiler {
 
 }  // namespace
 
+std::string ColourName(int colour) { return colour >= 0 && colour < 16 ? kColourNames[colour] : ""; }
+
 WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places) {
   if (places != nullptr) *places = SourcePlaces{};
   return Compiler(text, places).Run();
