@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/board_view.h"
+#include "display/text_screen.h"
 #include "screens/screen_test_support.h"
 #include "shell/shell.h"
 #include "support/headless_fixture.h"
@@ -57,9 +58,9 @@ struct WorldRun {
   const Surface& at(const std::string& name) const { return result.surfaces.at(name); }
 };
 
-void RunWorld(WorldRun& run, const std::string& script, const char* world = kWorld) {
+void RunWorld(WorldRun& run, const std::string& script, const char* world = kWorld, HeadlessOptions options = {}) {
   run.folder.Write("world.zzt", worldtools::CompileWorldSource(world));
-  run.result = RunWithWorldFolder(run.folder, kOpenWorld + script);
+  run.result = RunWithWorldFolder(run.folder, kOpenWorld + script, std::move(options));
 }
 
 std::vector<SidebarRow> GameSidebar() {
@@ -249,10 +250,20 @@ std::string EveryElementWorld() {
   return src;
 }
 
-TEST(GameScreen, DrawsEveryElementAsItsAppearance) {
+// Drawn when the game starts, and drawn again by F12 over a board area spoilt after the
+// first picture (nothing on that board acts, so only the redraw can mend it).
+TEST(GameScreen, DrawsEveryElementAsItsAppearanceAndF12RedrawsIt) {
   const std::string world = EveryElementWorld();
   WorldRun run;
-  RunWorld(run, "tap P\nwait 100\nscreen board\ntap F12\nwait 200\nscreen redrawn\n", world.c_str());
+  HeadlessOptions options;
+  options.afterCapture = [](const std::string& path) {
+    if (path != "board") return;
+    for (int y = 1; y <= 25; ++y)
+      for (int x = 1; x <= 60; ++x) DrawCell(x, y, '?', 0x4F);
+  };
+  RunWorld(run, "tap P\nwait 100\nscreen board\nwait 200\nscreen spoilt\ntap F12\nwait 200\nscreen redrawn\n",
+           world.c_str(), std::move(options));
+  EXPECT_EQ(CellChar(run.at("spoilt"), 1, 1), '?');
   for (const char* shot : {"board", "redrawn"}) {
     const Surface& s = run.at(shot);
     int mismatches = 0;
@@ -271,7 +282,6 @@ TEST(GameScreen, DrawsEveryElementAsItsAppearance) {
     EXPECT_EQ(CellChar(s, 30, 20), 2);
   }
 }
-
 
 TEST(GameScreen, DemoWorldOpensFromTheSelectorAndPlays) {
   ScratchFolder folder;
