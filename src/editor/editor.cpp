@@ -13,6 +13,7 @@
 #include "input/input.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 
 namespace kelmo::editor {
@@ -175,7 +176,7 @@ void Save() {
     if (!AskYesNo("Save the world as " + d.savePath + "? The source stays as it is")) return;
     gEditor.confirmedSaveBeside = true;
   }
-  const std::string problem = LoadProblem(d.world);
+  const std::string problem = LoadIntoEngine(d.world);
   gEditor.engineStale = true;  // the check loaded the world into the engine
   if (!problem.empty()) {
     ShowMessage("Not saved: " + problem);
@@ -190,6 +191,30 @@ void Save() {
   if (d.kind == DocumentKind::New) d.kind = DocumentKind::World;
   MarkSaved(gEditor.history);
   ShowMessage("Saved " + d.savePath);
+}
+
+// Keys still held and clicks made while the game ran are not the editor's.
+void ForgetInputOfThePlay() {
+  PollKeyboard();
+  for (int code = 0; code < 256; ++code) {
+    gEditor.keys.held[code] = KeyHeld(static_cast<uint8_t>(code));
+    gEditor.keys.repeatAt[code] = ThePlatform().TickCount() + kRepeatDelay;
+  }
+  gEditor.strokes.clear();
+  for (PointerEvent p; ThePlatform().TakePointer(p);) {
+  }
+}
+
+void PlayTest() {
+  EndStroke();
+  const std::string problem = LoadIntoEngine(gEditor.doc.world);
+  gEditor.engineStale = true;
+  if (!problem.empty()) {
+    ShowMessage("Cannot play: " + problem);
+    return;
+  }
+  RunPlayTest(static_cast<int16_t>(gEditor.board + 1), gEditor.x, gEditor.y);
+  ForgetInputOfThePlay();
 }
 
 void Leave() {
@@ -283,6 +308,7 @@ void Act(EditorAction action) {
       else ChangeBoard("paste", [](BoardRecord& b) { return Paste(b, gEditor.x, gEditor.y, gEditor.clip); });
       break;
     case A::Save: Save(); break;
+    case A::PlayTest: PlayTest(); break;
     case A::Help: ShowHelp(); break;
     case A::Leave: Leave(); break;
     default: break;
@@ -366,6 +392,7 @@ EditorEnd RunEditor(Platform& platform, const EditorStart& start) {
     gEditor.doc = NewDocument();
   }
   PlaceCursorOnPlayer();
+  gInput.rules = start.input;
   SetPlatform(&platform);
   EditorEnd end;
   try {

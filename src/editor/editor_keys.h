@@ -14,7 +14,7 @@ enum class EditorAction : uint8_t {
   JumpUp, JumpDown, JumpLeft, JumpRight,
   Plot, ToggleDraw, Erase, Fill,
   PickElement, PickColour, PickCharacter, Grab, TypeText, EditCell,
-  Undo, Redo, Copy, Cut, Paste, Save, Help, Leave,
+  Undo, Redo, Copy, Cut, Paste, Save, PlayTest, Help, Leave,
   // The mouse.
   PointerPlot, PointerGrab,
 };

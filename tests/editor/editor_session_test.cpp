@@ -80,6 +80,32 @@ TEST(EditorSession, AFileThatIsNoWorldIsNotOpened) {
   EXPECT_NE(s.end.error.find("is not a world file"), std::string::npos) << s.end.error;
 }
 
+// F5 plays the world in the engine from the cursor; Escape comes back to the same place
+// with the same history, and what the game did is not in the world saved.
+TEST(EditorSession, PlayTestStartsAtTheCursorAndComesBackUnchanged) {
+  ScratchFolder folder;
+  const std::string path = NewWorldFile(folder, "play.zzt");
+  const std::string script = "wait 50\ntap E\nclick 5 16\n"  // ammo
+                             "tap Right\ntap Right\ntap Space\ntap Right\n"
+                             "tap F5\nwait 300\nscreen playing\n"
+                             "tap Left\nwait 400\nscreen walked\n"  // the player takes the ammo
+                             "tap Escape\nwait 100\nscreen back\n" +
+                             Ctrl("Z") + Ctrl("Y") + Ctrl("S") + "wait 50\n";
+  const EditSession s = RunEditorScript(path, script);
+  ASSERT_EQ(s.end.error, "");
+  ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
+  const std::string playing = ScreenRow(s.pictures.at("playing"), 13);
+  EXPECT_EQ(playing.substr(31, 2), "\x84\x02") << playing;  // the ammo, then the player on the cursor's cell
+  EXPECT_NE(ScreenRow(s.pictures.at("playing"), 7).find("Health"), std::string::npos);
+  EXPECT_NE(ScreenRow(s.pictures.at("walked"), 8).find("Ammo: 5"), std::string::npos)
+      << ScreenRow(s.pictures.at("walked"), 8);
+  EXPECT_NE(ScreenRow(s.pictures.at("back"), 8).find("Cursor 33,13"), std::string::npos)
+      << ScreenRow(s.pictures.at("back"), 8);
+  WorldRecord expected = NewWorld();
+  expected.Boards[0].At(32, 13) = Tile{Ammo, 0x0E};
+  EXPECT_EQ(ReadFileBytes(path), DocumentBytes(expected));
+}
+
 // Every world the project has opens and saves to the same bytes.
 TEST(EditorSession, OpeningAndSavingKeepsEveryByteOfTheTestWorlds) {
   ScratchFolder folder;
