@@ -10,6 +10,7 @@
 #include "editor/editor_state.h"
 #include "editor/palette.h"
 #include "editor/pickers.h"
+#include "editor/stat_settings.h"
 #include "input/input.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -237,8 +238,9 @@ void PickElementForBrush() {
 }
 
 void EditCell() {
+  if (EditStatAtCursor()) return;
   if (CurrentBoard().At(gEditor.x, gEditor.y).Element == Empty) PickElementForBrush();
-  else ShowMessage("Space plots the brush; G takes this cell into it");
+  else ShowMessage("This cell has no stat: Space plots the brush, G takes the cell into it");
 }
 
 void TypeText(const KeyStroke& key) {

@@ -80,6 +80,46 @@ TEST(EditorSession, AFileThatIsNoWorldIsNotOpened) {
   EXPECT_NE(s.end.error.find("is not a world file"), std::string::npos) << s.end.error;
 }
 
+// Taps the keys that type `text` (letters, digits, '@', '#', ':' and blanks).
+std::string Type(const std::string& text) {
+  std::string taps;
+  for (char c : text) {
+    const char* shifted = c == '@' ? "2" : c == '#' ? "3" : c == ':' ? "59" : nullptr;
+    if (shifted) taps += "down LShift\ntap " + std::string(shifted) + "\nup LShift\n";
+    else if (c == ' ') taps += "tap Space\n";
+    else taps += "tap " + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) + "\n";
+  }
+  return taps;
+}
+
+// An object placed, its settings changed and its program typed, with the checker's
+// finding shown at its line as it is typed; the world saved is the source's.
+TEST(EditorSession, AnObjectIsPlacedSetAndProgrammedWithTheCheckersFindings) {
+  ScratchFolder folder;
+  const std::string path = NewWorldFile(folder, "objects.zzt");
+  const std::string script =
+      "wait 50\ntap E\nclick 25 12\ntap Left\ntap Space\ntap Enter\n"  // an object at 29,13; its settings
+      "tap Right\ntap Right\n"                                              // cycle 3 to 5
+      "tap Down\ntap Down\ntap Down\ntap Down\ntap 1\n"                 // locked
+      "tap Down\ntap Down\ntap Enter\nwait 20\n" +                       // the program
+      Type("@door") + "tap Enter\n" + Type("#zzzz") + "tap Enter\nwait 500\nscreen program\n" +
+      "tap Up\nwait 20\nscreen finding\ntap Escape\ntap Escape\n" + Ctrl("S") + "wait 50\n";
+  const EditSession s = RunEditorScript(path, script);
+  ASSERT_EQ(s.end.error, "");
+  ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
+  const Surface& program = s.pictures.at("program");
+  EXPECT_EQ(ScreenRow(program, 2).substr(0, 7), "  @door");
+  EXPECT_EQ(ScreenRow(program, 3).substr(0, 7), "! #zzzz");  // marked where the checker finds it
+  EXPECT_NE(ScreenRow(program, 1).find("1 errors"), std::string::npos) << ScreenRow(program, 1);
+  EXPECT_NE(ScreenRow(s.pictures.at("finding"), 25).find("error: #zzzz is no command"), std::string::npos)
+      << ScreenRow(s.pictures.at("finding"), 25);
+  const std::string source =
+      "health 100\nboard 0 \"Title screen\"\nshots 255\nlegend @ player white-on-blue\nlegend O object yellow\n"
+      "tile 29,13 object yellow\ntile 30,13 player white-on-blue\n"
+      "stat 30,13 cycle 1\nstat 29,13 cycle 5 p1 2 p2 1\nprogram\n@door\n#zzzz\nend\n";
+  EXPECT_EQ(worldtools::DumpWorldFile(ReadFileBytes(path)), worldtools::DumpWorldFile(worldtools::CompileWorldSource(source)));
+}
+
 // F5 plays the world in the engine from the cursor; Escape comes back to the same place
 // with the same history, and what the game did is not in the world saved.
 TEST(EditorSession, PlayTestStartsAtTheCursorAndComesBackUnchanged) {
