@@ -11,6 +11,7 @@
 #include "editor/palette.h"
 #include "editor/pickers.h"
 #include "editor/stat_settings.h"
+#include "editor/world_dialogs.h"
 #include "input/input.h"
 #include "platform/files.h"
 #include "platform/keys.h"
@@ -259,6 +260,14 @@ void TypeText(const KeyStroke& key) {
   }
 }
 
+void PlaceCursorOnPlayer() {
+  const BoardRecord& board = CurrentBoard();
+  if (!board.Stats.empty() && InPlayArea(board.Stats[0].X, board.Stats[0].Y)) {
+    gEditor.x = board.Stats[0].X;
+    gEditor.y = board.Stats[0].Y;
+  }
+}
+
 void Act(EditorAction action) {
   EditorState& e = gEditor;
   using A = EditorAction;
@@ -309,6 +318,13 @@ void Act(EditorAction action) {
       if (e.clip.empty()) ShowMessage("Nothing copied yet");
       else ChangeBoard("paste", [](BoardRecord& b) { return Paste(b, gEditor.x, gEditor.y, gEditor.clip); });
       break;
+    case A::BoardList: {
+      const int shown = e.board;
+      ShowBoardList();
+      if (e.board != shown) PlaceCursorOnPlayer();
+      break;
+    }
+    case A::WorldSettings: EditWorldSettings(); break;
     case A::Save: Save(); break;
     case A::PlayTest: PlayTest(); break;
     case A::Help: ShowHelp(); break;
@@ -353,14 +369,6 @@ void HandlePointer(const PointerEvent& p) {
       if (p.buttons == kPointerLeft) EndStroke();
       break;
     case PointerAction::Wheel: break;
-  }
-}
-
-void PlaceCursorOnPlayer() {
-  const BoardRecord& board = CurrentBoard();
-  if (!board.Stats.empty() && InPlayArea(board.Stats[0].X, board.Stats[0].Y)) {
-    gEditor.x = board.Stats[0].X;
-    gEditor.y = board.Stats[0].Y;
   }
 }
 

@@ -120,6 +120,33 @@ TEST(EditorSession, AnObjectIsPlacedSetAndProgrammedWithTheCheckersFindings) {
   EXPECT_EQ(worldtools::DumpWorldFile(ReadFileBytes(path)), worldtools::DumpWorldFile(worldtools::CompileWorldSource(source)));
 }
 
+// The board list adds a board, the settings give it a title and an exit, the world
+// settings counters and a key; a deletion undone brings the board back whole.
+TEST(EditorSession, BoardsAndWorldSettingsAreChangedAndADeletionUndone) {
+  ScratchFolder folder;
+  const std::string path = NewWorldFile(folder, "boards.zzt");
+  const std::string script =
+      "wait 50\ntap B\ntap A\ntap E\ntap Enter\n" + [] {
+        std::string erase;
+        for (int i = 0; i < 9; ++i) erase += "tap Backspace\n";
+        return erase;
+      }() +
+      Type("hall") + "tap Enter\ntap Escape\n"                          // board 1 is "hall"
+      "tap Up\ntap E\ntap Down\ntap Down\ntap Down\ntap Down\ntap Right\ntap Escape\n"  // board 0's east exit: 1
+      "tap Escape\ntap I\ntap 5\ntap Down\ntap Down\ntap Down\ntap Down\ntap Right\ntap Escape\n"  // ammo 5, key 1
+      "tap B\ntap Down\ntap Delete\ntap Y\ntap Escape\nwait 20\nscreen deleted\n" +
+      Ctrl("Z") + Ctrl("S") + "wait 50\n";
+  const EditSession s = RunEditorScript(path, script);
+  ASSERT_EQ(s.end.error, "");
+  ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
+  EXPECT_NE(ScreenRow(s.pictures.at("deleted"), 3).find("Board 0 of 1"), std::string::npos);
+  const std::string source =
+      "ammo 5\nhealth 100\nkeys blue\nlegend @ player white-on-blue\n"
+      "board 0 \"Title screen\"\nshots 255\nexits east 1\ntile 30,13 player white-on-blue\nstat 30,13 cycle 1\n"
+      "board 1 \"hall\"\nshots 255\ntile 30,13 player white-on-blue\nstat 30,13 cycle 1\n";
+  EXPECT_EQ(worldtools::DumpWorldFile(ReadFileBytes(path)), worldtools::DumpWorldFile(worldtools::CompileWorldSource(source)));
+}
+
 // F5 plays the world in the engine from the cursor; Escape comes back to the same place
 // with the same history, and what the game did is not in the world saved.
 TEST(EditorSession, PlayTestStartsAtTheCursorAndComesBackUnchanged) {
