@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser page and runs its tests in headless Chromium, then in headless Firefox
-# ESR, one file after the other (the Chromium runs measure idle shares); the reference
+# ESR, one file after the other (tools/measure-web.sh measures the page); the reference
 # pictures and test worlds come from a native build (default build/debug, built beforehand).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
