@@ -31,7 +31,7 @@ uint32_t CountKeyReads() { return gSimulation.KeyReads; }
 
 StartSettings StartOf(const Options& o) {
   return {o.folder,     o.worldPath, o.haveSeed, o.seed,
-          o.startBoard, o.startX,    o.startY,   !o.pollOnly,
+          o.startBoard, o.startX,    o.startY,   RulesOf(o),
           o.keysByPosition ? KeyMapping::Position : KeyMapping::Letter};
 }
 
@@ -65,7 +65,7 @@ std::vector<std::string> RunRecorded(Platform& live, Options o, std::FILE* out, 
   if (!o.haveSeed) o.seed = TimeOfDaySeed(LocalSecondsSinceMidnight());
   o.haveSeed = true;
   RecordingHeader header{o.worldPath, o.worldPath.empty() ? "" : FileSha256(o.worldPath), o.seed, o.folder};
-  header.keepTaps = !o.pollOnly;
+  header.rules = RulesOf(o);
   RecordingPlatform recorder(live, out, header, deferErrors);
   RunApplication(recorder, StartOf(o));
   return recorder.Finish();

@@ -62,6 +62,7 @@ void RunStateLoop() {
     // The next screen draws at once: a step time named by the screen left does not hold it.
     ThePlatform().WakeAt(ThePlatform().TickCount());
     YieldToSystem();
+    ForgetTapsOnScreenChange();
     switch (gShell.AppState) {
       case StateTitle: TitleScreen(); break;
       case StateSelector: FileSelector(); break;

@@ -238,6 +238,18 @@ TEST(Replay, PlaysOnTheLiveDisplaySkipsStallsAndStopsAtEscape) {
   }
 }
 
+// The time the player idled through in one yield, written as a `skip` of up to a second,
+// is waited out again: the replay runs at the pace the session was played.
+TEST(Replay, WaitsOutTheIdleTimeOfTheSession) {
+  HeadlessPlatform live(TestConfig());
+  ReplayPlatform replay(live, TestConfig());
+  replay.SetScript(std::make_unique<std::istringstream>("seed 1\nwait 100\nskip 250\nskip 250\nskip 250\nskip 250\nwait 100\n"));
+  const auto start = std::chrono::steady_clock::now();
+  RunApplication(replay, 1);
+  EXPECT_TRUE(replay.ScriptFinished());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1050));
+}
+
 // The recording of a session that ends at once: its header.
 std::string HeaderText(const RecordingHeader& header) {
   LivePlatform live(TestConfig(), {});
@@ -268,20 +280,26 @@ TEST(Recorder, HeaderNamesTheWorldAndTheSeedExactly) {
   EXPECT_EQ(ReadRecordingHeader(brokenIn).worldPath, "");
 }
 
-// A recording says whether taps between steps were kept; one made before says nothing
-// and so replays with exact sampling. A plain script is no recording.
-TEST(RecordingHeader, TellsWhetherTapsWereKept) {
-  RecordingHeader kept{"w.zzt", "ab12", 1, ""};
-  kept.keepTaps = true;
-  std::istringstream keptIn(HeaderText(kept));
-  const RecordingHeader keptRead = ReadRecordingHeader(keptIn);
-  EXPECT_TRUE(keptRead.recording);
-  EXPECT_TRUE(keptRead.keepTaps);
+// A recording names the rules of input it was made under and reads them back; one made
+// before a rule existed says nothing of it (the old line "# taps: kept" names the taps
+// rule of then). A plain script is no recording.
+TEST(RecordingHeader, NamesTheRulesOfInput) {
+  const InputRules cases[] = {{TapRule::Lost, false}, {TapRule::Lost, true}, {TapRule::Kept, true},
+                              {TapRule::KeptEvenUsed, false}, {TapRule::Kept, false}};
+  for (const InputRules& rules : cases) {
+    RecordingHeader header{"w.zzt", "ab12", 1, ""};
+    header.rules = rules;
+    std::istringstream in(HeaderText(header));
+    const RecordingHeader read = ReadRecordingHeader(in);
+    EXPECT_TRUE(read.recording);
+    EXPECT_EQ(read.rules.taps, rules.taps);
+    EXPECT_EQ(read.rules.windowWaitsForNewPress, rules.windowWaitsForNewPress);
+  }
 
-  std::istringstream olderIn(HeaderText({"w.zzt", "ab12", 1, ""}));
+  std::istringstream olderIn("# A Kelmo session: kelmo --replay FILE WORLD plays it back.\n# seed: 1\n# taps: kept\nseed 1\n");
   const RecordingHeader older = ReadRecordingHeader(olderIn);
-  EXPECT_TRUE(older.recording);
-  EXPECT_FALSE(older.keepTaps);
+  EXPECT_EQ(older.rules.taps, TapRule::KeptEvenUsed);
+  EXPECT_FALSE(older.rules.windowWaitsForNewPress);
 
   std::istringstream scriptIn("# my script\n# taps: kept\nwait 10\n");
   EXPECT_FALSE(ReadRecordingHeader(scriptIn).recording);

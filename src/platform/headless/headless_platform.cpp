@@ -187,7 +187,7 @@ bool HeadlessPlatform::RunDueCommands() {
         // The clock jumps with no yield in between, and the script's timeline with it.
         elapsed_ += c.value;
         nextDue_ += c.value;
-        skipped_ += c.value;
+        if (c.value > kLongestIdleSkip) stalled_ += c.value;
         break;
       case ScriptOp::Down: SetKey(static_cast<uint8_t>(c.value), true); break;
       case ScriptOp::Up: SetKey(static_cast<uint8_t>(c.value), false); break;

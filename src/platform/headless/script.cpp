@@ -147,7 +147,7 @@ constexpr ScriptCommandEntry kScriptCommands[] = {
      }},
     {"wait", "MS", "let the application run MS virtual milliseconds",
      [](const ScriptLineWords& w) { return ReadMilliseconds(w, ScriptOp::Wait); }},
-    {"skip", "MS", "the clock jumps MS milliseconds at once, as after\na stall of the machine",
+    {"skip", "MS", "the clock jumps MS milliseconds at once, as when the\nplayer idles until input or after a stall of the\nmachine; a replay on screen waits out a skip of up\nto a second",
      [](const ScriptLineWords& w) { return ReadMilliseconds(w, ScriptOp::Skip); }},
     {"down", "KEY", "hold KEY",
      [](const ScriptLineWords& w) {

@@ -91,7 +91,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_run(const char* worldPath, con
   if (out == nullptr) return -1;
   // The time-of-day seed the session would take, fixed here so the recording can name it.
   const double seed = kelmo::TimeOfDaySeed(platform->SecondsSinceMidnight());
-  const kelmo::RecordingHeader header{world, world.empty() ? "" : kelmo::FileSha256(world), seed, kWorldFolder};
+  kelmo::RecordingHeader header{world, world.empty() ? "" : kelmo::FileSha256(world), seed, kWorldFolder};
+  header.rules = kelmo::StartSettings{}.input;
   kelmo::RecordingPlatform recorder(*platform, out, header, true);
   RunOn(recorder, world, true, seed);
   return recorder.Finish().empty() ? 0 : -1;
