@@ -54,8 +54,12 @@ struct SourcePlaces {
 };
 
 // Both throw SourceError on a mistake in the text. Given places, ParseWorldSource fills
-// it in.
-WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places = nullptr);
+// it in; given errors, it reads on past each mistake (a line or a board whose mistake
+// leaves the rest readable) and gathers them there, at most kMaxSourceErrors, instead of
+// throwing: the record is then only what could be read.
+inline constexpr size_t kMaxSourceErrors = 50;
+WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places = nullptr,
+                             std::vector<SourceError>* errors = nullptr);
 std::vector<uint8_t> CompileWorldSource(const std::string& text);
 // Throws SourceError at the board line of the first board larger than a board can hold.
 void CheckBoardSizes(const WorldRecord& world, const SourcePlaces& places);
