@@ -88,6 +88,39 @@ TEST(KelmoWorldTool, CompileRefusesWhatThePlayerWouldRefuse) {
   }
 }
 
+// compile prints what the check finds; it writes a world with errors only when forced.
+TEST(KelmoWorldTool, CompilePrintsTheFindingsAndWritesErrorsOnlyWhenForced) {
+  ScratchFolder folder;
+  const std::string room = "legend @ player white-on-blue\nlegend O object yellow\nboard 0\n|@O\nstat @\n";
+  const std::string broken = folder.Write("broken.kwt", room + "exits east 9\nstat O\nprogram\n#chnage\nend\n");
+  const std::string warned = folder.Write("warned.kwt", room + "stat O\nprogram\n#end\n:lost\nend\n");
+  const std::string exits = broken + ":6:1: error: the east exit names board 9, and the world has no such board\n";
+  const std::string chnage = broken + ":9:2: error: #chnage is no command and no label of this program; the object "
+                                      "shows \"Unrecognised command: #chnage\"; the commands are end cycle char play "
+                                      "if lock unlock change put die restart; this program has no labels\n";
+  const struct {
+    std::string arguments;
+    int status;
+    std::string output;
+    bool written;
+  } cases[] = {
+      {broken, 1, exits + chnage + broken + ": error: 2 errors found; nothing written (--force writes the world anyway)\n",
+       false},
+      {"--force " + broken, 0, exits + chnage, true},
+      {warned, 0,
+       warned + ":9:1: warning: nothing sends :lost to this object, and it is no built-in message (touch, shot)\n", true},
+  };
+  const std::string out = folder.path() + "/out.zzt";
+  for (const auto& c : cases) {
+    std::filesystem::remove(out);
+    const CommandOutcome o = RunCommand(std::string(KELMO_BUILD_DIR) + "/tools/world/kelmo-world compile " +
+                                        c.arguments + " " + out + " 2>&1");
+    EXPECT_EQ(o.status, c.status) << c.arguments;
+    EXPECT_EQ(o.output, c.output) << c.arguments;
+    EXPECT_EQ(std::filesystem::exists(out), c.written) << c.arguments;
+  }
+}
+
 // The tool's standard output only.
 CommandOutcome RunToolOutput(const std::string& arguments) {
   return RunCommand(std::string(KELMO_BUILD_DIR) + "/tools/world/kelmo-world " + arguments + " 2>/dev/null");
