@@ -46,6 +46,15 @@ bool SetStart(Options& o, std::string_view value) {
 }
 
 constexpr OptionEntry kOptions[] = {
+    {"--edit", "", "",
+     "open WORLD (a .zzt world file or a .kwt source) in the board editor,\n"
+     "or a new world without WORLD; in a window, with --terminal in this\n"
+     "terminal, or with --headless --script driven by a script (see\n"
+     "docs/editor.md)",
+     [](Options& o, std::string_view) { return o.edit = true; }, "",
+     {Rule{Kind::Excludes, "--record", "--edit excludes --record, --replay and --watch"},
+      Rule{Kind::Excludes, "--replay", "--edit excludes --record, --replay and --watch"},
+      Rule{Kind::Excludes, "--watch", "--edit excludes --record, --replay and --watch"}}},
     {"--windowed", "", "",
      "open a resizable window instead of filling the screen\n"
      "(Alt+Enter switches between the two while playing)",
@@ -108,7 +117,8 @@ constexpr OptionEntry kOptions[] = {
     {"--start", "", "BOARD[,X,Y]",
      "start a game at once on board BOARD (numbered from 0 as in the\n"
      "source) instead of the title screen, the player at column X, row Y\n"
-     "when that cell is empty; for trying a far part of a world",
+     "(a board the world lacks, or a cell that is not empty, is refused);\n"
+     "for trying a far part of a world",
      SetStart, "--start needs a board 0..255, or BOARD,X,Y with X 1..60 and Y 1..25"},
     {"--keys", "", "MAPPING",
      "how the window reads letter commands (W, P, Q, Y, N, ...): 'letter'\n"

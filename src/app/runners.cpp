@@ -20,8 +20,11 @@
 #include "capture/replay.h"
 #include "capture/sha256.h"
 #include "capture/snapshot.h"
+#include "editor/editor.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host.h"
+#include "world/loader.h"
+#include "world/world.h"
 
 namespace kelmo {
 namespace {
@@ -50,6 +53,27 @@ bool FolderReadable(const std::string& folder) {
   std::filesystem::directory_iterator listing(PathFromUtf8(folder), error);
   if (!error) return true;
   PrintMessage("cannot read the folder " + folder + ": " + error.message());
+  return false;
+}
+
+// --start must name a board of the world and, with a cell, an empty one; false after a
+// message naming the limits when it does not. A world that does not load is the title
+// screen's to report.
+bool StartPlaceValid(const Options& o) {
+  if (o.startBoard < 0 || o.worldPath.empty() || LoadWorld(o.worldPath) != kLoadOk) return true;
+  const std::string start = "--start " + std::to_string(o.startBoard) +
+                            (o.startX > 0 ? "," + std::to_string(o.startX) + "," + std::to_string(o.startY) : "");
+  if (!IsBoardIndex(o.startBoard + 1)) {
+    PrintMessage(start + ": the world has boards 0.." + std::to_string(gWorld.BoardCount - 1));
+    return false;
+  }
+  if (o.startX <= 0) return true;
+  const Tile cell = gWorld.Boards[o.startBoard + 1].Tiles[o.startY][o.startX];
+  if (cell.Element == Empty) return true;
+  PrintMessage(start + ": cell " + std::to_string(o.startX) + "," + std::to_string(o.startY) + " of board " +
+               std::to_string(o.startBoard) + " holds " + std::string(ElementOf(cell.Element).name) +
+               "; the player starts on an empty cell (X 1.." + std::to_string(kBoardWidth) + ", Y 1.." +
+               std::to_string(kBoardHeight) + ")");
   return false;
 }
 
@@ -90,6 +114,10 @@ int RunHeadless(Options o) {
     if (!StartWatch(o, watch)) return kExitFailure;
     platform.SetReloadWait(WaitForWatchedSave);
   }
+  if (!StartPlaceValid(o)) {
+    EndWatch(watch);
+    return kExitUsage;
+  }
   RunApplication(platform, StartOf(o));
   EndWatch(watch);
   return ReportWriteErrors(platform);
@@ -120,6 +148,10 @@ int RunInteractive(Options o) {
   }
   WatchSession watch;
   if (!o.watchPath.empty() && !StartWatch(o, watch)) return kExitFailure;
+  if (!StartPlaceValid(o)) {
+    EndWatch(watch);
+    return kExitUsage;
+  }
   OpenedBackend backend = OpenBackend({o.windowed, o.terminal});
   if (!backend.platform) {
     PrintMessage(backend.error);
@@ -151,6 +183,40 @@ int RunInteractive(Options o) {
   EndWatch(watch);
   for (const std::string& message : errors) PrintMessage(message);
   return status;
+}
+
+int RunEditing(Options o) {
+  const editor::EditorStart start{o.worldPath, RulesOf(o)};
+  if (o.headless) {
+    std::unique_ptr<std::istream> script;
+    if (const int status = OpenScript(o.scriptPath, o, script); status >= 0) return status;
+    PictureFiles files;
+    HeadlessConfig config = HeadlessConfigOf(o);
+    config.pictures = &files;
+    HeadlessPlatform platform(config);
+    platform.SetScript(std::move(script));
+    const editor::EditorEnd end = editor::RunEditor(platform, start);
+    if (!end.error.empty()) PrintMessage(end.error);
+    const int written = ReportWriteErrors(platform);
+    return end.status != 0 ? kExitFailure : written;
+  }
+#ifdef _WIN32
+  if (o.terminal) {
+    PrintMessage("--terminal is not available on Windows: edit full screen or with --windowed");
+    return kExitUsage;
+  }
+#endif
+  OpenedBackend backend = OpenBackend({o.windowed, o.terminal});
+  if (!backend.platform) {
+    PrintMessage(backend.error);
+    return kExitFailure;
+  }
+  const bool deferErrors = backend.drawsInTerminal && isatty(STDERR_FILENO) != 0;
+  SnapshotPlatform live(*backend.platform, !deferErrors);
+  const editor::EditorEnd end = editor::RunEditor(live, start);
+  backend.platform.reset();  // the terminal restored before the error is printed
+  if (!end.error.empty()) PrintMessage(end.error);
+  return end.status != 0 ? kExitFailure : kExitOk;
 }
 
 }  // namespace kelmo

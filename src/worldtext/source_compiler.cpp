@@ -785,6 +785,8 @@ class Compiler {
 
 }  // namespace
 
+std::string ColourName(int colour) { return colour >= 0 && colour < 16 ? kColourNames[colour] : ""; }
+
 WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places, std::vector<SourceError>* errors) {
   if (places != nullptr) *places = SourcePlaces{};
   return Compiler(text, places, errors).Run();

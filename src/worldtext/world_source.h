@@ -74,6 +74,9 @@ std::string DumpWorldSource(const WorldRecord& world);
 // are not a world file that can be followed to its end.
 std::string DumpWorldFile(const std::vector<uint8_t>& bytes);
 
+// The name of colour 0..15 in the source format ("black" .. "white").
+std::string ColourName(int colour);
+
 // Element names of the source format ("solid", "lion", "textred", ...).
 std::string ElementName(uint8_t element);
 // The code of an element name, or -1.

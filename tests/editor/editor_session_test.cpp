@@ -1,0 +1,196 @@
+// The editor as a user drives it, through the automation mode's keys and clicks: what
+// it saves is compared byte for byte with the compiled source of the same world, and
+// what it refuses leaves the file as it was.
+#include "editor/editor_session.h"
+
+#include <gtest/gtest.h>
+
+#include "editor/document.h"
+#include "support/world_testing.h"
+#include "worldtext/world_source.h"
+
+namespace kelmo::editor {
+namespace {
+
+using worldtools::ReadFileBytes;
+using worldtools::ScratchFolder;
+
+std::string NewWorldFile(const ScratchFolder& folder, const std::string& name) {
+  return folder.Write(name, DocumentBytes(NewWorld()));
+}
+
+// Taps a key with Ctrl held.
+std::string Ctrl(const std::string& key) { return "down LControl\ntap " + key + "\nup LControl\n"; }
+
+TEST(EditorSession, DrawsCopiesPlacesFillsUndoesAndSavesTheWorldItsSourceDescribes) {
+  ScratchFolder folder;
+  const std::string path = NewWorldFile(folder, "room.zzt");
+  const std::string script =
+      "wait 50\n" +
+      Ctrl("Left") + Ctrl("Left") + Ctrl("Left") + Ctrl("Up") +  // from 30,13 to 1,3
+      "tap Up\ntap Up\n"
+      "tap Tab\ntap Right\ntap Right\ntap Right\ntap Right\ntap Tab\n"  // draw ##### on row 1
+      "down LShift\ntap Left\ntap Left\ntap Left\ntap Left\nup LShift\n" + Ctrl("C") +
+      "tap Down\ntap Down\n" + Ctrl("V") +  // ... and paste it on row 3
+      "tap E\nclick 25 12\n"                 // the palette: object
+      "tap K\nclick 31 9\n"                  // the character picker: 'X'
+      "click 10 5\n"                         // an object there
+      "tap E\nclick 25 3\nclick 20 5\n"      // a lion
+      "tap E\nclick 5 7\n" +                 // water fills the empty cells from the corner
+      Ctrl("Right") + Ctrl("Right") + Ctrl("Right") + Ctrl("Right") + Ctrl("Down") + Ctrl("Down") + "tap F\n" +
+      Ctrl("Z") + Ctrl("Y") + Ctrl("S") + "wait 50\nscreen saved\n";
+  const EditSession s = RunEditorScript(path, script);
+  ASSERT_EQ(s.end.error, "");
+  ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
+  EXPECT_NE(ScreenRow(s.pictures.at("saved"), 25).find("Saved"), std::string::npos);
+
+  std::string source =
+      "health 100\nboard 0 \"Title screen\"\nshots 255\nlegend # solid yellow\nlegend ~ water yellow\n"
+      "legend @ player white-on-blue\nlegend O object yellow\nlegend L lion yellow\n";
+  for (int y = 1; y <= 25; ++y) {
+    std::string row(60, '~');
+    if (y == 1 || y == 3) row.replace(0, 5, "#####");
+    if (y == 5) row[9] = 'O', row[19] = 'L';
+    if (y == 13) row[29] = '@';
+    source += "|" + row + "\n";
+  }
+  source += "stat @ cycle 1\nstat O cycle 3 p1 88\nstat L cycle 2 p1 4\n";
+  EXPECT_EQ(ReadFileBytes(path), worldtools::CompileWorldSource(source));
+}
+
+// Whatever the loader would refuse is not written: the file stays as it was and the
+// message says why.
+TEST(EditorSession, ASaveTheLoaderWouldRefuseLeavesTheFile) {
+  ScratchFolder folder;
+  std::vector<uint8_t> bytes = DocumentBytes(NewWorld());
+  bytes[10] = 2;  // key 3: neither 0 nor 1
+  const std::string path = folder.Write("keys.zzt", bytes);
+  const EditSession s = RunEditorScript(path, "wait 50\ntap Space\n" + Ctrl("S") + "wait 20\nscreen refused\n");
+  ASSERT_EQ(s.end.error, "");
+  EXPECT_EQ(ReadFileBytes(path), bytes);
+  EXPECT_NE(ScreenRow(s.pictures.at("refused"), 25).find("Not saved: the player would refuse it"), std::string::npos)
+      << ScreenRow(s.pictures.at("refused"), 25);
+}
+
+TEST(EditorSession, AFileThatIsNoWorldIsNotOpened) {
+  ScratchFolder folder;
+  const std::string path = folder.Write("junk.zzt", std::string("not a world"));
+  const EditSession s = RunEditorScript(path, "wait 10\n");
+  EXPECT_EQ(s.end.status, 1);
+  EXPECT_NE(s.end.error.find("is not a world file"), std::string::npos) << s.end.error;
+}
+
+// Taps the keys that type `text` (letters, digits, '@', '#', ':' and blanks).
+std::string Type(const std::string& text) {
+  std::string taps;
+  for (char c : text) {
+    const char* shifted = c == '@' ? "2" : c == '#' ? "3" : c == ':' ? "59" : nullptr;
+    if (shifted) taps += "down LShift\ntap " + std::string(shifted) + "\nup LShift\n";
+    else if (c == ' ') taps += "tap Space\n";
+    else taps += "tap " + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) + "\n";
+  }
+  return taps;
+}
+
+// An object placed, its settings changed and its program typed, with the checker's
+// finding shown at its line as it is typed; the world saved is the source's.
+TEST(EditorSession, AnObjectIsPlacedSetAndProgrammedWithTheCheckersFindings) {
+  ScratchFolder folder;
+  const std::string path = NewWorldFile(folder, "objects.zzt");
+  const std::string script =
+      "wait 50\ntap E\nclick 25 12\ntap Left\ntap Space\ntap Enter\n"  // an object at 29,13; its settings
+      "tap Right\ntap Right\n"                                              // cycle 3 to 5
+      "tap Down\ntap Down\ntap Down\ntap Down\ntap 1\n"                 // locked
+      "tap Down\ntap Down\ntap Enter\nwait 20\n" +                       // the program
+      Type("@door") + "tap Enter\n" + Type("#zzzz") + "tap Enter\nwait 500\nscreen program\n" +
+      "tap Up\nwait 20\nscreen finding\ntap Escape\ntap Escape\n" + Ctrl("S") + "wait 50\n";
+  const EditSession s = RunEditorScript(path, script);
+  ASSERT_EQ(s.end.error, "");
+  ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
+  const Surface& program = s.pictures.at("program");
+  EXPECT_EQ(ScreenRow(program, 2).substr(0, 7), "  @door");
+  EXPECT_EQ(ScreenRow(program, 3).substr(0, 7), "! #zzzz");  // marked where the checker finds it
+  EXPECT_NE(ScreenRow(program, 1).find("1 errors"), std::string::npos) << ScreenRow(program, 1);
+  EXPECT_NE(ScreenRow(s.pictures.at("finding"), 25).find("error: #zzzz is no command"), std::string::npos)
+      << ScreenRow(s.pictures.at("finding"), 25);
+  const std::string source =
+      "health 100\nboard 0 \"Title screen\"\nshots 255\nlegend @ player white-on-blue\nlegend O object yellow\n"
+      "tile 29,13 object yellow\ntile 30,13 player white-on-blue\n"
+      "stat 30,13 cycle 1\nstat 29,13 cycle 5 p1 2 p2 1\nprogram\n@door\n#zzzz\nend\n";
+  EXPECT_EQ(worldtools::DumpWorldFile(ReadFileBytes(path)), worldtools::DumpWorldFile(worldtools::CompileWorldSource(source)));
+}
+
+// The board list adds a board, the settings give it a title and an exit, the world
+// settings counters and a key; a deletion undone brings the board back whole.
+TEST(EditorSession, BoardsAndWorldSettingsAreChangedAndADeletionUndone) {
+  ScratchFolder folder;
+  const std::string path = NewWorldFile(folder, "boards.zzt");
+  const std::string script =
+      "wait 50\ntap B\ntap A\ntap E\ntap Enter\n" + [] {
+        std::string erase;
+        for (int i = 0; i < 9; ++i) erase += "tap Backspace\n";
+        return erase;
+      }() +
+      Type("hall") + "tap Enter\ntap Escape\n"                          // board 1 is "hall"
+      "tap Up\ntap E\ntap Down\ntap Down\ntap Down\ntap Down\ntap Right\ntap Escape\n"  // board 0's east exit: 1
+      "tap Escape\ntap I\ntap 5\ntap Down\ntap Down\ntap Down\ntap Down\ntap Right\ntap Escape\n"  // ammo 5, key 1
+      "tap B\ntap Down\ntap Delete\ntap Y\ntap Escape\nwait 20\nscreen deleted\n" +
+      Ctrl("Z") + Ctrl("S") + "wait 50\n";
+  const EditSession s = RunEditorScript(path, script);
+  ASSERT_EQ(s.end.error, "");
+  ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
+  EXPECT_NE(ScreenRow(s.pictures.at("deleted"), 3).find("Board 0 of 1"), std::string::npos);
+  const std::string source =
+      "ammo 5\nhealth 100\nkeys blue\nlegend @ player white-on-blue\n"
+      "board 0 \"Title screen\"\nshots 255\nexits east 1\ntile 30,13 player white-on-blue\nstat 30,13 cycle 1\n"
+      "board 1 \"hall\"\nshots 255\ntile 30,13 player white-on-blue\nstat 30,13 cycle 1\n";
+  EXPECT_EQ(worldtools::DumpWorldFile(ReadFileBytes(path)), worldtools::DumpWorldFile(worldtools::CompileWorldSource(source)));
+}
+
+// F5 plays the world in the engine from the cursor; Escape comes back to the same place
+// with the same history, and what the game did is not in the world saved.
+TEST(EditorSession, PlayTestStartsAtTheCursorAndComesBackUnchanged) {
+  ScratchFolder folder;
+  const std::string path = NewWorldFile(folder, "play.zzt");
+  const std::string script = "wait 50\ntap E\nclick 5 16\n"  // ammo
+                             "tap Right\ntap Right\ntap Space\ntap Right\n"
+                             "tap F5\nwait 300\nscreen playing\n"
+                             "tap Left\nwait 400\nscreen walked\n"  // the player takes the ammo
+                             "tap Escape\nwait 100\nscreen back\n" +
+                             Ctrl("Z") + Ctrl("Y") + Ctrl("S") + "wait 50\n";
+  const EditSession s = RunEditorScript(path, script);
+  ASSERT_EQ(s.end.error, "");
+  ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
+  const std::string playing = ScreenRow(s.pictures.at("playing"), 13);
+  EXPECT_EQ(playing.substr(31, 2), "\x84\x02") << playing;  // the ammo, then the player on the cursor's cell
+  EXPECT_NE(ScreenRow(s.pictures.at("playing"), 7).find("Health"), std::string::npos);
+  EXPECT_NE(ScreenRow(s.pictures.at("walked"), 8).find("Ammo: 5"), std::string::npos)
+      << ScreenRow(s.pictures.at("walked"), 8);
+  EXPECT_NE(ScreenRow(s.pictures.at("back"), 8).find("Cursor 33,13"), std::string::npos)
+      << ScreenRow(s.pictures.at("back"), 8);
+  WorldRecord expected = NewWorld();
+  expected.Boards[0].At(32, 13) = Tile{Ammo, 0x0E};
+  EXPECT_EQ(ReadFileBytes(path), DocumentBytes(expected));
+}
+
+// Every world the project has opens and saves to the same bytes.
+TEST(EditorSession, OpeningAndSavingKeepsEveryByteOfTheTestWorlds) {
+  ScratchFolder folder;
+  std::vector<std::string> paths = {std::string(KELMO_BUILD_DIR) + "/demo.zzt"};
+  for (const char* source : {"/worlds/demo.kwt", "/tests/e2e/roaming.kwt", "/tests/input/taps.kwt",
+                             "/tests/web/worlds/garden.kwt", "/tests/corpus/check_fuzz/faults.kwt"}) {
+    const std::vector<uint8_t> text = ReadFileBytes(std::string(KELMO_SOURCE_DIR) + source);
+    paths.push_back(folder.Write("w" + std::to_string(paths.size()) + ".zzt",
+                                 worldtools::CompileWorldSource(std::string(text.begin(), text.end()))));
+  }
+  for (const std::string& path : paths) {
+    const std::vector<uint8_t> before = ReadFileBytes(path);
+    Document d;
+    std::string error;
+    ASSERT_TRUE(OpenDocument(path, d, error)) << error;
+    EXPECT_EQ(DocumentBytes(d.world), before) << path;
+  }
+}
+
+}  // namespace
+}  // namespace kelmo::editor
