@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test of the window's title bar: "Kelmo" until a world is loaded, then the
-# world's name after it, whether the world came from the command line or the selector.
+# world's name after it, whether the world came from the command line or the selector, in
+# the name's own letters.
 # Usage: sdl_window_title.sh KELMO_EXECUTABLE DEMO_WORLD [--inside WORKDIR]  (exit 77: skipped)
 set -u
 kelmo=$1
@@ -34,4 +35,13 @@ find_window
 wait_for_title "Kelmo - DEMO"
 wait_for_banner
 quit_with_q_y
-echo "PASS: the title bar says Kelmo, then the world's name"
+
+# A name in letters beyond ASCII keeps them; one the font lacks (the euro sign) is '?'.
+cp "$demo" "$work/worlds/Straße é €.zzt"
+"$kelmo" --seed 1 --windowed "$work/worlds/Straße é €.zzt" >"$work/out.txt" 2>&1 &
+pid=$!
+find_window
+wait_for_title "Kelmo - STRAßE é ?"
+wait_for_banner
+quit_with_q_y
+echo "PASS: the title bar says Kelmo, then the world's name in its own letters"
