@@ -10,6 +10,7 @@
 #include "editor/editor_state.h"
 #include "editor/palette.h"
 #include "editor/pickers.h"
+#include "editor/lists.h"
 #include "editor/stat_settings.h"
 #include "editor/world_dialogs.h"
 #include "input/input.h"
@@ -325,6 +326,8 @@ void Act(EditorAction action) {
       break;
     }
     case A::WorldSettings: EditWorldSettings(); break;
+    case A::StatList: ShowStatList(); break;
+    case A::Checker: ShowCheckerList(); break;
     case A::Save: Save(); break;
     case A::PlayTest: PlayTest(); break;
     case A::Help: ShowHelp(); break;
