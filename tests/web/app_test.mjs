@@ -161,7 +161,7 @@ describe('the page as an app', () => {
     await waitForPicture(page, 'title.png');
     // P with no world loaded plays nothing: the hints stay, and come back after Start again.
     await tap(page, 'KeyP');
-    await sleep(1500);
+    await sleep(1200);  // longer than a game must be on show to count as played
     assert.equal(await hint(), 'W, then Enter: choose a world \u2014 P: play');
     const box = await (await page.$('#screen')).boundingBox();
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);

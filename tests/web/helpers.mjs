@@ -131,9 +131,8 @@ export function makeWorlds(folder) {
   fs.writeFileSync(path.join(folder, 'broken.zzt'), fs.readFileSync(path.join(folder, 'demo.zzt')).subarray(0, 700));
 }
 
-// Compiles a world source; `flags` go before the files (--force writes one the checker faults).
-export function compileWorld(source, target, ...flags) {
-  execFileSync(path.join(nativeBuild, 'tools/world/kelmo-world'), ['compile', ...flags, source, target]);
+export function compileWorld(source, target) {
+  execFileSync(path.join(nativeBuild, 'tools/world/kelmo-world'), ['compile', source, target]);
 }
 
 // Runs the native automation mode on a folder holding `worldFiles` (paths) with `script`,

@@ -55,8 +55,7 @@ function makeLargeWorld(target) {
   }
   const source = path.join(work, 'large.kwt');
   fs.writeFileSync(source, lines.join('\n') + '\n');
-  // The noise holds lines the checker takes for faulty commands: written all the same.
-  compileWorld(source, target, '--force');
+  compileWorld(source, target);
 }
 
 // The fragment a link of the page holds for `bytes`, made here with the usual gzip.
