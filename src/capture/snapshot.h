@@ -18,6 +18,8 @@ struct SnapshotState {
   std::string lastName;
 };
 extern SnapshotState gSnapshot;
+// The capture layer's module state as at start; the engine's is ResetModuleStates' (shell).
+void ResetCaptureStates();
 
 // A live backend whose Print Screen saves the picture on show, at the yield that brought
 // the key. A failure is printed on standard error when `reportErrors` (not while a

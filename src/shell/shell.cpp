@@ -9,6 +9,7 @@
 #include "input/input.h"
 #include "object/object.h"
 #include "platform/cp437.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "shell/reload.h"
@@ -56,7 +57,7 @@ void Form_Unload() {
 
 void RunStateLoop() {
   gShell.NextStepTime = ThePlatform().TickCount();
-  gShell.PreviousState = gShell.StartBoard >= 0 ? StateTitle : 0;
+  gShell.PreviousState = gShell.StartBoard >= 0 ? StateTitle : StateStop;
   gShell.AppState = gShell.StartBoard >= 0 ? StateGame : StateTitle;
   while (gShell.AppState > 0) {
     // The next screen draws at once: a step time named by the screen left does not hold it.
@@ -164,7 +165,9 @@ void ResetModuleStates() {
   gListing = {};
   gSimulation = {};
   gObject = {};
+  ResetLabelSearches();
   gReload = {};
+  gKeyOptions = {};
 }
 
 bool WorldLoaded() {
