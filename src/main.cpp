@@ -26,5 +26,6 @@ int main(int argc, char** argv) {
     case kelmo::Options::Shows::Version: std::puts("kelmo " KELMO_VERSION); return kelmo::kExitOk;
     case kelmo::Options::Shows::Nothing: break;
   }
+  if (options.edit) return kelmo::RunEditing(options);
   return options.headless ? kelmo::RunHeadless(options) : kelmo::RunInteractive(options);
 }

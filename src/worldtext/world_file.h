@@ -96,9 +96,12 @@ bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::s
 // text with its control characters (which a terminal could take as commands) shown as '?',
 // for messages that name files.
 std::string PrintableText(std::string text);
-// text with its control characters and every byte from 0x80 up (a world's characters,
-// which are no UTF-8) shown as \xNN, for messages that quote a world or a source.
+// UTF-8 text with its control characters and every byte that is no part of a well-formed
+// character shown as \xNN, for messages that quote a world or a source.
 std::string EscapedText(const std::string& text);
+// A world's characters (font codes) as a message shows them: each as the UTF-8 character
+// the font draws for it, the control codes and DEL as \xNN.
+std::string ShownText(std::string_view codes);
 
 // No world file, and no source of one, comes near this size; ReadFileBytes refuses more.
 inline constexpr size_t kMaxInputFileBytes = size_t{64} << 20;

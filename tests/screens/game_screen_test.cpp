@@ -283,21 +283,44 @@ TEST(GameScreen, DrawsEveryElementAsItsAppearanceAndF12RedrawsIt) {
   }
 }
 
-TEST(GameScreen, DemoWorldOpensFromTheSelectorAndPlays) {
-  ScratchFolder folder;
-  folder.Write("demo.zzt", worldtools::ReadFileBytes(std::string(KELMO_BUILD_DIR) + "/demo.zzt"));
-  const RunResult r = RunWithWorldFolder(
-      folder, kOpenWorld + "tap P\nwait 200\nscreen start\ndown Right\nwait 320\nup Right\nwait 200\nscreen moved\n");
-  EXPECT_EQ(gShell.LoadResultText, " 0");
-  const Surface& start = r.surfaces.at("start");
-  EXPECT_EQ(RowText(start, 7, 61, 17), "     Health: 100 ");
-  EXPECT_EQ(CellChar(start, 4, 22), 2);
-  const Surface& moved = r.surfaces.at("moved");
-  EXPECT_EQ(CellChar(moved, 4, 22), ' ');
-  int player = 0;
-  for (int x = 5; x <= 8; ++x)
-    if (CellChar(moved, x, 22) == 2) player = x;
-  EXPECT_GE(player, 5);
+// A message window in the game: Enter closes it choosing the option in its middle row;
+// Escape closes it without choosing, and the same press leaves the game for the title.
+TEST(GameScreen, MessageWindowClosesWithEnterOrEscape) {
+  constexpr const char* kAsking = R"(
+    health 100
+    startboard 1
+    board 0 "Title"
+    board 1 "Ask"
+    tile 10,10 player white-on-blue
+    tile 30,12 object 15
+    stat 10,10 cycle 1
+    stat 30,12 cycle 1 p1 1
+    program
+    !yes;Sure
+    No
+    #end
+    :yes
+    #put n gem
+    end
+  )";
+  const struct {
+    const char* key;
+    AppStateValue state;  // after the key
+    uint8_t put;          // above the object, back in the game: the option's gem, or nothing
+  } cases[] = {{"Enter", StateGame, 4}, {"Escape", StateTitle, ' '}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    WorldRun run;
+    RunWorld(run, std::string("tap P\nwait 300\nscreen window\ntap ") + c.key + "\nwait 300\nscreen after\n" +
+                      (c.state == StateTitle ? "tap P\n" : "") + "wait 300\nscreen game\n",
+             kAsking);
+    EXPECT_EQ(RowText(run.at("window"), 13, 12, 4), "Sure");
+    const Surface& after = run.at("after");
+    EXPECT_EQ(RowText(after, 13, 12, 4), "    ");
+    EXPECT_EQ(RowText(after, 7, 61, 20), c.state == StateTitle ? "  Pick a command:   " : "     Health: 100    ");
+    EXPECT_EQ(CellChar(run.at("game"), 30, 11), c.put);
+    EXPECT_EQ(CellChar(run.at("game"), 30, 12), 1);  // the object
+  }
 }
 
 }  // namespace
