@@ -47,6 +47,13 @@ struct OptionRule {
   std::string_view message;  // the usage error when broken; a rule on WORLD adds its name
 };
 
+// The builds an option is offered in.
+enum class OptionBuilds {
+  All,
+  NotWindows,  // needs the terminal or the watch of a source, which Windows lacks
+  WithWindow,  // the window's own (the SDL window, or Windows)
+};
+
 struct OptionEntry {
   std::string_view name;      // "--dir"
   std::string_view alias;     // another spelling ("-h"), or empty
@@ -58,7 +65,11 @@ struct OptionEntry {
   std::string_view badValue = {};  // the usage error for a missing or refused argument
   std::array<OptionRule, 3> rules{};
   bool listsScriptCommands = false;  // the script commands and their keys follow the help text
+  OptionBuilds builds = OptionBuilds::All;
 };
+
+// Whether this build offers the option (its help lists only those).
+bool Offered(const OptionEntry& entry);
 
 std::span<const OptionEntry> OptionTable();
 
@@ -66,7 +77,8 @@ std::span<const OptionEntry> OptionTable();
 // a --help or --version stops the reading, with o.shows telling which.
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error);
 
-// The text --help prints.
+// The text --help prints; no line is wider than kHelpWidth.
+inline constexpr size_t kHelpWidth = 79;  // an 80-column console breaks a line of 80 itself
 std::string HelpText();
 
 }  // namespace kelmo

@@ -59,15 +59,23 @@ int ReportWriteErrors(const HeadlessPlatform& platform) {
   return platform.WriteErrors().empty() ? kExitOk : kExitFailure;
 }
 
+// kExitOk when the application started; else kExitFailure after saying why.
+int StartStatus(StartFailure failed) {
+  if (failed == StartFailure::None) return kExitOk;
+  PrintMessage(failed == StartFailure::Input ? "cannot start: the keyboard and the mouse cannot be opened"
+                                             : "cannot start: no display mode can be set, and no window opened");
+  return kExitFailure;
+}
+
 // Records the session into `out`, which it closes; returns the errors kept for the end.
-std::vector<std::string> RunRecorded(Platform& live, Options o, std::FILE* out, bool deferErrors) {
+std::vector<std::string> RunRecorded(Platform& live, Options o, std::FILE* out, bool deferErrors, int& status) {
   // The time-of-day seed the session would take, fixed here so the recording can name it.
   if (!o.haveSeed) o.seed = TimeOfDaySeed(LocalSecondsSinceMidnight());
   o.haveSeed = true;
   RecordingHeader header{o.worldPath, o.worldPath.empty() ? "" : FileSha256(o.worldPath), o.seed, o.folder};
   header.keepTaps = !o.pollOnly;
   RecordingPlatform recorder(live, out, header, deferErrors);
-  RunApplication(recorder, StartOf(o));
+  status = StartStatus(RunApplication(recorder, StartOf(o)));
   return recorder.Finish();
 }
 
@@ -90,9 +98,10 @@ int RunHeadless(Options o) {
     if (!StartWatch(o, watch)) return kExitFailure;
     platform.SetReloadWait(WaitForWatchedSave);
   }
-  RunApplication(platform, StartOf(o));
+  const StartFailure failed = RunApplication(platform, StartOf(o));
   EndWatch(watch);
-  return ReportWriteErrors(platform);
+  const int written = ReportWriteErrors(platform);
+  return failed != StartFailure::None ? StartStatus(failed) : written;
 }
 
 int RunInteractive(Options o) {
@@ -132,6 +141,7 @@ int RunInteractive(Options o) {
   SnapshotPlatform live(*backend.platform, !deferErrors);
   std::vector<std::string> errors;
   int status = kExitOk;
+  StartFailure failed = StartFailure::None;
   if (replay) {
     PictureFiles files;
     HeadlessConfig config = HeadlessConfigOf(o);
@@ -139,17 +149,20 @@ int RunInteractive(Options o) {
     ReplayPlatform player(live, config);
     player.SetScript(std::move(replay));
     player.SetKeyReads(CountKeyReads);
-    RunApplication(player, StartOf(o));
+    failed = RunApplication(player, StartOf(o));
     errors = player.WriteErrors();
     if (!errors.empty()) status = kExitFailure;
   } else if (record) {
-    errors = RunRecorded(live, o, record.release(), deferErrors);
+    int started = kExitOk;
+    errors = RunRecorded(live, o, record.release(), deferErrors, started);
+    if (started != kExitOk) status = started;
   } else {
-    RunApplication(live, StartOf(o));
+    failed = RunApplication(live, StartOf(o));
   }
   backend.platform.reset();  // the terminal restored before the errors kept for the end are printed
   EndWatch(watch);
   for (const std::string& message : errors) PrintMessage(message);
+  if (failed != StartFailure::None) return StartStatus(failed);
   return status;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -55,6 +56,7 @@ class BufferedPlatform : public Platform {
   void WakeAt(int32_t tick) override;
   double SecondsSinceMidnight() override;
   bool TakePrintScreen() override;
+  std::string TakeNote() override;
 
  protected:
   // Shows `front` (just flipped, or drawn on directly); false when nothing changed on show.
@@ -70,6 +72,8 @@ class BufferedPlatform : public Platform {
   void ReleaseAllKeys();
   // The user asked for a still picture (see TakePrintScreen).
   void NotePrintScreen() { printScreen_ = true; }
+  // Something to tell the user (see TakeNote).
+  void Say(std::string note) { note_ = std::move(note); }
   bool HaveFlipChain() const { return chain_; }
   // The front buffer's picture, also after the flip chain was released.
   const Surface& Front() const { return front_; }
@@ -87,6 +91,7 @@ class BufferedPlatform : public Platform {
   uint8_t keys_[256]{};
   bool presentedSinceYield_ = false;
   bool printScreen_ = false;
+  std::string note_;
   int32_t wakeAt_ = 0;
   bool wakeNamed_ = false;  // since the last yield
 };

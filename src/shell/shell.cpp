@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include <string_view>
+#include <utility>
 
 #include "board/random.h"
 #include "board/simulation.h"
@@ -8,7 +9,9 @@
 #include "display/text_screen.h"
 #include "input/input.h"
 #include "object/object.h"
+#include "platform/host.h"
 #include "platform/platform.h"
+#include "platform/utf8.h"
 #include "screens/screens.h"
 #include "shell/reload.h"
 #include "world/listing.h"
@@ -20,9 +23,13 @@ namespace kelmo {
 ShellState gShell;
 
 void Form_Load() {
-  if (InitInput() < 0) throw ApplicationEnded{};
+  if (InitInput() < 0) {
+    gShell.Failed = StartFailure::Input;
+    throw ApplicationEnded{};
+  }
   if (StartDisplay() < 0) {
     ShutdownInput();
+    gShell.Failed = StartFailure::Display;
     throw ApplicationEnded{};
   }
   gShell.DisplayReady = true;
@@ -79,7 +86,9 @@ void YieldToSystem() {
     gShell.ShownState = gShell.AppState;
     ThePlatform().ShowScreen(gShell.AppState);
   }
-  switch (ThePlatform().Yield()) {
+  const WindowEvent event = ThePlatform().Yield();
+  if (std::string note = ThePlatform().TakeNote(); !note.empty()) ShowNote(note);
+  switch (event) {
     case WindowEvent::MousePress: Form_MouseDown(); break;
     case WindowEvent::Close: Form_Unload(); break;
     case WindowEvent::None: break;
@@ -104,13 +113,46 @@ void OpenWorld(const std::string& path) {
 }
 
 std::string WorldTitleName(const std::string& path) {
-  std::string name = path.substr(path.find_last_of('/') + 1);
-  if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c < ' ' || c > '~') c = '?';
+  const std::string_view name = FileNameOf(path);
+  const size_t dot = name.find_last_of('.');
+  const std::string_view stem = name.substr(0, dot != std::string::npos && dot > 0 ? dot : name.size());
+  std::string title;
+  for (size_t at = 0; at < stem.size();) {
+    char32_t c = NextCodePoint(stem, at);
+    // Small letters of ASCII and Latin-1 as capitals; control characters and bytes that
+    // are no UTF-8 as '?'.
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) c -= 0x20;
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == kNotUtf8) c = '?';
+    AppendUtf8(title, c);
   }
-  return name;
+  return title;
+}
+
+void ShowNote(const std::string& text) {
+  constexpr int32_t kNoteMilliseconds = 4000;
+  gShell.Note = text;
+  gShell.NoteUntil = static_cast<int32_t>(static_cast<uint32_t>(ThePlatform().TickCount()) + kNoteMilliseconds);
+}
+
+void DrawNote(int16_t titleMode) {
+  constexpr int32_t kMessageRow = 25;
+  constexpr size_t kRoom = 56;  // with a blank on each side, within the board's 60 columns
+  constexpr uint8_t kNoteColour = 0x1F;  // white on blue, unlike the world's own messages
+  const auto left = static_cast<int32_t>(static_cast<uint32_t>(gShell.NoteUntil) -
+                                         static_cast<uint32_t>(ThePlatform().TickCount()));
+  if (!gShell.Note.empty() && left > 0) {
+    const std::string shown = " " + gShell.Note.substr(0, kRoom) + " ";
+    DrawString(30 - static_cast<int32_t>(shown.size()) / 2, kMessageRow, shown, kNoteColour);
+    gShell.NoteOnScreen = true;
+    return;
+  }
+  gShell.Note.clear();
+  if (!std::exchange(gShell.NoteOnScreen, false)) return;
+  if (WorldLoaded() && IsBoardIndex(gWorld.CurrentBoard)) {
+    ClearMessageRow(gWorld.CurrentBoard, titleMode);
+  } else {
+    DrawString(1, kMessageRow, std::string(kBoardWidth, ' '), 0);
+  }
 }
 
 bool StepDue() {

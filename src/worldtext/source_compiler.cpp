@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "worldtext/world_source.h"
 
 namespace kelmo::worldtools {
@@ -67,17 +68,8 @@ std::string DecodeLine(const std::string& line, int number) {
       out.push_back(line[i++]);
       continue;
     }
-    // The bytes that follow a lead byte; -1 for a byte that leads no character.
-    const int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
-    char32_t c = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : lead & 0x1F;
-    bool valid = extra > 0 && i + static_cast<size_t>(extra) < line.size();
-    for (int k = 1; valid && k <= extra; ++k) {
-      const auto next = static_cast<uint8_t>(line[i + static_cast<size_t>(k)]);
-      valid = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    const char32_t least = extra == 3 ? 0x10000 : extra == 2 ? 0x800 : 0x80;
-    if (!valid || c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    const char32_t c = NextCodePoint(line, i);
+    if (c == kNotUtf8) {
       throw SourceError(number, "byte " + Shown(lead) + " is no UTF-8: a source is UTF-8 text (write \\xNN in a "
                                 "quoted text for a raw byte)", column);
     }
@@ -88,7 +80,6 @@ std::string DecodeLine(const std::string& line, int number) {
       throw SourceError(number, std::string("the font has no character ") + name, column);
     }
     out.push_back(static_cast<char>(code));
-    i += static_cast<size_t>(extra) + 1;
   }
   return out;
 }

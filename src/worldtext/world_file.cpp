@@ -1,5 +1,6 @@
 #include "worldtext/world_file.h"
 #include "platform/host.h"
+#include "platform/utf8.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -267,15 +268,20 @@ std::string PrintableText(std::string text) {
 std::string EscapedText(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x20 && c < 0x7F) {
-      out.push_back(ch);
+  for (size_t at = 0; at < text.size();) {
+    const size_t start = at;
+    const char32_t c = NextCodePoint(text, at);
+    // Printable ASCII and printable characters beyond it pass; control characters (C1
+    // ones included) and bytes that are no UTF-8 are written as \xNN.
+    if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c != kNotUtf8)) {
+      out.append(text, start, at - start);
       continue;
     }
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02X", c);
-    out += hex;
+    for (size_t k = start; k < at; ++k) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[k]));
+      out += hex;
+    }
   }
   return out;
 }

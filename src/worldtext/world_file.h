@@ -95,8 +95,9 @@ bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::s
 // text with its control characters (which a terminal could take as commands) shown as '?',
 // for messages that name files.
 std::string PrintableText(std::string text);
-// text with its control characters and every byte from 0x80 up (a world's characters,
-// which are no UTF-8) shown as \xNN, for messages that quote a world or a source.
+// text with its control characters and every byte that is no UTF-8 (as a world's own
+// characters mostly are) shown as \xNN, for messages that quote a world, a source or a
+// path; the UTF-8 of names and sources passes as it is.
 std::string EscapedText(const std::string& text);
 
 // No world file, and no source of one, comes near this size; ReadFileBytes refuses more.

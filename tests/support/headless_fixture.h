@@ -22,6 +22,9 @@ struct HeadlessOptions {
   HeadlessConfig config = DefaultTestConfig();
   // Whether the script's `screen`, `png` and `gif` lines write their files.
   bool writeFiles = false;
+  // Start through RunApplication, as the programs do (with its fallback to a window),
+  // instead of Form_Load alone.
+  bool application = false;
 
   static HeadlessConfig DefaultTestConfig();
 };
@@ -40,6 +43,8 @@ struct RunResult {
   std::map<std::string, Surface> surfaces;
   HeadlessStats stats;
   int32_t endTick = 0;
+  // What RunApplication returned (with `application`).
+  StartFailure failed = StartFailure::None;
 };
 
 // Resets every module's state, runs Form_Load with the script and returns what it saw.
