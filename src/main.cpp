@@ -28,5 +28,6 @@ int main(int argc, char** argv) {
     case kelmo::Options::Shows::Version: kelmo::WriteText(stdout, "kelmo " KELMO_VERSION "\n"); return kelmo::kExitOk;
     case kelmo::Options::Shows::Nothing: break;
   }
+  if (options.edit) return kelmo::RunEditing(options);
   return options.headless ? kelmo::RunHeadless(options) : kelmo::RunInteractive(options);
 }

@@ -20,6 +20,7 @@
 #include "capture/replay.h"
 #include "capture/sha256.h"
 #include "capture/snapshot.h"
+#include "editor/editor.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host.h"
 
@@ -31,7 +32,7 @@ uint32_t CountKeyReads() { return gSimulation.KeyReads; }
 
 StartSettings StartOf(const Options& o) {
   return {o.folder,     o.worldPath, o.haveSeed, o.seed,
-          o.startBoard, o.startX,    o.startY,   !o.pollOnly,
+          o.startBoard, o.startX,    o.startY,   RulesOf(o),
           o.keysByPosition ? KeyMapping::Position : KeyMapping::Letter};
 }
 
@@ -73,7 +74,7 @@ std::vector<std::string> RunRecorded(Platform& live, Options o, std::FILE* out, 
   if (!o.haveSeed) o.seed = TimeOfDaySeed(LocalSecondsSinceMidnight());
   o.haveSeed = true;
   RecordingHeader header{o.worldPath, o.worldPath.empty() ? "" : FileSha256(o.worldPath), o.seed, o.folder};
-  header.keepTaps = !o.pollOnly;
+  header.rules = RulesOf(o);
   RecordingPlatform recorder(live, out, header, deferErrors);
   status = StartStatus(RunApplication(recorder, StartOf(o)));
   return recorder.Finish();
@@ -164,6 +165,40 @@ int RunInteractive(Options o) {
   for (const std::string& message : errors) PrintMessage(message);
   if (failed != StartFailure::None) return StartStatus(failed);
   return status;
+}
+
+int RunEditing(Options o) {
+  const editor::EditorStart start{o.worldPath};
+  if (o.headless) {
+    std::unique_ptr<std::istream> script;
+    if (const int status = OpenScript(o.scriptPath, o, script); status >= 0) return status;
+    PictureFiles files;
+    HeadlessConfig config = HeadlessConfigOf(o);
+    config.pictures = &files;
+    HeadlessPlatform platform(config);
+    platform.SetScript(std::move(script));
+    const editor::EditorEnd end = editor::RunEditor(platform, start);
+    if (!end.error.empty()) PrintMessage(end.error);
+    const int written = ReportWriteErrors(platform);
+    return end.status != 0 ? kExitFailure : written;
+  }
+#ifdef _WIN32
+  if (o.terminal) {
+    PrintMessage("--terminal is not available on Windows: edit full screen or with --windowed");
+    return kExitUsage;
+  }
+#endif
+  OpenedBackend backend = OpenBackend({o.windowed, o.terminal});
+  if (!backend.platform) {
+    PrintMessage(backend.error);
+    return kExitFailure;
+  }
+  const bool deferErrors = backend.drawsInTerminal && isatty(STDERR_FILENO) != 0;
+  SnapshotPlatform live(*backend.platform, !deferErrors);
+  const editor::EditorEnd end = editor::RunEditor(live, start);
+  backend.platform.reset();  // the terminal restored before the error is printed
+  if (!end.error.empty()) PrintMessage(end.error);
+  return end.status != 0 ? kExitFailure : kExitOk;
 }
 
 }  // namespace kelmo

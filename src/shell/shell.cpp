@@ -9,9 +9,9 @@
 #include "display/text_screen.h"
 #include "input/input.h"
 #include "object/object.h"
+#include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/platform.h"
-#include "platform/utf8.h"
 #include "screens/screens.h"
 #include "shell/reload.h"
 #include "world/listing.h"
@@ -68,6 +68,7 @@ void RunStateLoop() {
     // The next screen draws at once: a step time named by the screen left does not hold it.
     ThePlatform().WakeAt(ThePlatform().TickCount());
     YieldToSystem();
+    ForgetTapsOnScreenChange();
     switch (gShell.AppState) {
       case StateTitle: TitleScreen(); break;
       case StateSelector: FileSelector(); break;
@@ -109,21 +110,18 @@ void IdleForInput() {
 void OpenWorld(const std::string& path) {
   const int16_t code = LoadWorld(path);
   gShell.LoadResultText = LoadResultTextOf(code);
+  gShell.WorldPath = code == 0 ? path : "";
   if (code == 0) ThePlatform().ShowWorldName(WorldTitleName(path));
 }
 
 std::string WorldTitleName(const std::string& path) {
-  const std::string_view name = FileNameOf(path);
-  const size_t dot = name.find_last_of('.');
-  const std::string_view stem = name.substr(0, dot != std::string::npos && dot > 0 ? dot : name.size());
+  std::string name(FileNameOf(path));
+  if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
   std::string title;
-  for (size_t at = 0; at < stem.size();) {
-    char32_t c = NextCodePoint(stem, at);
-    // Small letters of ASCII and Latin-1 as capitals; control characters and bytes that
-    // are no UTF-8 as '?'.
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) c -= 0x20;
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == kNotUtf8) c = '?';
-    AppendUtf8(title, c);
+  for (char c : Cp437FromUtf8(name)) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if ((c >= 0 && c < ' ') || c == 127) c = '?';
+    title += Cp437ToUtf8(static_cast<uint8_t>(c));
   }
   return title;
 }

@@ -32,6 +32,8 @@ struct ShellState {
   std::string WorldSearchFolder;
   // A world file named on the command line, loaded before the title screen first shows.
   std::string StartWorldPath;
+  // The file the world in play was loaded from ("" while none is): what the page shares.
+  std::string WorldPath;
   // Replaces the time-of-day seed when set.
   bool haveSeed = false;
   double seed = 0;
@@ -77,9 +79,9 @@ void IdleForInput();
 // Loads the world file at `path` into LoadResultText and names a loaded world in the
 // window's title.
 void OpenWorld(const std::string& path);
-// The name the title bar shows for the world file at `path` (UTF-8): its file name without
-// the extension, its small letters of ASCII and Latin-1 in capitals, control characters
-// and bytes that are no UTF-8 as '?'.
+// The name the title shows for the world file at `path` (on Windows also one with backslashes):
+// its file name without the extension, ASCII letters in capitals, as UTF-8 of the
+// characters the font has ('?' for the others and for control characters).
 std::string WorldTitleName(const std::string& path);
 
 // The step clock: resynchronises after a long stay (presenting a frame) and reports

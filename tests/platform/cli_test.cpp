@@ -1,5 +1,4 @@
 // The kelmo program's command line: options, exit statuses, script errors.
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -8,8 +7,11 @@
 #include <iterator>
 #include <string>
 
+#include "app/options.h"
 #include "capture/sha256.h"
+#include "platform/headless/script.h"
 #include "support/command_run.h"
+#include "support/world_testing.h"
 
 namespace kelmo {
 namespace {
@@ -18,21 +20,34 @@ CommandOutcome RunKelmo(const std::string& arguments) {
   return RunCommand(std::string(KELMO_BUILD_DIR) + "/kelmo " + arguments + " 2>&1 </dev/null");
 }
 
+// The folder of this file's scripts, worlds and screens, removed when the tests end.
+const std::string& Scratch() {
+  static const worldtools::ScratchFolder folder;
+  return folder.path();
+}
+
 std::string WriteScript(const std::string& name, const std::string& text) {
-  const std::string path = testing::TempDir() + std::to_string(getpid()) + "_" + name;
+  const std::string path = Scratch() + "/" + name;
   std::ofstream(path) << text;
   return path;
 }
 
-TEST(Cli, HelpDocumentsEveryOption) {
+// The program's --help names every option of the options table (and its other spelling)
+// and every command of the script table with its argument.
+TEST(Cli, HelpDocumentsEveryOptionAndScriptCommand) {
   const CommandOutcome o = RunKelmo("--help");
   EXPECT_EQ(o.status, 0);
-  for (const char* option :
-       {"--headless", "--seed", "--dir", "--script", "--windowed", "--terminal", "--watch", "--out", "--record", "--replay", "--help"})
-    EXPECT_NE(o.output.find(option), std::string::npos) << option;
-  for (const char* command : {"seed N", "wait MS", "skip MS", "down KEY", "tap KEY", "click", "screen PATH", "png PATH",
-                              "gif PATH MS"})
-    EXPECT_NE(o.output.find(command), std::string::npos) << command;
+  for (const OptionEntry& entry : OptionTable()) {
+    EXPECT_NE(o.output.find(std::string(entry.name)), std::string::npos) << entry.name;
+    if (!entry.alias.empty()) {
+      EXPECT_NE(o.output.find(std::string(entry.alias)), std::string::npos) << entry.alias;
+    }
+  }
+  for (const ScriptCommandEntry& command : ScriptCommandTable()) {
+    const std::string written =
+        command.argument.empty() ? std::string(command.name) : std::string(command.name) + " " + std::string(command.argument);
+    EXPECT_NE(o.output.find(written), std::string::npos) << written;
+  }
 }
 
 // The version comes from the build's project version; --help names it on its first line.
@@ -45,45 +60,48 @@ TEST(Cli, VersionIsTheProjectVersion) {
   EXPECT_NE(help.output.find("--version"), std::string::npos);
 }
 
-TEST(Cli, UsageErrorsExitTwo) {
+// What a wrong command line, a script or recording the program cannot use, or a picture it
+// cannot write ends with: status 2 for a usage error (the parser's rules have their own
+// table in options_test.cpp; one stands for them here), 1 for a file or folder that
+// fails; the message, with the argument it quotes made harmless for a terminal.
+TEST(Cli, ErrorsEndWithTheirStatusAndMessage) {
   const std::string bad = WriteScript("kelmo_bad.txt", "wait 10\n# fine\ntap NoSuchKey\nwait 10\n");
-  const struct {
-    std::string arguments;
-    std::string message;
-  } cases[] = {
-      {"--headless --script " + bad, "line 3: unknown key \"NoSuchKey\""},
-      {"--headless --script /nonexistent/script.txt", "cannot read script"},
-      {"--headless", "--headless needs --script"},
-      {"--seed x --headless --script " + bad, "--seed needs a number"},
-      {"--dir", "--dir needs a folder"},
-      {"--fullscreen", "unknown option '--fullscreen'"},
-      {"a.zzt b.zzt", "one world at a time, not also 'b.zzt'"},
-      {"--start x a.zzt", "--start needs a board 0..255, or BOARD,X,Y with X 1..60 and Y 1..25, not 'x'"},
-      {"--start 1,2 a.zzt", "--start needs a board"},
-      {"--start 1,61,2 a.zzt", "--start needs a board"},
-      {"--start 256 a.zzt", "--start needs a board"},
-      {"--keep-place a.zzt", "--keep-place works with --watch only"},
-  };
-  for (const auto& c : cases) {
-    const CommandOutcome o = RunKelmo(c.arguments);
-    EXPECT_EQ(o.status, 2) << c.arguments;
-    EXPECT_NE(o.output.find(c.message), std::string::npos) << c.arguments << ": " << o.output;
-  }
-}
-
-// A malformed recording, or one that cannot be written, is refused before any display or
-// terminal is opened; a picture that cannot be written ends the run with status 1.
-TEST(Cli, BadRecordingsAndUnwritablePicturesAreRefused) {
+  const std::string fine = WriteScript("kelmo_fine.txt", "wait 10\n");
   const std::string malformed =
       WriteScript("kelmo_bad_recording.txt", "# A Kelmo session\nseed 5\nwait 10\ndown Up\nwait x\n");
   const std::string lateSeed = WriteScript("kelmo_late_seed.txt", "wait 10\nseed 5\n");
   const std::string gif = WriteScript("kelmo_gif.txt", "wait 10\ngif /nonexistent/a.gif 100\nwait 200\n");
   const std::string png = WriteScript("kelmo_png.txt", "wait 10\npng /nonexistent/a.png\n");
+  const std::string seedNeedsANumber = "--seed needs a number, not";
   const struct {
     std::string arguments;
     int status;
     std::string message;
   } cases[] = {
+      // Usage errors.
+      {"--headless --script " + bad, 2, "line 3: unknown key \"NoSuchKey\""},
+      {"--headless --script /nonexistent/script.txt", 2, "cannot read script"},
+      {"--headless", 2, "--headless needs --script"},
+      {"--seed x --headless --script " + bad, 2, "--seed needs a number"},
+      {"--dir", 2, "--dir needs a folder"},
+      {"--fullscreen", 2, "unknown option '--fullscreen'"},
+      {"'--\x1b[2J'", 2, "unknown option '--?[2J'"},
+      {"a.zzt b.zzt", 2, "one world at a time, not also 'b.zzt'"},
+      {"--start x a.zzt", 2, "--start needs a board 0..255, or BOARD,X,Y with X 1..60 and Y 1..25, not 'x'"},
+      {"--start 1,2 a.zzt", 2, "--start needs a board"},
+      {"--start 1,61,2 a.zzt", 2, "--start needs a board"},
+      {"--start 256 a.zzt", 2, "--start needs a board"},
+      // --seed takes the decimal numbers a recording can write and its replay read back.
+      {"--headless --script " + fine + " --seed nan", 2, seedNeedsANumber},
+      {"--headless --script " + fine + " --seed inf", 2, seedNeedsANumber},
+      {"--headless --script " + fine + " --seed -inf", 2, seedNeedsANumber},
+      {"--headless --script " + fine + " --seed 0x10", 2, seedNeedsANumber},
+      {"--headless --script " + fine + " --seed 1e999", 2, seedNeedsANumber},
+      {"--headless --script " + fine + " --seed +3", 2, seedNeedsANumber},
+      {"--headless --script " + fine + " --seed ' 3'", 2, seedNeedsANumber},
+      {"--headless --script " + fine + " --seed -2.5e3", 0, ""},
+      // A malformed recording, or one that cannot be written, is refused before any display
+      // or terminal is opened; a picture that cannot be written ends the run with status 1.
       {"--replay " + malformed, 2, "line 5:"},
       {"--terminal --replay " + malformed, 2, "line 5:"},
       {"--headless --script " + malformed, 2, "line 5:"},
@@ -92,11 +110,16 @@ TEST(Cli, BadRecordingsAndUnwritablePicturesAreRefused) {
       {"--record /nonexistent/recording.txt", 1, "cannot write recording /nonexistent/recording.txt"},
       {"--headless --script " + gif, 1, "cannot write /nonexistent/a.gif"},
       {"--headless --script " + png, 1, "/nonexistent/a.png"},
+      // A --dir folder that cannot be listed stops the start, before any display opens.
+      {"--headless --script " + fine + " --dir /nonexistent", 1, "kelmo: cannot read the folder "},
+      {"--headless --script " + fine + " --dir " + fine, 1, "kelmo: cannot read the folder "},
+      {"--dir /nonexistent", 1, "kelmo: cannot read the folder "},
   };
   for (const auto& c : cases) {
     const CommandOutcome o = RunKelmo(c.arguments);
     EXPECT_EQ(o.status, c.status) << c.arguments << ": " << o.output;
     EXPECT_NE(o.output.find(c.message), std::string::npos) << c.arguments << ": " << o.output;
+    EXPECT_EQ(o.output.find('\x1b'), std::string::npos) << c.arguments << ": a control character reached the output";
   }
 }
 
@@ -104,7 +127,7 @@ TEST(Cli, BadRecordingsAndUnwritablePicturesAreRefused) {
 // its contents are not the recorded ones.
 TEST(Cli, HeadlessRecordingPlaysTheWorldItNames) {
   const std::string demo = std::string(KELMO_BUILD_DIR) + "/demo.zzt";
-  const std::string screen = testing::TempDir() + std::to_string(getpid()) + "_kelmo_cli_recorded.txt";
+  const std::string screen = Scratch() + "/kelmo_cli_recorded.txt";
   for (const bool sameWorld : {true, false}) {
     const std::string hash = "# sha256: " + (sameWorld ? FileSha256(demo) : std::string(64, '0')) + "\n";
     const std::string recording = WriteScript("kelmo_recording.txt", "# world: " + demo + "\n" + hash +
@@ -119,9 +142,9 @@ TEST(Cli, HeadlessRecordingPlaysTheWorldItNames) {
 }
 
 TEST(Cli, HeadlessRunEndsWithTheScript) {
-  const std::string screen = testing::TempDir() + std::to_string(getpid()) + "_kelmo_cli_screen.txt";
+  const std::string screen = Scratch() + "/kelmo_cli_screen.txt";
   const std::string script = WriteScript("kelmo_ok.txt", "wait 300\nscreen " + screen + "\nwait 10\n");
-  const CommandOutcome o = RunKelmo("--headless --seed 7 --dir " + testing::TempDir() + " --script " + script);
+  const CommandOutcome o = RunKelmo("--headless --seed 7 --dir " + Scratch() + " --script " + script);
   EXPECT_EQ(o.status, 0) << o.output;
   std::ifstream in(screen);
   std::string line;
@@ -133,7 +156,7 @@ TEST(Cli, HeadlessRunEndsWithTheScript) {
 // A world named on the command line is loaded before the title screen first shows, and
 // its folder is the one the selector lists; a world that cannot be loaded shows its code.
 TEST(Cli, AWorldOnTheCommandLineIsLoadedAtStart) {
-  const std::string screen = testing::TempDir() + std::to_string(getpid()) + "_kelmo_cli_world.txt";
+  const std::string screen = Scratch() + "/kelmo_cli_world.txt";
   const std::string script = WriteScript("kelmo_world.txt", "wait 300\nscreen " + screen + "\ntap W\nwait 100\nscreen " +
                                                                  screen + ".selector\n");
   const struct {
@@ -159,7 +182,7 @@ TEST(Cli, AWorldOnTheCommandLineIsLoadedAtStart) {
 // --start begins a game at once on a board, the player on the cell named when it is empty;
 // each step holds an arrow for exactly one move.
 TEST(Cli, StartPlaysABoardAtOnceAndStepMovesOneCell) {
-  const std::string dir = testing::TempDir() + std::to_string(getpid()) + "_kelmo_start";
+  const std::string dir = Scratch() + "/kelmo_start";
   const std::string source = WriteScript("kelmo_start.kwt", "legend @ player white-on-blue\nlegend # solid\n"
                                                             "board 0 \"Title\"\nboard 1 \"Far\"\n|\n|  @    #\n"
                                                             "stat @ cycle 1\n");
@@ -189,22 +212,10 @@ TEST(Cli, StartPlaysABoardAtOnceAndStepMovesOneCell) {
   }
 }
 
-// --seed takes the decimal numbers a recording can write and its replay read back; anything
-// else is a wrong command line.
-TEST(Cli, SeedIsADecimalNumber) {
-  const std::string script = WriteScript("kelmo_seed.txt", "wait 10\n");
-  for (const char* seed : {"nan", "inf", "-inf", "0x10", "1e999", "+3", "' 3'"}) {
-    const CommandOutcome o = RunKelmo("--headless --script " + script + " --seed " + seed);
-    EXPECT_EQ(o.status, 2) << seed << ": " << o.output;
-    EXPECT_NE(o.output.find("--seed needs a number, not"), std::string::npos) << seed << ": " << o.output;
-  }
-  EXPECT_EQ(RunKelmo("--headless --script " + script + " --seed -2.5e3").status, 0);
-}
-
 // The world a recording names reaches standard error with its control characters made
 // harmless, and a world that cannot be read is reported as such.
 TEST(Cli, ReplayWarningsNameTheWorldPrintably) {
-  const std::string odd = testing::TempDir() + std::to_string(getpid()) + "_kelmo_\x1b[2J.zzt";
+  const std::string odd = Scratch() + "/kelmo_\x1b[2J.zzt";
   std::ofstream(odd) << "not the recorded world";
   const struct {
     std::string world;
@@ -222,25 +233,6 @@ TEST(Cli, ReplayWarningsNameTheWorldPrintably) {
     EXPECT_EQ(o.output.find('\x1b'), std::string::npos) << o.output;
   }
   std::remove(odd.c_str());
-}
-
-// An argument a usage error quotes reaches standard error with its control characters
-// made harmless.
-TEST(Cli, UsageErrorsQuoteArgumentsPrintably) {
-  const CommandOutcome o = RunKelmo("'--\x1b[2J'");
-  EXPECT_EQ(o.status, 2);
-  EXPECT_NE(o.output.find("unknown option '--?[2J'"), std::string::npos) << o.output;
-}
-
-// A --dir folder that cannot be listed stops the start, before any display opens.
-TEST(Cli, DirMustBeAReadableFolder) {
-  const std::string script = WriteScript("kelmo_dir.txt", "wait 10\n");
-  for (const std::string& arguments : {"--headless --script " + script + " --dir /nonexistent",
-                                       "--headless --script " + script + " --dir " + script, std::string("--dir /nonexistent")}) {
-    const CommandOutcome o = RunKelmo(arguments);
-    EXPECT_EQ(o.status, 1) << arguments << ": " << o.output;
-    EXPECT_NE(o.output.find("kelmo: cannot read the folder "), std::string::npos) << arguments << ": " << o.output;
-  }
 }
 
 }  // namespace

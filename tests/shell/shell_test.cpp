@@ -5,6 +5,7 @@
 #include <climits>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "display/text_screen.h"
@@ -144,24 +145,6 @@ TEST(StartUp, FailuresAreReportedAndAScreenWithoutModesFallsBackToAWindow) {
   }
 }
 
-TEST(WorldTitleName, IsTheFileNameInCapitalsWithoutItsExtension) {
-  const struct {
-    const char* path;
-    const char* title;
-  } cases[] = {{"worlds/demo.zzt", "DEMO"},
-               {"second world.SAV", "SECOND WORLD"},
-               {"/a.b/town.v2.brd", "TOWN.V2"},
-               {".zzt", ".ZZT"},
-               {"zweite welt \xC3\xA4\xC3\xB6\xC3\x9F.zzt", "ZWEITE WELT \xC3\x84\xC3\x96\xC3\x9F"},
-               {"bad \xC3( \x01 \xC2\x85.zzt", "BAD ?( ? ?"},
-#ifdef _WIN32
-               {"C:\\Spiele \xC3\x84rger\\zweite welt.zzt", "ZWEITE WELT"},
-               {"C:leer\\x.zzt", "X"},
-#endif
-  };
-  for (const auto& c : cases) EXPECT_EQ(WorldTitleName(c.path), c.title) << c.path;
-}
-
 // A backend whose window system, at its 50th yield, leaves the shell in a state no
 // screen owns.
 class UnknownStatePlatform : public HeadlessPlatform {
@@ -220,6 +203,37 @@ TEST(WorldLoaded, TrimsBlanksAroundZero) {
     EXPECT_EQ(WorldLoaded(), c.loaded) << '"' << c.text << '"';
   }
   gShell = {};
+}
+
+TEST(OpenWorld, KeepsThePathOfTheWorldInPlayOnly) {
+  ResetModuleStates();
+  HeadlessPlatform platform(HeadlessOptions::DefaultTestConfig());
+  SetPlatform(&platform);
+  const std::string demo = std::string(KELMO_BUILD_DIR) + "/demo.zzt";
+  OpenWorld(demo);
+  EXPECT_EQ(gShell.WorldPath, demo);
+  OpenWorld(demo + ".missing");
+  EXPECT_EQ(gShell.WorldPath, "");
+  SetPlatform(nullptr);
+  ResetModuleStates();
+}
+
+TEST(WorldTitleName, FileNameInCapitalsInTheFontsOwnLetters) {
+  const struct {
+    const char* path;
+    const char* title;
+  } cases[] = {
+      {"/w/demo.zzt", "DEMO"},
+      {"Mein Spiel \u00e9.ZZT", "MEIN SPIEL \u00e9"},        // only ASCII letters change case
+      {"/w/\u00d6l und Stra\u00dfe.sav", "\u00d6L UND STRA\u00dfE"},
+      {"\u20ac \U0001F600\xff\tx.brd", "? ???X"},           // no such character, no UTF-8, a control
+      {".hidden", ".HIDDEN"},
+#ifdef _WIN32
+      {"C:\\Spiele \u00c4rger\\zweite welt.zzt", "ZWEITE WELT"},  // what dropping a file gives
+      {"C:leer.zzt", "LEER"},
+#endif
+  };
+  for (const auto& c : cases) EXPECT_EQ(WorldTitleName(c.path), c.title) << c.path;
 }
 
 }  // namespace

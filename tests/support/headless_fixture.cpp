@@ -33,6 +33,7 @@ RunResult RunHeadless(const std::string& script, const HeadlessOptions& options)
   }
   PictureFiles files;
   CapturedPictures captured(options.writeFiles ? &files : nullptr);
+  captured.captured = options.afterCapture;
   HeadlessConfig config = options.config;
   config.pictures = &captured;
   HeadlessPlatform platform(config);
@@ -40,6 +41,7 @@ RunResult RunHeadless(const std::string& script, const HeadlessOptions& options)
   ResetModuleStates();
   gShell.haveSeed = true;
   gShell.seed = options.seed;
+  gInput.rules = options.rules;
   gShell.WorldSearchFolder = options.worldFolder.empty() ? platform.AppFolder() : options.worldFolder;
   if (options.application) {
     StartSettings start;

@@ -16,14 +16,13 @@
 
 namespace {
 
-constexpr int kSheetWidth = 2048;
-constexpr int kGlyphWidth = 8;
-constexpr int kGlyphHeight = 14;
+using kelmo::fontformat::kGlyphHeight;
+using kelmo::fontformat::kGlyphWidth;
 constexpr int kFace = 2;              // the solid face the player is drawn with
 constexpr uint8_t kPlayerColours = 0x1F;  // white on blue
 
 bool Ink(const std::vector<uint8_t>& bitmap, int x, int y) {
-  return bitmap[static_cast<size_t>(y) * kSheetWidth + kFace * kGlyphWidth + x + 1] == 1;
+  return bitmap[kelmo::fontformat::PixelPosition(kFace * kGlyphWidth + x, y)] == 1;
 }
 
 // The icon of `size` pixels square, drawn from the font's bitmap; false after a message

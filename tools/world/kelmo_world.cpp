@@ -1,5 +1,6 @@
 // kelmo-world: compiles world sources into world files, dumps world files as source,
 // checks worlds for mistakes and draws a map of a whole world.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "display/font_format.h"
 #include "platform/console.h"
 #include "platform/host.h"
 #include "capture/png_writer.h"
@@ -24,8 +26,11 @@ constexpr const char* kHelp =
     "Usage: kelmo-world COMMAND ...\n"
     "Tools for the world files the kelmo player plays and their text source format.\n"
     "\n"
-    "  compile SOURCE WORLD   compile a text source (UTF-8) into a world file; a\n"
-    "                         world the player would refuse is not written\n"
+    "  compile [--force] SOURCE WORLD\n"
+    "                         check a text source (UTF-8), print what the check\n"
+    "                         finds and compile it into a world file; a world with\n"
+    "                         errors is not written unless --force is given, one\n"
+    "                         the player would refuse never\n"
     "  dump WORLD [SOURCE]    write a world file as text source (to standard output\n"
     "                         without SOURCE)\n"
     "  check [--quiet] FILE   check a world file or a text source; one line a\n"
@@ -50,13 +55,13 @@ constexpr const char* kHelp =
     "reloads it in place each time it is saved, and map it.\n"
 #endif
     "\n"
-    "Exit status: 0 on success (check: no errors, warnings allowed), 1 when the\n"
-    "input is faulty or a file cannot be read or written (check: errors found), 2\n"
-    "for a wrong command line.\n";
+    "Exit status: 0 on success (check and compile: no errors, warnings allowed;\n"
+    "compile --force: the world written), 1 when the input is faulty or a file\n"
+    "cannot be read or written (check: errors found), 2 for a wrong command line.\n";
 
 int Usage() {
   kelmo::WriteText(stderr,
-                   "usage: kelmo-world compile SOURCE WORLD\n"
+                   "usage: kelmo-world compile [--force] SOURCE WORLD\n"
                    "       kelmo-world dump WORLD [SOURCE]   (to standard output without SOURCE)\n"
                    "       kelmo-world check [--quiet] WORLD-OR-SOURCE\n"
                    "       kelmo-world map [--scale F] WORLD-OR-SOURCE OUT.png\n"
@@ -75,29 +80,49 @@ void RefuseSamePath(const std::string& input, const std::string& output) {
   if (same) throw std::runtime_error("the output " + output + " is the input itself; nothing written");
 }
 
-// Compiles a source, and writes the world only when the player's own loader takes it.
-int Compile(const std::string& input, const std::string& output) {
+// Checks a source and compiles it, printing the checker's findings. A world the player's
+// own loader refuses is never written; one with errors only with --force.
+int Compile(const std::vector<std::string>& args) {
+  bool force = false;
+  std::vector<std::string> files;
+  for (const std::string& a : args) {
+    if (a == "--force") force = true;
+    else if (!a.starts_with("-")) files.push_back(a);
+    else return Usage();
+  }
+  if (files.size() != 2) return Usage();
+  const std::string& input = files[0];
+  const std::string& output = files[1];
   RefuseSamePath(input, output);
   const std::vector<uint8_t> source = ReadFileBytes(input);
+  const std::vector<Finding> findings = CheckWorld(input, source);
+  const size_t errors = std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.error; });
   std::vector<uint8_t> world;
   try {
     world = CompileWorldSource(std::string(source.begin(), source.end()));
   } catch (const SourceError& e) {
-    PrintError(FormatSourceError(input, e));
+    for (const Finding& f : findings) PrintError(FormatFinding(f));  // the source's mistakes among them
+    if (errors == 0) PrintError(FormatSourceError(input, e));
     return 1;
   }
   const int16_t code = kelmo::LoadWorldBytes(world.data(), world.size());
-  if (code == kelmo::kLoadOk) {
-    WriteFileBytes(output, world);
-    return 0;
+  if (code != kelmo::kLoadOk) {
+    // The checker says why by line; the loader's own verdict closes the list.
+    for (const Finding& f : findings) {
+      if (!f.text.starts_with("the player refuses this world")) PrintError(FormatFinding(f));
+    }
+    PrintError(input + ": error: the player refuses this world: " + LoadResultText(code) + " (load result " +
+               std::to_string(code) + "); nothing written");
+    return 1;
   }
-  // The checker says why by line; the loader's own verdict closes the list.
-  for (const Finding& f : CheckWorld(input, source)) {
-    if (f.error && !f.text.starts_with("the player refuses this world")) PrintError(FormatFinding(f));
+  for (const Finding& f : findings) PrintError(FormatFinding(f));
+  if (errors > 0 && !force) {
+    PrintError(input + ": error: " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+               " found; nothing written (--force writes the world anyway)");
+    return 1;
   }
-  PrintError(input + ": error: the player refuses this world: " + LoadResultText(code) + " (load result " +
-             std::to_string(code) + "); nothing written");
-  return 1;
+  WriteFileBytes(output, world);
+  return 0;
 }
 
 int Dump(const std::vector<std::string>& args) {
@@ -151,7 +176,7 @@ void LoadForMap(const std::string& path, std::vector<std::string>& titles) {
 std::string FontFolder() {
   const std::string own = kelmo::ExecutableFolder();
   std::error_code error;
-  if (std::filesystem::is_regular_file(own + "/MODE437.cpi", error)) return own;
+  if (std::filesystem::is_regular_file(own + "/" + std::string(kelmo::fontformat::kFontFileName), error)) return own;
   return KELMO_FONT_FOLDER;
 }
 
@@ -195,7 +220,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    if (command == "compile" && args.size() == 2) return Compile(args[0], args[1]);
+    if (command == "compile") return Compile(args);
     if (command == "dump" && (args.size() == 1 || args.size() == 2)) return Dump(args);
     if (command == "check") return Check(args);
     if (command == "map") return Map(args);
