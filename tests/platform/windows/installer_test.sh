@@ -2,8 +2,9 @@
 # The installer under Wine on Xvfb, in a fresh Wine prefix: a silent install for the
 # current user and one for all users put the files into the usual folder, a Start-menu
 # entry, the file types .zzt, .sav and .brd, and an entry in the list of programs; a world
-# opened through its file type (wine start) plays in the player, whose title bar names it;
-# the silent uninstall leaves none of the files, shortcuts or registry keys.
+# opened through its file type (wine start) plays in the player (in its window: a plain
+# 1024 x 768 screen has no mode for it), whose title bar names it in its own letters; the
+# silent uninstall leaves none of the files, shortcuts or registry keys.
 # Usage: installer_test.sh SETUP_EXE [--inside WORKDIR] (77: skipped)
 set -u
 setup=$(realpath "$1")
@@ -66,7 +67,7 @@ for mode in CurrentUser AllUsers; do
     wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kelmo - ZWEITE WELT' | head -n 1)
     [ -n "$wid" ] || fail "opening a .zzt file showed no player named after the world"
     title=$(xdotool getwindowname "$wid")
-    [ "$title" = "Kelmo - ZWEITE WELT ÄÖ" ] || fail "the title bar reads '$title'"
+    [ "$title" = "Kelmo - ZWEITE WELT äö" ] || fail "the title bar reads '$title'"
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
     within 60 bash -c '! xdotool search --name "^Kelmo - " >/dev/null' || fail "a click did not end the player"
