@@ -179,8 +179,9 @@ TEST(Cli, AWorldOnTheCommandLineIsLoadedAtStart) {
   }
 }
 
-// --start begins a game at once on a board, the player on the cell named when it is empty;
-// each step holds an arrow for exactly one move.
+// --start begins a game at once on a board, the player on the cell named; each step holds
+// an arrow for exactly one move. A board the world lacks or a cell that is not empty is a
+// wrong command line.
 TEST(Cli, StartPlaysABoardAtOnceAndStepMovesOneCell) {
   const std::string dir = Scratch() + "/kelmo_start";
   const std::string source = WriteScript("kelmo_start.kwt", "legend @ player white-on-blue\nlegend # solid\n"
@@ -198,7 +199,6 @@ TEST(Cli, StartPlaysABoardAtOnceAndStepMovesOneCell) {
   } cases[] = {
       {"1", 3, 4},        // from 3,2 as the board has it: right, right, down
       {"1,10,3", 4, 11},  // from the cell named
-      {"1,8,2", 3, 4},    // a wall there: from 3,2
   };
   for (const auto& c : cases) {
     const CommandOutcome o = RunKelmo("--headless --start " + c.start + " --script " + script + " " + world);
@@ -209,6 +209,13 @@ TEST(Cli, StartPlaysABoardAtOnceAndStepMovesOneCell) {
     }
     std::getline(in, line);
     EXPECT_EQ(line.find("\u263b"), c.column) << c.start << ": " << line;
+  }
+  for (const auto& [start, message] : {std::pair<std::string, std::string>{"2", "--start 2: the world has boards 0..1\n"},
+                                       {"1,8,2", "--start 1,8,2: cell 8,2 of board 1 holds solid; the player starts "
+                                                 "on an empty cell (X 1..60, Y 1..25)\n"}}) {
+    const CommandOutcome o = RunKelmo("--headless --start " + start + " --script " + script + " " + world);
+    EXPECT_EQ(o.status, 2) << o.output;
+    EXPECT_EQ(o.output, "kelmo: " + message) << start;
   }
 }
 
