@@ -31,7 +31,9 @@ async function recordWalk() {
   const dir = fs.mkdtempSync(path.join(work, 'record-'));
   const world = path.join(dir, 'garden.zzt');
   fs.copyFileSync(path.join(worlds, 'garden.zzt'), world);
-  const tmux = (...args) => execFileSync('tmux', ['-L', 'kelmo-app-' + process.pid, ...args]);
+  // The tmux server's socket lives in the test's folder, removed with it.
+  const tmux = (...args) => execFileSync('tmux', ['-L', 'kelmo-app-' + process.pid, ...args],
+                                         {env: {...process.env, TMUX_TMPDIR: dir}});
   const recorded = async (line) => {
     const deadline = Date.now() + timeout;
     while (!(fs.existsSync(nativeRecording) && fs.readFileSync(nativeRecording, 'utf8').split('\n').includes(line))) {
