@@ -86,7 +86,11 @@ void ShowObjectMessage(int16_t board, int16_t slot) {
   DrawFrame(board, slot);
   int& top = gObject.WindowTop;
   top = 1;
-  gObject.WindowOpen = true;
+  // Open until this returns, also when the application ends while it is on show.
+  struct OpenWhileShown {
+    OpenWhileShown() { gObject.WindowOpen = true; }
+    ~OpenWhileShown() { gObject.WindowOpen = false; }
+  } open;
   bool redraw = true;
   int32_t stamp = ThePlatform().TickCount();
   // Under the mend a key still down from before the window opened closes it only once it
@@ -121,7 +125,6 @@ void ShowObjectMessage(int16_t board, int16_t slot) {
     }
   }
 
-  gObject.WindowOpen = false;
   // The keys that scrolled the window are not taps for the next step.
   ForgetTaps();
   const MessageLine chosen = ReadMessageLine(gObject.MessageLines[top]);
@@ -129,7 +132,7 @@ void ShowObjectMessage(int16_t board, int16_t slot) {
     SendLabel(board, slot, chosen.label);
   }
   for (int16_t x = kWindowLeft; x <= kWindowRight; ++x) {
-    for (int16_t y = kWindowTop; y <= kWindowBottom; ++y) DrawTile(board, x, y, 0);
+    for (int16_t y = kWindowTop; y <= kWindowBottom; ++y) DrawTile(board, x, y, false);
   }
 }
 
