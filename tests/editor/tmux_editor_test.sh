@@ -10,8 +10,11 @@ if ! command -v tmux >/dev/null; then
   exit 77
 fi
 work=$(mktemp -d)
-socket="kelmo-editor-$$"
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+# Each run gets a tmux server of its own (one being shut down takes a moment, and a new
+# one on its socket may end at once), its socket in the work folder.
+export TMUX_TMPDIR=$work
+runs=0
+tmx() { tmux -L "kelmo-editor-$$-$runs" -f /dev/null "$@"; }
 trap 'tmx kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() {
@@ -33,6 +36,7 @@ echo \$? >"$work/status"
 exec sleep 60
 RUN
   tmx kill-server 2>/dev/null || true
+  runs=$((runs + 1))
   tmx new-session -d -s edit -x 100 -y 30 "sh $work/run.sh"
 }
 pane() { tmx capture-pane -p -t edit; }
