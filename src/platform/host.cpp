@@ -111,6 +111,14 @@ std::string MakeTemporaryFolder(const std::string& prefix, std::string& error) {
 
 #endif
 
+std::string PrintableText(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text;
+}
+
+void PrintMessage(const std::string& text) { std::fprintf(stderr, "%s\n", PrintableText("kelmo: " + text).c_str()); }
+
 std::string Utf8FromPath(const std::filesystem::path& path) {
   const std::u8string name = path.u8string();
   return std::string(name.begin(), name.end());

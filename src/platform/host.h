@@ -26,6 +26,12 @@ std::filesystem::path PathFromUtf8(const std::string& name);
 std::string Utf8FromPath(const std::filesystem::path& path);
 // fopen for a UTF-8 name.
 std::FILE* OpenFile(const std::string& name, const char* mode);
+// `text` with its control characters (which a terminal could take as commands) shown as
+// '?', for messages that name files or quote them.
+std::string PrintableText(std::string text);
+// Prints "kelmo: " and `text`, made printable, on standard error.
+void PrintMessage(const std::string& text);
+
 // Makes a new private folder `prefix` + six characters; its name, or empty with the
 // reason in `error`.
 std::string MakeTemporaryFolder(const std::string& prefix, std::string& error);

@@ -33,17 +33,6 @@ std::string Lowered(std::string_view s) {
 
 }  // namespace
 
-std::string LoadResultText(int16_t code) {
-  switch (code) {
-    case kLoadReadFailed: return "reading failed";
-    case kLoadCannotOpen: return "the file could not be opened";
-    case kLoadNotWorld: return "it is no world file";
-    case kLoadBadHeader: return "its header is damaged";
-    case kLoadNoMemory: return "there is not enough memory";
-    default: return "load result " + std::to_string(code);
-  }
-}
-
 namespace {
 
 const char* const kSides[4] = {"north", "south", "west", "east"};

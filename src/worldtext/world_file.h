@@ -91,10 +91,6 @@ std::vector<uint8_t> WriteWorldFile(const WorldRecord& world);
 // Takes a world file apart; false with a reason in error when the bytes are not a world
 // file this reader can follow to its end.
 bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::string& error);
-
-// text with its control characters (which a terminal could take as commands) shown as '?',
-// for messages that name files.
-std::string PrintableText(std::string text);
 // text with its control characters and every byte from 0x80 up (a world's characters,
 // which are no UTF-8) shown as \xNN, for messages that quote a world or a source.
 std::string EscapedText(const std::string& text);
@@ -102,9 +98,10 @@ std::string EscapedText(const std::string& text);
 // No world file, and no source of one, comes near this size; ReadFileBytes refuses more.
 inline constexpr size_t kMaxInputFileBytes = size_t{64} << 20;
 
-// Whole-file helpers; both throw std::runtime_error when the file cannot be used.
-// ReadFileBytes reads regular files only (a pipe or a device could block or never end)
-// and at most kMaxInputFileBytes.
+// Whole-file helpers over the platform's reader and safe writer; both throw
+// std::runtime_error with the file and the reason when the file cannot be used.
+// ReadFileBytes reads regular files only, of at most kMaxInputFileBytes; WriteFileBytes
+// leaves the old file as it was when it fails.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
