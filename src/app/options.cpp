@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <vector>
 
 #include "platform/headless/script.h"
@@ -72,7 +71,8 @@ constexpr OptionEntry kOptions[] = {
      "write the session, played in a window or a terminal, to FILE as a\n"
      "script that --headless --script FILE or --replay FILE plays back\n"
      "exactly (with the world, the --dir folder and the seed it names);\n"
-     "a Print Screen adds the line '# Print Screen: NAME' at its moment",
+     "a Print Screen adds the line '# Print Screen: NAME' at its moment;\n"
+     "FILE.partial-XXXXXX holds it until the session ends",
      [](Options& o, std::string_view v) { return SetText(o.recordPath, v); }, "--record needs a file",
      {Rule{Kind::Excludes, "--headless", "--record works with a window or a terminal only"},
       Rule{Kind::Excludes, "--replay", "--record and --replay exclude each other"}}},
@@ -231,17 +231,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     given.push_back(entry->name);
   }
   error = BrokenRule(given, o);
-  if (!error.empty()) return false;
-  if (!o.outPath.empty()) {
-    std::error_code outError, sourceError;
-    const auto out = std::filesystem::weakly_canonical(o.outPath, outError);
-    const auto source = std::filesystem::weakly_canonical(o.watchPath, sourceError);
-    if (!outError && !sourceError && out == source) {
-      error = "--out would overwrite the source " + o.watchPath;
-      return false;
-    }
-  }
-  return true;
+  return error.empty();
 }
 
 std::string HelpText() {

@@ -20,7 +20,10 @@
 #include "capture/replay.h"
 #include "capture/sha256.h"
 #include "capture/snapshot.h"
+#include "display/font.h"
+#include "display/font_format.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/files.h"
 #include "platform/host.h"
 
 namespace kelmo {
@@ -53,31 +56,44 @@ bool FolderReadable(const std::string& folder) {
   return false;
 }
 
+// The font must serve before any window opens: without it the screens hold no text.
+bool FontReadable() {
+  const std::string problem = CheckFontFile(ExecutableFolder() + "/" + std::string(fontformat::kFontFileName));
+  if (problem.empty()) return true;
+  PrintMessage("cannot start: " + problem);
+  return false;
+}
+
 // The status a scripted run ends with: 1 when one of its outputs could not be written.
 int ReportWriteErrors(const HeadlessPlatform& platform) {
   for (const std::string& error : platform.WriteErrors()) PrintMessage(error);
   return platform.WriteErrors().empty() ? kExitOk : kExitFailure;
 }
 
-// Records the session into `out`, which it closes; returns the errors kept for the end.
-std::vector<std::string> RunRecorded(Platform& live, Options o, std::FILE* out, bool deferErrors) {
+// Records the session into `out`, which it puts in place at the end; returns the errors
+// kept for the end, and whether the recording failed.
+std::vector<std::string> RunRecorded(Platform& live, Options o, SafeFile out, bool deferErrors, bool& failed) {
   // The time-of-day seed the session would take, fixed here so the recording can name it.
   if (!o.haveSeed) o.seed = TimeOfDaySeed(LocalSecondsSinceMidnight());
   o.haveSeed = true;
   RecordingHeader header{o.worldPath, o.worldPath.empty() ? "" : FileSha256(o.worldPath), o.seed, o.folder};
   header.keepTaps = !o.pollOnly;
-  RecordingPlatform recorder(live, out, header, deferErrors);
+  RecordingPlatform recorder(live, std::move(out), header, deferErrors);
   RunApplication(recorder, StartOf(o));
-  return recorder.Finish();
+  std::vector<std::string> errors = recorder.Finish();
+  failed = recorder.Failed();
+  return errors;
 }
 
 }  // namespace
 
 int RunHeadless(Options o) {
-  if (!FolderReadable(o.folder)) return kExitFailure;
+  if (!FolderReadable(o.folder) || !FontReadable()) return kExitFailure;
   std::unique_ptr<std::istream> script;
-  if (const int status = OpenScript(o.scriptPath, o, script); status >= 0) return status;
-  if (o.watchPath.empty()) ChooseReplayWorld(o.scriptPath, o);
+  std::vector<ScriptCommand> captures;
+  if (const int status = OpenScript(o.scriptPath, o, script, &captures); status >= 0) return status;
+  if (o.watchPath.empty()) ChooseReplayWorld(o.scriptPath, *script, o);
+  if (const int status = RefuseOutputsOverInputs(o, captures); status >= 0) return status;
   PictureFiles files;
   HeadlessConfig config = HeadlessConfigOf(o);
   config.pictures = &files;
@@ -103,18 +119,19 @@ int RunInteractive(Options o) {
     return kExitUsage;
   }
 #endif
-  if (!FolderReadable(o.folder)) return kExitFailure;
+  if (!FolderReadable(o.folder) || !FontReadable()) return kExitFailure;
   std::unique_ptr<std::istream> replay;
+  std::vector<ScriptCommand> captures;
   if (!o.replayPath.empty()) {
-    if (const int status = OpenScript(o.replayPath, o, replay); status >= 0) return status;
-    ChooseReplayWorld(o.replayPath, o);
+    if (const int status = OpenScript(o.replayPath, o, replay, &captures); status >= 0) return status;
+    ChooseReplayWorld(o.replayPath, *replay, o);
   }
+  if (const int status = RefuseOutputsOverInputs(o, captures); status >= 0) return status;
   // Opened before the display, so a recording that cannot be written stops the start.
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> record(nullptr, std::fclose);
+  SafeFile record;
   if (!o.recordPath.empty()) {
-    record.reset(OpenFile(o.recordPath, "wb"));
-    if (!record) {
-      PrintMessage("cannot write recording " + o.recordPath);
+    if (const std::string error = record.Open(o.recordPath); !error.empty()) {
+      PrintMessage(error);
       return kExitFailure;
     }
   }
@@ -142,8 +159,10 @@ int RunInteractive(Options o) {
     RunApplication(player, StartOf(o));
     errors = player.WriteErrors();
     if (!errors.empty()) status = kExitFailure;
-  } else if (record) {
-    errors = RunRecorded(live, o, record.release(), deferErrors);
+  } else if (record.IsOpen()) {
+    bool failed = false;
+    errors = RunRecorded(live, o, std::move(record), deferErrors, failed);
+    if (failed) status = kExitFailure;
   } else {
     RunApplication(live, StartOf(o));
   }

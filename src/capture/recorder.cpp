@@ -4,6 +4,7 @@
 
 #include "platform/headless/script.h"
 #include "capture/snapshot.h"
+#include "display/display.h"
 #include "display/text_screen.h"
 
 namespace kelmo {
@@ -150,10 +151,15 @@ bool RecordingPlatform::ShowStopMessage() {
   constexpr int64_t kShownMs = 3000;
   constexpr uint8_t kWhiteOnRed = 0x4F;
   constexpr int32_t kMessageRow = 25;
+  if (!gDisplay.ready) return true;  // failed before the screen was set up
+  constexpr int64_t kRedrawMs = 250;  // in case the screen drew over it
   if (stopShownAt_ < 0) stopShownAt_ = liveElapsed_;
-  const std::string shown = stopMessage_.substr(0, 60);
-  DrawString(31 - static_cast<int32_t>(shown.size()) / 2, kMessageRow, shown, kWhiteOnRed);
-  PresentFrame();
+  if (liveElapsed_ >= stopDrawnAt_ + kRedrawMs) {
+    stopDrawnAt_ = liveElapsed_;
+    const std::string shown = stopMessage_.substr(0, 60);
+    DrawString(31 - static_cast<int32_t>(shown.size()) / 2, kMessageRow, shown, kWhiteOnRed);
+    PresentFrame();
+  }
   return liveElapsed_ - stopShownAt_ >= kShownMs;
 }
 

@@ -71,6 +71,7 @@ class RecordingPlatform final : public ForwardingPlatform {
   bool failed_ = false;
   std::string stopMessage_;
   int64_t stopShownAt_ = -1;  // the live time the message first showed
+  int64_t stopDrawnAt_ = -1000000;
   bool deferErrors_;
   std::vector<std::string> errors_;
   bool keyboardOpen_ = false;

@@ -110,7 +110,7 @@ int32_t StartDisplay() {
   DrawBox(*front, 0, 0, kModeWidth, gDisplay.ScreenHeight, kLoadingBlue, kLoadingBlue);
   DrawPlatformText(*front, 250, 230, "Kelmo Loading... Please wait", kLoadingText);
   platform.ShowFront();
-  const int32_t fontResult = LoadFont("MODE437");
+  const int32_t fontResult = LoadFont(fontformat::kFontFileName);
   DrawPlatformText(*front, 310, 250, "CP" + std::to_string(fontResult), kLoadingText);
   platform.ShowFront();
 

@@ -75,4 +75,31 @@ int Cp437FromCodePoint(char32_t c) {
   return -1;
 }
 
+Utf8Character DecodeUtf8(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+  const uint8_t lead = byte(0);
+  if (lead < 0x80) return {lead, 1};
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || text.size() < length) return {0, 0};
+  char32_t c = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return {0, 0};
+    c = (c << 6) | (byte(i) & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
+  return {c, length};
+}
+
+std::string Cp437FromUtf8(std::string_view utf8) {
+  std::string codes;
+  while (!utf8.empty()) {
+    const Utf8Character character = DecodeUtf8(utf8);
+    const int code = character.length == 0 ? -1 : Cp437FromCodePoint(character.codePoint);
+    codes += code < 0 ? '?' : static_cast<char>(code);
+    utf8.remove_prefix(character.length == 0 ? 1 : character.length);
+  }
+  return codes;
+}
+
 }  // namespace kelmo

@@ -8,6 +8,7 @@
 #include "display/text_screen.h"
 #include "input/input.h"
 #include "object/object.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "shell/reload.h"
@@ -108,11 +109,13 @@ void OpenWorld(const std::string& path) {
 std::string WorldTitleName(const std::string& path) {
   std::string name = path.substr(path.find_last_of('/') + 1);
   if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
-  for (char& c : name) {
+  std::string title;
+  for (char c : Cp437FromUtf8(name)) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c < ' ' || c > '~') c = '?';
+    if ((c >= 0 && c < ' ') || c == 127) c = '?';
+    title += Cp437ToUtf8(static_cast<uint8_t>(c));
   }
-  return name;
+  return title;
 }
 
 bool StepDue() {

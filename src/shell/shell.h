@@ -63,7 +63,8 @@ void IdleForInput();
 // window's title.
 void OpenWorld(const std::string& path);
 // The name the title shows for the world file at `path`: its file name without the
-// extension, in capitals, printable ASCII only.
+// extension, ASCII letters in capitals, as UTF-8 of the characters the font has ('?' for
+// the others and for control characters).
 std::string WorldTitleName(const std::string& path);
 
 // The step clock: resynchronises after a long stay (presenting a frame) and reports

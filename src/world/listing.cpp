@@ -1,7 +1,9 @@
-// The world file listing. File names are matched and shown in lower case, but each
-// listed entry keeps the name as found on disk, so that a file system that tells cases
-// apart can still open it.
+// The world file listing. File names are matched and shown in lower case (ASCII letters),
+// in the font's codes so that the screen draws their own letters, but each listed entry
+// keeps the name as found on disk, so that a file system that tells cases apart can still
+// open it.
 #include "world/listing.h"
+#include "platform/cp437.h"
 #include "platform/host.h"
 
 #include <filesystem>
@@ -44,7 +46,7 @@ bool AddMatches(const std::string& extension, int16_t& count) {
     if (!EndsWith(lower, extension)) continue;
     if (count == kMaxEntries) return true;
     ++count;
-    gListing.shown.push_back(std::move(lower));
+    gListing.shown.push_back(Cp437FromUtf8(lower));
     gListing.actual.push_back(name);
   }
   return !error;

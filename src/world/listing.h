@@ -9,7 +9,7 @@ namespace kelmo {
 struct WorldListing {
   std::string folder;
   // 1-based as the selector shows them: index 0 is unused.
-  std::vector<std::string> shown;   // lower-cased names
+  std::vector<std::string> shown;   // lower-cased names in the font's codes
   std::vector<std::string> actual;  // names as found on disk, for opening
 };
 

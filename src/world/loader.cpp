@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "world/world.h"
+#include "world/world_layout.h"
 #include "platform/files.h"
 
 namespace kelmo {
 namespace {
 
-constexpr int64_t kHeaderSize = 512;
-constexpr int64_t kTileRunsOffset = 53;
+using namespace layout;
+
 constexpr int kCellsPerBoard = kBoardWidth * kBoardHeight;
 constexpr int kLastRunRow = kGridHeight - 1;  // an overshooting last run may fill row 26
 constexpr size_t kMaxProgramTexts = 32767;    // the most a 16-bit ProgramIndex can name
-constexpr int64_t kMaxBoardTextBytes = 32767; // a board's 16-bit size bounds its texts
 
 class Bytes {
  public:
@@ -60,7 +60,8 @@ bool ReadTileRuns(const Bytes& file, int64_t& pos, Board& board) {
   int x = 1, y = 1, placed = 0;
   while (placed < kCellsPerBoard) {
     uint8_t count = 0, element = 0, colour = 0;
-    if (!file.U8(pos, count) || !file.U8(pos + 1, element) || !file.U8(pos + 2, colour)) {
+    if (!file.U8(pos + kRunCountAt, count) || !file.U8(pos + kRunElementAt, element) ||
+        !file.U8(pos + kRunColourAt, colour)) {
       return false;
     }
     for (int i = 0; i < count; ++i) {
@@ -72,7 +73,7 @@ bool ReadTileRuns(const Bytes& file, int64_t& pos, Board& board) {
         ++y;
       }
     }
-    pos += 3;
+    pos += kRunBytes;
   }
   return true;
 }
@@ -81,13 +82,13 @@ bool ReadTileRuns(const Bytes& file, int64_t& pos, Board& board) {
 // are appended to gWorld.ProgramTexts; textBytes counts their bytes so far.
 int16_t ReadBoard(const Bytes& file, size_t fileSize, int64_t start, Board& board,
                   size_t& textBytes) {
-  int64_t pos = start + kTileRunsOffset;
+  int64_t pos = start + kTileRunsAt;
   if (!ReadTileRuns(file, pos, board)) return kLoadReadFailed;
   const int64_t r = pos;
 
   uint8_t north = 0, south = 0, west = 0, east = 0;
-  if (!file.U8(r + 2, north) || !file.U8(r + 3, south) || !file.U8(r + 4, west) ||
-      !file.U8(r + 5, east)) {
+  if (!file.U8(r + kExitNorthAt, north) || !file.U8(r + kExitSouthAt, south) ||
+      !file.U8(r + kExitWestAt, west) || !file.U8(r + kExitEastAt, east)) {
     return kLoadReadFailed;
   }
   board.Info.ExitNorth = ExitFromFile(north);
@@ -98,16 +99,17 @@ int16_t ReadBoard(const Bytes& file, size_t fileSize, int64_t start, Board& boar
   board.Info.MessageLength = 0;
 
   int16_t lastStat = 0;
-  if (!file.I16(r + 86, lastStat)) return kLoadReadFailed;
-  int64_t p = r + 88;
+  if (!file.I16(r + kLastStatAt, lastStat)) return kLoadReadFailed;
+  int64_t p = r + kBoardFieldsBytes;
   int64_t boardTextBytes = 0;
   for (int j = 0; j <= lastStat; ++j) {
-    if (j >= kStatSlots) return kLoadReadFailed;
+    if (j >= kMaxStats) return kLoadReadFailed;
     uint8_t x = 0, y = 0, p1 = 0, p2 = 0, p3 = 0;
     int16_t stepX = 0, stepY = 0, cycle = 0, length = 0;
-    if (!file.U8(p, x) || !file.U8(p + 1, y) || !file.I16(p + 2, stepX) ||
-        !file.I16(p + 4, stepY) || !file.I16(p + 6, cycle) || !file.U8(p + 8, p1) ||
-        !file.U8(p + 9, p2) || !file.U8(p + 10, p3) || !file.I16(p + 23, length)) {
+    if (!file.U8(p + kStatXAt, x) || !file.U8(p + kStatYAt, y) || !file.I16(p + kStatStepXAt, stepX) ||
+        !file.I16(p + kStatStepYAt, stepY) || !file.I16(p + kStatCycleAt, cycle) ||
+        !file.U8(p + kStatP1At, p1) || !file.U8(p + kStatP2At, p2) || !file.U8(p + kStatP3At, p3) ||
+        !file.I16(p + kStatLengthAt, length)) {
       return kLoadReadFailed;
     }
     Stat& s = board.Stats[j];
@@ -131,18 +133,18 @@ int16_t ReadBoard(const Bytes& file, size_t fileSize, int64_t start, Board& boar
       textBytes += static_cast<size_t>(length);
       boardTextBytes += length;
       auto& texts = gWorld.ProgramTexts;
-      if (textBytes > fileSize || boardTextBytes > kMaxBoardTextBytes ||
+      if (textBytes > fileSize || boardTextBytes > kMaxBoardBytes ||
           texts.size() > kMaxProgramTexts) {
         return kLoadReadFailed;
       }
       std::string text;
-      if (!file.Text(p + 33, length, text)) return kLoadReadFailed;
+      if (!file.Text(p + kStatRecordBytes, length, text)) return kLoadReadFailed;
       texts.push_back(std::move(text));
       s.ProgramIndex = static_cast<int16_t>(texts.size() - 1);
       s.ProgramPos = 1;
-      p += 33 + length;
+      p += kStatRecordBytes + length;
     } else {
-      p += 33;
+      p += kStatRecordBytes;
     }
   }
   return kLoadOk;
@@ -152,11 +154,12 @@ int16_t ReadBoard(const Bytes& file, size_t fileSize, int64_t start, Board& boar
 
 int16_t LoadWorldBytes(const uint8_t* data, size_t size) {
   const Bytes file(data, size);
-  if (size < static_cast<size_t>(kHeaderSize)) return kLoadBadHeader;
-  if (data[0] != 0xFF || data[1] != 0xFF) return kLoadNotWorld;
-  int16_t lastBoard = 0;
-  file.I16(2, lastBoard);
-  if (lastBoard < 0 || lastBoard > 255) return kLoadBadHeader;
+  if (size < static_cast<size_t>(kHeaderBytes)) return kLoadBadHeader;
+  int16_t worldType = 0, lastBoard = 0;
+  file.I16(kWorldTypeAt, worldType);
+  if (worldType != -1) return kLoadNotWorld;
+  file.I16(kLastBoardAt, lastBoard);
+  if (lastBoard < 0 || lastBoard > kMaxLastBoard) return kLoadBadHeader;
 
   std::unique_ptr<Board> scratch;
   try {
@@ -169,34 +172,34 @@ int16_t LoadWorldBytes(const uint8_t* data, size_t size) {
   gWorld.BoardCount = static_cast<int16_t>(lastBoard + 1);
   gWorld.ProgramTexts.assign(1, std::string());
 
-  file.I16(4, gWorld.Ammo);
-  file.I16(6, gWorld.Gems);
-  for (int k = 1; k <= 7; ++k) {
-    const uint8_t flag = data[7 + k];
+  file.I16(kAmmoAt, gWorld.Ammo);
+  file.I16(kGemsAt, gWorld.Gems);
+  for (int k = 1; k <= kKeyCount; ++k) {
+    const uint8_t flag = data[kKeysAt + k - 1];
     if (flag > 1) return kLoadBadHeader;
     gWorld.Keys[k] = flag == 1 ? -1 : 0;
   }
-  file.I16(15, gWorld.Health);
-  file.I16(17, gWorld.StartBoard);
+  file.I16(kHealthAt, gWorld.Health);
+  file.I16(kStartBoardAt, gWorld.StartBoard);
 
-  int64_t start = kHeaderSize;
+  int64_t start = kHeaderBytes;
   size_t textBytes = 0;
   for (int k = 0; k <= lastBoard; ++k) {
     int16_t boardSize = 0;
-    if (!file.I16(start, boardSize)) return kLoadReadFailed;
+    if (!file.I16(start + kBoardSizeAt, boardSize)) return kLoadReadFailed;
     *scratch = Board{};
     const int16_t result = ReadBoard(file, size, start, *scratch, textBytes);
     if (result != kLoadOk) return result;
     Board& stored = gWorld.Boards[k + 1];
     stored = *scratch;
     SetBorder(stored);
-    start += 2 + boardSize;
+    start += kBoardSizeBytes + boardSize;
   }
   return kLoadOk;
 }
 
 int16_t LoadWorld(const std::string& path, std::string* problem) {
-  const FileRead read = ReadInputFile(path, {kMaxWorldFileBytes, "a world file"});
+  const FileRead read = ReadInputFile(path, {kelmo::kMaxWorldFileBytes, "a world file"});
   int16_t code = kLoadOk;
   switch (read.failure) {
     case ReadFailure::None: code = LoadWorldBytes(read.bytes.data(), read.bytes.size()); break;

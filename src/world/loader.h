@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "world/world_layout.h"
+
 namespace kelmo {
 
 // Result codes of a load.
@@ -14,9 +16,8 @@ inline constexpr int16_t kLoadNotWorld = -3;
 inline constexpr int16_t kLoadBadHeader = -4;
 inline constexpr int16_t kLoadNoMemory = -6;
 
-// No position the loader reads in a file whose boards each lie within their own size can
-// reach this far; the loader reads at most this many bytes of a file.
-inline constexpr size_t kMaxWorldFileBytes = 512 + 256 * (2 + 32767);
+// The loader reads at most this many bytes of a file.
+inline constexpr size_t kMaxWorldFileBytes = layout::kMaxWorldFileBytes;
 
 // Loads the world file at path into gWorld; 0 on success, a negative code otherwise, with
 // the file and the reason in `problem` when it is given.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "world/elements.h"
+#include "world/world_layout.h"
 
 namespace kelmo {
 
@@ -14,8 +15,8 @@ inline constexpr int kBoardWidth = 60;   // playing area x 1..60
 inline constexpr int kBoardHeight = 25;  // playing area y 1..25
 inline constexpr int kGridWidth = 62;    // with the border ring at x 0 and 61
 inline constexpr int kGridHeight = 27;   // with the border ring at y 0 and 26
-inline constexpr int kStatSlots = 256;
-inline constexpr int kMessageTextSize = 58;
+inline constexpr int kStatSlots = layout::kMaxStats;
+inline constexpr int kMessageTextSize = layout::kMessageSize;
 
 struct Tile {
   uint8_t Element = Empty;

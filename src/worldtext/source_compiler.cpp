@@ -67,20 +67,12 @@ std::string DecodeLine(const std::string& line, int number) {
       out.push_back(line[i++]);
       continue;
     }
-    // The bytes that follow a lead byte; -1 for a byte that leads no character.
-    const int extra = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
-    char32_t c = extra == 3 ? lead & 0x07 : extra == 2 ? lead & 0x0F : lead & 0x1F;
-    bool valid = extra > 0 && i + static_cast<size_t>(extra) < line.size();
-    for (int k = 1; valid && k <= extra; ++k) {
-      const auto next = static_cast<uint8_t>(line[i + static_cast<size_t>(k)]);
-      valid = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3F);
-    }
-    const char32_t least = extra == 3 ? 0x10000 : extra == 2 ? 0x800 : 0x80;
-    if (!valid || c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    const Utf8Character character = DecodeUtf8(std::string_view(line).substr(i));
+    if (character.length == 0) {
       throw SourceError(number, "byte " + Shown(lead) + " is no UTF-8: a source is UTF-8 text (write \\xNN in a "
                                 "quoted text for a raw byte)", column);
     }
+    const char32_t c = character.codePoint;
     const int code = Cp437FromCodePoint(c);
     if (code < 0) {
       char name[16];
@@ -88,7 +80,7 @@ std::string DecodeLine(const std::string& line, int number) {
       throw SourceError(number, std::string("the font has no character ") + name, column);
     }
     out.push_back(static_cast<char>(code));
-    i += static_cast<size_t>(extra) + 1;
+    i += character.length;
   }
   return out;
 }
@@ -433,7 +425,7 @@ class Compiler {
     const long offset = Number(1, kHeaderRestOffset, kHeaderBytes - 1, "header offset");
     const std::string& s = Arg(2, "hex bytes").text;
     if (s.size() % 2 != 0 || offset + static_cast<long>(s.size() / 2) > kHeaderBytes) {
-      Fail("header bytes must be pairs of hex digits within the 512-byte header");
+      Fail("header bytes must be pairs of hex digits within the " + std::to_string(kHeaderBytes) + "-byte header");
     }
     for (size_t k = 0; k < s.size() / 2; ++k) {
       const int hi = HexDigit(s[2 * k]), lo = HexDigit(s[2 * k + 1]);
@@ -454,7 +446,7 @@ class Compiler {
 
   void StartBoard() {
     FinishBoard();
-    const long n = Number(1, 0, 255, "board number");
+    const long n = Number(1, 0, layout::kMaxLastBoard, "board number");
     if (n != static_cast<long>(world_.Boards.size())) {
       Fail("board " + std::to_string(n) + " where board " + std::to_string(world_.Boards.size()) +
            " comes next");
@@ -652,7 +644,9 @@ class Compiler {
         text += body;
         text.push_back('\r');
       }
-      if (text.size() > 32767) Fail("a program is longer than 32767 characters");
+      if (text.size() > layout::kMaxProgramLength) {
+        Fail("a program is longer than " + std::to_string(layout::kMaxProgramLength) + " characters");
+      }
     }
     if (!closed) throw SourceError(start, "the program block has no '" + terminator + "' line", 1);
     if (!hex && !closeLast && !text.empty()) text.pop_back();
@@ -751,7 +745,8 @@ void CheckBoardSizes(const WorldRecord& world, const SourcePlaces& places) {
     const size_t bytes = BoardBytes(board);
     if (board.SizeField || bytes <= kMaxBoardBytes) continue;
     throw SourceError(b < places.boards.size() ? places.boards[b].line : 0,
-                      "this board needs " + std::to_string(bytes) + " bytes, more than a board can hold (32767)");
+                      "this board needs " + std::to_string(bytes) + " bytes, more than a board can hold (" +
+                          std::to_string(kMaxBoardBytes) + ")");
   }
 }
 

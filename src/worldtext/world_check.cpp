@@ -21,7 +21,7 @@
 namespace kelmo::worldtools {
 namespace {
 
-constexpr int kMaxBoardTexts = 32767;
+constexpr int kMaxBoardTexts = layout::kMaxBoardBytes;  // the loader's bound on a board's texts
 
 std::string Lowered(std::string_view s) {
   std::string out(s);

@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "world/world.h"
+#include "world/world_layout.h"
 
 namespace kelmo::worldtools {
 
-inline constexpr int kHeaderBytes = 512;
-inline constexpr int kHeaderRestOffset = 19;  // header bytes 19..511 carry no field of their own
-inline constexpr int kTitleSize = 50;
-inline constexpr int kMessageSize = 58;
-inline constexpr int kStatRecordBytes = 33;
+inline constexpr int kHeaderBytes = layout::kHeaderBytes;
+inline constexpr int kHeaderRestOffset = layout::kHeaderRestAt;
+inline constexpr int kTitleSize = layout::kTitleSize;
+inline constexpr int kMessageSize = layout::kMessageSize;
+inline constexpr int kStatRecordBytes = layout::kStatRecordBytes;
 
 struct StatRecord {
   uint8_t X = 0;
@@ -37,11 +38,11 @@ struct StatRecord {
   int16_t TextPos = 0;
   int16_t Length = 0;    // the text length field as written
   std::string Program;   // the text bytes written after the record
-  std::array<uint8_t, 8> Reserved{};
+  std::array<uint8_t, layout::kStatReservedBytes> Reserved{};
 };
 
 struct BoardRecord {
-  std::string Title;  // at most 50 characters
+  std::string Title;  // at most kTitleSize characters
   // The 60 x 25 playing area, row by row: cell (x, y) is Cells[(y - 1) * 60 + (x - 1)].
   std::array<Tile, kBoardWidth * kBoardHeight> Cells{};
   uint8_t ShotLimit = 0;
@@ -52,11 +53,11 @@ struct BoardRecord {
   uint8_t ExitWest = 0;
   uint8_t ExitEast = 0;
   uint8_t Reenter = 0;
-  std::string Message;  // at most 58 characters
+  std::string Message;  // at most kMessageSize characters
   uint8_t StartX = 0;
   uint8_t StartY = 0;
   int16_t TimeLimit = 0;
-  std::array<uint8_t, 16> Reserved{};
+  std::array<uint8_t, layout::kBoardReservedBytes> Reserved{};
   std::vector<StatRecord> Stats;
   // The board size field as written; when empty the writer computes the true size.
   std::optional<int16_t> SizeField;
@@ -72,7 +73,7 @@ struct WorldRecord {
   std::optional<int16_t> LastBoardField;
   int16_t Ammo = 0;
   int16_t Gems = 0;
-  std::array<uint8_t, 7> Keys{};  // keys 1..7, each byte 0 or 1 in a sound file
+  std::array<uint8_t, layout::kKeyCount> Keys{};  // keys 1..7, each byte 0 or 1 in a sound file
   int16_t Health = 0;
   int16_t StartBoard = 0;
   std::array<uint8_t, kHeaderBytes - kHeaderRestOffset> HeaderRest{};
@@ -80,7 +81,7 @@ struct WorldRecord {
 };
 
 // The most bytes a board may take after its size field.
-inline constexpr size_t kMaxBoardBytes = 32767;
+inline constexpr size_t kMaxBoardBytes = layout::kMaxBoardBytes;
 // The bytes the writer gives board after its size field.
 size_t BoardBytes(const BoardRecord& board);
 

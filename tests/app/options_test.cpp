@@ -35,7 +35,6 @@ TEST(Options, RulesBetweenOptionsGiveTheirMessage) {
       {{"--out", "w.zzt"}, "--out works with --watch only"},
       {{"--watch", "w.kwt", "a.zzt"}, "--watch plays the world it compiles, not also 'a.zzt'"},
       {{"--watch", "w.kwt", "--replay", "p.txt"}, "--watch excludes --record and --replay"},
-      {{"--watch", "w.kwt", "--out", "w.kwt"}, "--out would overwrite the source w.kwt"},
       {{"--dir", ""}, "--dir needs a folder"},
       {{"--record"}, "--record needs a file"},
       {{"-x"}, "unknown option '-x'"},

@@ -28,7 +28,7 @@ layout() {
 # the keys the recording names, in order, with EXPECTED.
 check() {
   local name=$1 mapping=$2 expected=$3 seen until
-  rm -f "$work/rec.txt"
+  rm -f "$work/rec.txt" "$work"/rec.txt.partial-*
   "$kelmo" --windowed --seed 1 --keys "$mapping" --record "$work/rec.txt" "$demo" >"$work/out.txt" 2>&1 &
   pid=$!
   find_window
@@ -39,7 +39,7 @@ check() {
   for key in w p q y n KP_Enter KP_Up; do press "$key"; sleep 0.1; done
   until=$(deadline)
   while :; do
-    seen=$(grep -o '^down .*' "$work/rec.txt" | cut -d' ' -f2 | tr '\n' ' ')
+    seen=$(cat "$work"/rec.txt.partial-* 2>/dev/null | grep -o '^down .*' | cut -d' ' -f2 | tr '\n' ' ')
     [ "$seen" = "$expected " ] && break
     [ "$SECONDS" -lt "$until" ] || fail "$name, --keys $mapping: the game saw '$seen', not '$expected'"
     sleep 0.1

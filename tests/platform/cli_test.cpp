@@ -52,7 +52,9 @@ TEST(Cli, UsageErrorsExitTwo) {
     std::string message;
   } cases[] = {
       {"--headless --script " + bad, "line 3: unknown key \"NoSuchKey\""},
-      {"--headless --script /nonexistent/script.txt", "cannot read script"},
+      {"--headless --script /nonexistent/script.txt", "cannot read /nonexistent/script.txt: No such file or directory"},
+      {"--headless --script /", "cannot read /: it is a folder, not a file"},
+      {"--headless --script /dev/zero", "cannot read /dev/zero: it is a device, not a file"},
       {"--headless", "--headless needs --script"},
       {"--seed x --headless --script " + bad, "--seed needs a number"},
       {"--dir", "--dir needs a folder"},
@@ -88,8 +90,9 @@ TEST(Cli, BadRecordingsAndUnwritablePicturesAreRefused) {
       {"--terminal --replay " + malformed, 2, "line 5:"},
       {"--headless --script " + malformed, 2, "line 5:"},
       {"--replay " + lateSeed, 2, "line 2:"},
-      {"--replay /nonexistent/recording.txt", 2, "cannot read script"},
-      {"--record /nonexistent/recording.txt", 1, "cannot write recording /nonexistent/recording.txt"},
+      {"--replay /nonexistent/recording.txt", 2, "cannot read /nonexistent/recording.txt: No such file"},
+      {"--replay /", 2, "cannot read /: it is a folder, not a file"},
+      {"--record /nonexistent/recording.txt", 1, "cannot write /nonexistent/recording.txt: No such file"},
       {"--headless --script " + gif, 1, "cannot write /nonexistent/a.gif"},
       {"--headless --script " + png, 1, "/nonexistent/a.png"},
   };
@@ -98,6 +101,39 @@ TEST(Cli, BadRecordingsAndUnwritablePicturesAreRefused) {
     EXPECT_EQ(o.status, c.status) << c.arguments << ": " << o.output;
     EXPECT_NE(o.output.find(c.message), std::string::npos) << c.arguments << ": " << o.output;
   }
+}
+
+// A script is read once, so it may come from a pipe; a recording cut off in its last line
+// (the player killed while writing it) plays up to it; and no output may overwrite an input.
+TEST(Cli, ScriptsFromPipesCutRecordingsAndOutputsOverInputs) {
+  const std::string demo = std::string(KELMO_BUILD_DIR) + "/demo.zzt";
+  const std::string png = testing::TempDir() + std::to_string(getpid()) + "_piped.png";
+  const std::string cut = WriteScript("kelmo_cut.txt", "# A Kelmo session: cut\nseed 5\nwait 100\npng " + png + "\nwait 1\nski");
+  const std::string overWorld = WriteScript("kelmo_over.txt", "wait 10\npng " + demo + "\n");
+  const struct {
+    std::string command;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"printf 'wait 300\\npng " + png + "\\n' | " KELMO_BUILD_DIR "/kelmo --headless --script - " + demo, 0, ""},
+      {"printf 'wait 300\\npng " + png + "\\n' | " KELMO_BUILD_DIR "/kelmo --headless --script /dev/stdin " + demo, 0, ""},
+      {KELMO_BUILD_DIR "/kelmo --headless --script " + cut + " " + demo, 0,
+       "kelmo: warning: " + cut + ": line 6: unknown command \"ski\", the last line, is cut off; replaying up to it"},
+      {KELMO_BUILD_DIR "/kelmo --record " + demo + " " + demo, 2,
+       "kelmo: --record would overwrite the world " + demo + "; nothing written"},
+      {KELMO_BUILD_DIR "/kelmo --headless --script " + overWorld + " " + demo, 2,
+       "kelmo: " + overWorld + ": line 2: would overwrite the world " + demo + "; nothing written"},
+  };
+  for (const auto& c : cases) {
+    std::remove(png.c_str());
+    const CommandOutcome o = RunCommand(c.command + " 2>&1");
+    EXPECT_EQ(o.status, c.status) << c.command << ": " << o.output;
+    EXPECT_EQ(o.output, c.message.empty() ? "" : c.message + "\n") << c.command;
+    if (c.status == 0) {
+      EXPECT_EQ(access(png.c_str(), R_OK), 0) << c.command;
+    }
+  }
+  EXPECT_EQ(FileSha256(demo).size(), 64u);
 }
 
 // A recording names its world: a headless run without WORLD plays that one, and warns when

@@ -31,5 +31,21 @@ TEST(Cp437, EveryCodeIsOneDistinctCharacter) {
   }
 }
 
+TEST(Cp437, Utf8NamesBecomeTheFontsCodesOrQuestionMarks) {
+  const struct {
+    const char* utf8;
+    const char* codes;
+  } cases[] = {
+      {"Mein Spiel \u00e9.ZZT", "Mein Spiel \x82.ZZT"},
+      {"\u00f6\u00df\u00c4\u00a3\u263a\u2592", "\x94\xe1\x8e\x9c\x01\xb1"},
+      {"\u20ac\u65e5\U0001F600", "???"},                      // characters the font lacks
+      {"a\xc3", "a?"},                                          // cut short
+      {"\xe9t\xe9", "?t?"},                                    // Latin-1, not UTF-8
+      {"\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80", "?????????"},  // overlong, surrogate, past U+10FFFF
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Cp437FromUtf8(c.utf8), c.codes) << c.utf8;
+}
+
 }  // namespace
 }  // namespace kelmo

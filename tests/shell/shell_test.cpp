@@ -169,5 +169,19 @@ TEST(WorldLoaded, TrimsBlanksAroundZero) {
   gShell = {};
 }
 
+TEST(WorldTitleName, FileNameInCapitalsInTheFontsOwnLetters) {
+  const struct {
+    const char* path;
+    const char* title;
+  } cases[] = {
+      {"/w/demo.zzt", "DEMO"},
+      {"Mein Spiel \u00e9.ZZT", "MEIN SPIEL \u00e9"},        // only ASCII letters change case
+      {"/w/\u00d6l und Stra\u00dfe.sav", "\u00d6L UND STRA\u00dfE"},
+      {"\u20ac \U0001F600\xff\tx.brd", "? ???X"},           // no such character, no UTF-8, a control
+      {".hidden", ".HIDDEN"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WorldTitleName(c.path), c.title) << c.path;
+}
+
 }  // namespace
 }  // namespace kelmo

@@ -51,6 +51,17 @@ TEST(ListWorldFiles, SortsAllExtensionsTogetherKeepingEqualNamesInOrder) {
   EXPECT_NE(gListing.actual[2], gListing.actual[3]);
 }
 
+TEST(ListWorldFiles, ShowsNamesInTheFontsCodesAndOpensThemByTheirOwn) {
+  gListing = WorldListing{};
+  ScratchFolder folder;
+  folder.Write("Mein Spiel \u00e9.ZZT", CompileWorldSource("board 0\n"));
+  folder.Write("Stra\u00dfe \u00d6l \u20ac.sav", std::string("x"));
+  SetWorldFolder(folder.path());
+  ASSERT_EQ(ListWorldFiles(), 2);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"mein spiel \x82.zzt", "stra\xe1" "e \x99l ?.sav"}));
+  EXPECT_EQ(LoadWorld(WorldFolder() + "/" + gListing.actual[1]), 0);
+}
+
 TEST(ListWorldFiles, OneNoneAndMissingFolders) {
   gListing = WorldListing{};
   EXPECT_EQ(ListWorldFiles(), 0);  // no folder accepted yet

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "worldtext/world_source.h"
 #include "support/world_testing.h"
 #include "world/loader.h"
@@ -269,12 +272,9 @@ TEST(WorldSource, CompileDumpCompileGivesTheSameBytes) {
   }
 }
 
-TEST(WorldSource, WrittenFilesLoadFieldForField) {
-  std::string source = EveryField();
-  source.replace(source.find("keys 1 0 0 0 0 0 2"), 18, "keys 1 0 0 0 0 0 1");
-  const WorldRecord w = ParseWorldSource(source);
-  const std::vector<uint8_t> bytes = WriteWorldFile(w);
-  ASSERT_EQ(LoadWorldBytes(bytes.data(), bytes.size()), 0);
+// The loader and the record read the same fields from the same bytes.
+void ExpectLoadedAsRecorded(const WorldRecord& w, const std::string& name) {
+  SCOPED_TRACE(name);
   EXPECT_EQ(gWorld.BoardCount, static_cast<int>(w.Boards.size()));
   EXPECT_EQ(gWorld.Ammo, w.Ammo);
   EXPECT_EQ(gWorld.Gems, w.Gems);
@@ -289,6 +289,8 @@ TEST(WorldSource, WrittenFilesLoadFieldForField) {
       for (int x = 1; x <= kBoardWidth; ++x) ASSERT_EQ(loaded.Tiles[y][x], file.At(x, y)) << x << "," << y;
     }
     EXPECT_EQ(loaded.Info.ExitNorth, file.ExitNorth ? file.ExitNorth + 1 : 0);
+    EXPECT_EQ(loaded.Info.ExitSouth, file.ExitSouth ? file.ExitSouth + 1 : 0);
+    EXPECT_EQ(loaded.Info.ExitWest, file.ExitWest ? file.ExitWest + 1 : 0);
     EXPECT_EQ(loaded.Info.ExitEast, file.ExitEast ? file.ExitEast + 1 : 0);
     for (size_t j = 0; j < file.Stats.size(); ++j) {
       const StatRecord& f = file.Stats[j];
@@ -302,6 +304,47 @@ TEST(WorldSource, WrittenFilesLoadFieldForField) {
       }
     }
   }
+}
+
+TEST(WorldSource, WrittenFilesLoadFieldForField) {
+  std::string source = EveryField();
+  source.replace(source.find("keys 1 0 0 0 0 0 2"), 18, "keys 1 0 0 0 0 0 1");
+  const WorldRecord w = ParseWorldSource(source);
+  const std::vector<uint8_t> bytes = WriteWorldFile(w);
+  ASSERT_EQ(LoadWorldBytes(bytes.data(), bytes.size()), 0);
+  ExpectLoadedAsRecorded(w, "every field");
+}
+
+// Every world of the tree, source or file: the record writes back the bytes it read, and
+// the loader finds in them what the record does.
+TEST(WorldSource, EveryTestWorldRoundTripsThroughTheOneLayout) {
+  int worlds = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(KELMO_SOURCE_DIR)) {
+    const std::string path = entry.path().string();
+    const std::string extension = entry.path().extension().string();
+    if (path.find("/build") != std::string::npos || path.find("/.git") != std::string::npos) continue;
+    if (extension != ".kwt" && extension != ".zzt") continue;
+    std::vector<uint8_t> bytes = ReadFileBytes(path);
+    if (extension == ".kwt") {
+      try {
+        bytes = CompileWorldSource(std::string(bytes.begin(), bytes.end()));
+      } catch (const SourceError&) {
+        continue;  // a source of mistakes, for the checker's tests
+      }
+    }
+    WorldRecord record;
+    std::string reason;
+    if (!ReadWorldFile(bytes, record, reason)) continue;
+    ++worlds;
+    // A board whose size field lies overlaps the next one, which a written file cannot.
+    const bool endToEnd = std::none_of(record.Boards.begin(), record.Boards.end(),
+                                       [](const BoardRecord& b) { return b.SizeField.has_value(); });
+    if (endToEnd) {
+      EXPECT_EQ(WriteWorldFile(record), bytes) << path;
+    }
+    if (LoadWorldBytes(bytes.data(), bytes.size()) == kLoadOk) ExpectLoadedAsRecorded(record, path);
+  }
+  EXPECT_GE(worlds, 10);
 }
 
 }  // namespace

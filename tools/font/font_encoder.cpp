@@ -7,9 +7,11 @@ namespace kelmo::fonttools {
 
 namespace {
 
-constexpr size_t kMaxOutput = 32768;       // positions 1..32768
-constexpr size_t kMaxSource = 0x7FFF;      // a copy's source has 15 bits
-constexpr size_t kMaxLength = 0x7FFF;      // so have a run's and a copy's lengths
+using namespace fontformat;
+
+constexpr size_t kMaxOutput = kLastPosition;
+constexpr size_t kMaxSource = kMaxCount;
+constexpr size_t kMaxLength = kMaxCount;
 constexpr size_t kMinCopy = 8;             // shorter copies cost more than they save
 constexpr size_t kKeyBytes = 4;            // match candidates are chained by their first bytes
 constexpr int kMaxCandidates = 4096;       // bound on the candidates tried per position
@@ -26,24 +28,10 @@ size_t Key(const Output& out, size_t position) {
   return key & 0xFFFF;
 }
 
-void PutLiteralRun(std::vector<uint8_t>& file, std::span<const uint8_t> bytes) {
-  file.push_back(static_cast<uint8_t>(0x80 | bytes.size() >> 8));
-  file.push_back(static_cast<uint8_t>(bytes.size() & 0xFF));
-  file.insert(file.end(), bytes.begin(), bytes.end());
-  file.push_back(0);  // the unused byte after the data
-}
-
-void PutCopy(std::vector<uint8_t>& file, size_t source, size_t length) {
-  file.push_back(static_cast<uint8_t>(source >> 8));
-  file.push_back(static_cast<uint8_t>(source & 0xFF));
-  file.push_back(static_cast<uint8_t>(length >> 8));
-  file.push_back(static_cast<uint8_t>(length & 0xFF));
-}
-
 }  // namespace
 
 std::vector<uint8_t> EncodeFont(std::span<const uint8_t> input) {
-  if (input.size() > kMaxOutput) throw std::invalid_argument("font data longer than 32768 bytes");
+  if (input.size() > kMaxOutput) throw std::invalid_argument("font data longer than " + std::to_string(kMaxOutput) + " bytes");
   size_t size = input.size();
   while (size > 0 && input[size - 1] == 0) --size;
   const Output out{input.first(size)};
@@ -83,19 +71,19 @@ std::vector<uint8_t> EncodeFont(std::span<const uint8_t> input) {
       }
     }
     if (bestLength >= kMinCopy) {
-      if (w > literalStart) PutLiteralRun(file, input.subspan(literalStart - 1, w - literalStart));
-      PutCopy(file, bestSource, bestLength);
+      if (w > literalStart) AppendLiteralRun(file, input.subspan(literalStart - 1, w - literalStart));
+      AppendCopy(file, bestSource, bestLength);
       w += bestLength;
       literalStart = w;
       continue;
     }
     if (w - literalStart == kMaxLength) {
-      PutLiteralRun(file, input.subspan(literalStart - 1, w - literalStart));
+      AppendLiteralRun(file, input.subspan(literalStart - 1, w - literalStart));
       literalStart = w;
     }
     ++w;
   }
-  if (end > literalStart) PutLiteralRun(file, input.subspan(literalStart - 1, end - literalStart));
+  if (end > literalStart) AppendLiteralRun(file, input.subspan(literalStart - 1, end - literalStart));
   return file;
 }
 

@@ -5,7 +5,7 @@
 namespace kelmo::fonttools {
 
 namespace {
-constexpr int kGlyphRows = 14;
+constexpr int kGlyphRows = fontformat::kGlyphHeight;  // an 8 x 14 console font has the glyphs' size
 constexpr size_t kGlyphTableBytes = 256 * kGlyphRows;
 }  // namespace
 
@@ -20,7 +20,7 @@ std::optional<std::vector<uint8_t>> ReadPsf14(std::span<const uint8_t> file) {
 void PutGlyph(std::vector<uint8_t>& bitmap, int code, std::span<const uint8_t> rows) {
   for (int y = 0; y < kGlyphRows; ++y)
     for (int i = 0; i < 8; ++i)
-      bitmap[static_cast<size_t>(y) * kSheetWidth + code * 8 + i] = (rows[y] >> (7 - i)) & 1;
+      bitmap[fontformat::PixelPosition(code * fontformat::kGlyphWidth + i, y) - 1] = (rows[y] >> (7 - i)) & 1;
 }
 
 std::vector<uint8_t> Page437Bitmap(std::span<const uint8_t> glyphs865, std::span<const uint8_t> glyphs850) {

@@ -14,14 +14,13 @@
 
 namespace {
 
-constexpr int kSheetWidth = 2048;
-constexpr int kGlyphWidth = 8;
-constexpr int kGlyphHeight = 14;
+using kelmo::fontformat::kGlyphHeight;
+using kelmo::fontformat::kGlyphWidth;
 constexpr int kFace = 2;              // the solid face the player is drawn with
 constexpr uint8_t kPlayerColours = 0x1F;  // white on blue
 
 bool Ink(const std::vector<uint8_t>& bitmap, int x, int y) {
-  return bitmap[static_cast<size_t>(y) * kSheetWidth + kFace * kGlyphWidth + x + 1] == 1;
+  return bitmap[kelmo::fontformat::PixelPosition(kFace * kGlyphWidth + x, y)] == 1;
 }
 
 }  // namespace
@@ -33,8 +32,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<uint8_t> bitmap;
-  if (kelmo::DecodeFontFile(argv[1], bitmap) < 0) {
-    std::fprintf(stderr, "make_icon: %s is not a font file\n", argv[1]);
+  std::string problem;
+  if (kelmo::DecodeFontFile(argv[1], bitmap, &problem) < 0) {
+    std::fprintf(stderr, "make_icon: %s\n", problem.c_str());
     return 1;
   }
   // The glyph's inked rows and columns, so the face fills the icon whatever its cell margins.

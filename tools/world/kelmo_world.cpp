@@ -1,12 +1,16 @@
 // kelmo-world: compiles world sources into world files, dumps world files as source,
 // checks worlds for mistakes and draws a map of a whole world.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "display/font_format.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "capture/png_writer.h"
 #include "worldtext/world_check.h"
@@ -59,11 +63,7 @@ void PrintError(const std::string& line) { std::fprintf(stderr, "%s\n", EscapedT
 
 // Refuses to write output over input: a slip of the command line would lose the source.
 void RefuseSamePath(const std::string& input, const std::string& output) {
-  std::error_code error;
-  const bool same = std::filesystem::exists(output, error)
-                        ? std::filesystem::equivalent(input, output, error)
-                        : std::filesystem::weakly_canonical(input, error) == std::filesystem::weakly_canonical(output, error);
-  if (same) throw std::runtime_error("the output " + output + " is the input itself; nothing written");
+  if (kelmo::SameFile(input, output)) throw std::runtime_error("the output " + output + " is the input itself; nothing written");
 }
 
 // Compiles a source, and writes the world only when the player's own loader takes it.
@@ -86,7 +86,7 @@ int Compile(const std::string& input, const std::string& output) {
   for (const Finding& f : CheckWorld(input, source)) {
     if (f.error && !f.text.starts_with("the player refuses this world")) PrintError(FormatFinding(f));
   }
-  PrintError(input + ": error: the player refuses this world: " + LoadResultText(code) + " (load result " +
+  PrintError(input + ": error: the player refuses this world: " + kelmo::LoadResultText(code) + " (load result " +
              std::to_string(code) + "); nothing written");
   return 1;
 }
@@ -97,7 +97,8 @@ int Dump(const std::vector<std::string>& args) {
   if (args.size() == 2) {
     WriteFileBytes(args[1], std::vector<uint8_t>(text.begin(), text.end()));
   } else {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+      throw std::runtime_error(std::string("cannot write standard output: ") + std::strerror(errno));
   }
   return 0;
 }
@@ -142,7 +143,7 @@ void LoadForMap(const std::string& path, std::vector<std::string>& titles) {
 std::string FontFolder() {
   const std::string own = kelmo::ExecutableFolder();
   std::error_code error;
-  if (std::filesystem::is_regular_file(own + "/MODE437.cpi", error)) return own;
+  if (std::filesystem::is_regular_file(own + "/" + std::string(kelmo::fontformat::kFontFileName), error)) return own;
   return KELMO_FONT_FOLDER;
 }
 

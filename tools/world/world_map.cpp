@@ -11,6 +11,7 @@
 
 #include "board/board_view.h"
 #include "display/display.h"
+#include "display/font_format.h"
 #include "display/text_screen.h"
 #include "platform/headless/headless_platform.h"
 #include "world/world.h"
@@ -111,8 +112,9 @@ bool DrawWorldMap(const std::vector<std::string>& titles, const std::string& fon
     return false;
   }
   std::error_code missing;
-  if (!std::filesystem::is_regular_file(fontFolder + "/MODE437.cpi", missing)) {
-    error = "cannot find the font MODE437.cpi in " + fontFolder;
+  const std::string fontFile(fontformat::kFontFileName);
+  if (!std::filesystem::is_regular_file(fontFolder + "/" + fontFile, missing)) {
+    error = "cannot find the font " + fontFile + " in " + fontFolder;
     return false;
   }
   const std::vector<MapCell> cells = LayOutBoards();

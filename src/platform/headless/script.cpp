@@ -226,12 +226,16 @@ ScriptCheck CheckScript(std::istream& in) {
   reader.in = &in;
   ScriptCheck check;
   ScriptCommand command;
-  for (bool first = true; ReadScriptCommand(reader, command); first = false)
+  for (bool first = true; ReadScriptCommand(reader, command); first = false) {
     if (first && command.op == ScriptOp::Seed) {
       check.haveSeed = true;
       check.seed = command.seed;
     }
+    if (command.op == ScriptOp::Screen || command.op == ScriptOp::Png || command.op == ScriptOp::Gif)
+      check.captures.push_back(command);
+  }
   check.error = reader.error;
+  check.errorLine = reader.line;
   return check;
 }
 

@@ -87,12 +87,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_run(const char* worldPath, con
     RunOn(*platform, world, false, 0);
     return 0;
   }
-  std::FILE* out = std::fopen(recordPath, "wb");
-  if (out == nullptr) return -1;
+  kelmo::SafeFile out;
+  if (!out.Open(recordPath).empty()) return -1;
   // The time-of-day seed the session would take, fixed here so the recording can name it.
   const double seed = kelmo::TimeOfDaySeed(platform->SecondsSinceMidnight());
   const kelmo::RecordingHeader header{world, world.empty() ? "" : kelmo::FileSha256(world), seed, kWorldFolder};
-  kelmo::RecordingPlatform recorder(*platform, out, header, true);
+  kelmo::RecordingPlatform recorder(*platform, std::move(out), header, true);
   RunOn(recorder, world, true, seed);
   return recorder.Finish().empty() ? 0 : -1;
 }
