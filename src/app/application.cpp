@@ -17,7 +17,7 @@ void RunApplication(Platform& platform, const StartSettings& start) {
   gShell.StartWorldPath = start.worldPath;
   gShell.haveSeed = start.haveSeed;
   gShell.seed = start.seed;
-  gInput.keepTaps = start.keepTaps;
+  gInput.rules = start.input;
   gKeyOptions.mapping = start.keys;
   gShell.StartBoard = static_cast<int16_t>(start.startBoard);
   gShell.StartX = static_cast<int16_t>(start.startX);

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "input/input.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 
@@ -15,7 +16,7 @@ struct StartSettings {
   int startBoard = -1;    // a game started at once on this board (from 0), the player at
   int startX = 0;         // (startX, startY) when startX > 0
   int startY = 0;
-  bool keepTaps = true;  // a tap between two steps counts at the next (InputState::keepTaps)
+  InputRules input{TapRule::Kept, true};
   KeyMapping keys = KeyMapping::Letter;
 };
 

@@ -234,6 +234,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
   return error.empty();
 }
 
+InputRules RulesOf(const Options& o) {
+  InputRules rules = o.recordedRules;
+  if (o.pollOnly) rules.taps = TapRule::Lost;
+  return rules;
+}
+
 std::string HelpText() {
   std::string text = kHelpStart;
   for (const OptionEntry& entry : kOptions) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "input/input.h"
+
 namespace kelmo {
 
 inline constexpr int kExitOk = 0;
@@ -29,6 +31,8 @@ struct Options {
   std::string watchPath;
   std::string outPath;
   bool pollOnly = false;        // steps read only the keys held at that moment
+  // The rules of input a replayed recording names; the program's own otherwise.
+  InputRules recordedRules{TapRule::Kept, true};
   bool keysByPosition = false;  // letter commands by the key's place on a US keyboard
   bool keepPlace = false;
   int startBoard = -1;  // --start BOARD[,X,Y]
@@ -65,6 +69,10 @@ std::span<const OptionEntry> OptionTable();
 // Reads the command line into `o`. False with the usage error in `error` when it is wrong;
 // a --help or --version stops the reading, with o.shows telling which.
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error);
+
+// The rules of input the session runs under: the program's mends (a recording's own when
+// one is replayed), with taps lost under --poll-only.
+InputRules RulesOf(const Options& o);
 
 // The text --help prints.
 std::string HelpText();

@@ -52,8 +52,11 @@ void ChooseReplayWorld(const std::string& recording, std::istream& script, Optio
   script.seekg(0);
   if (o.worldPath.empty()) o.worldPath = header.worldPath;
   if (o.folder.empty()) o.folder = header.folder;
-  // Recordings made before taps between steps were kept replay as they were played.
-  if (header.recording && !header.keepTaps) o.pollOnly = true;
+  // A recording replays under the rules it was played under, none of the later mends.
+  if (header.recording) {
+    o.recordedRules = header.rules;
+    if (header.rules.taps == TapRule::Lost) o.pollOnly = true;
+  }
   if (header.worldSha256.empty() || o.worldPath.empty()) return;
   const std::string sha256 = FileSha256(o.worldPath);
   if (sha256.empty()) {

@@ -34,7 +34,7 @@ uint32_t CountKeyReads() { return gSimulation.KeyReads; }
 
 StartSettings StartOf(const Options& o) {
   return {o.folder,     o.worldPath, o.haveSeed, o.seed,
-          o.startBoard, o.startX,    o.startY,   !o.pollOnly,
+          o.startBoard, o.startX,    o.startY,   RulesOf(o),
           o.keysByPosition ? KeyMapping::Position : KeyMapping::Letter};
 }
 
@@ -77,7 +77,7 @@ std::vector<std::string> RunRecorded(Platform& live, Options o, SafeFile out, bo
   if (!o.haveSeed) o.seed = TimeOfDaySeed(LocalSecondsSinceMidnight());
   o.haveSeed = true;
   RecordingHeader header{o.worldPath, o.worldPath.empty() ? "" : FileSha256(o.worldPath), o.seed, o.folder};
-  header.keepTaps = !o.pollOnly;
+  header.rules = RulesOf(o);
   RecordingPlatform recorder(live, std::move(out), header, deferErrors);
   RunApplication(recorder, StartOf(o));
   std::vector<std::string> errors = recorder.Finish();

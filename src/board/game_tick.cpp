@@ -25,7 +25,7 @@ void ReadKeys() {
       break;
     }
   }
-  gSimulation.ShiftHeld = (StepKeyHeld(KeyLeftShift) || StepKeyHeld(KeyRightShift)) ? -1 : 0;
+  gSimulation.ShiftHeld = StepShiftHeld(gSimulation.LastKey) ? -1 : 0;
   ForgetTaps();
 }
 

@@ -24,7 +24,10 @@ std::string TimeLines(const char* op, int64_t amount) {
 }
 
 constexpr std::string_view kRecordingFirstLine = "# A Kelmo session:";
-constexpr std::string_view kKeepTapsLine = "# taps: kept";
+// The lines that name the rules of input.
+constexpr std::string_view kTapsKeptEvenUsedLine = "# taps: kept";
+constexpr std::string_view kTapsKeptLine = "# taps: kept unless a screen used them, with their shift";
+constexpr std::string_view kWindowLine = "# message window: waits for a new press";
 
 std::string FieldAfter(const std::string& line, const std::string& prefix) {
   return line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : std::string();
@@ -38,7 +41,9 @@ RecordingHeader ReadRecordingHeader(std::istream& in) {
   for (bool first = true; in.peek() == '#' && ReadScriptLine(in, line) == ScriptLine::Read; first = false) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (first && line.rfind(kRecordingFirstLine, 0) == 0) header.recording = true;
-    if (line == kKeepTapsLine) header.keepTaps = true;
+    if (line == kTapsKeptEvenUsedLine) header.rules.taps = TapRule::KeptEvenUsed;
+    if (line == kTapsKeptLine) header.rules.taps = TapRule::Kept;
+    if (line == kWindowLine) header.rules.windowWaitsForNewPress = true;
     if (const std::string world = FieldAfter(line, "# world: "); !world.empty()) header.worldPath = world;
     if (const std::string hash = FieldAfter(line, "# sha256: "); !hash.empty()) header.worldSha256 = hash;
     if (const std::string folder = FieldAfter(line, "# dir: "); !folder.empty()) header.folder = folder;
@@ -60,7 +65,9 @@ RecordingPlatform::RecordingPlatform(Platform& live, SafeFile out, const Recordi
   }
   if (fits(header.folder)) text += "# dir: " + header.folder + "\n";
   text += std::string("# seed: ") + seed + "\n";
-  if (header.keepTaps) text += std::string(kKeepTapsLine) + "\n";
+  if (header.rules.taps == TapRule::KeptEvenUsed) text += std::string(kTapsKeptEvenUsedLine) + "\n";
+  if (header.rules.taps == TapRule::Kept) text += std::string(kTapsKeptLine) + "\n";
+  if (header.rules.windowWaitsForNewPress) text += std::string(kWindowLine) + "\n";
   text += std::string("seed ") + seed + "\n";
   Write(text);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "input/input.h"
 #include "platform/files.h"
 #include "platform/forwarding_platform.h"
 
@@ -21,9 +22,9 @@ struct RecordingHeader {
   std::string worldSha256;
   double seed = 0;
   std::string folder;
-  // Taps between steps were kept (see InputState::keepTaps); recordings made before
-  // that existed say nothing, and replay with exact sampling.
-  bool keepTaps = false;
+  // The rules of input it was played under, one line each; a recording made before a rule
+  // existed says nothing of it and replays without it.
+  InputRules rules{};
   bool recording = false;  // the file starts as a recording does
 };
 

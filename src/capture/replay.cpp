@@ -85,9 +85,9 @@ void ReplayPlatform::ShowLive() {
 }
 
 WindowEvent ReplayPlatform::Yield() {
-  // The virtual time this yield brings, and how far that lies ahead of real time. A
-  // stall of the recorded session (a `skip`) is not waited for again.
-  const int64_t due = ElapsedMs() + 1 - SkippedMs();
+  // The virtual time this yield brings, and how far that lies ahead of real time. The
+  // player's idle waits are waited out again, a stall of the recorded session is not.
+  const int64_t due = ElapsedMs() + 1 - StalledMs();
   int64_t ahead = due - RealElapsed();
   if (changed_ && (ahead > 0 || RealElapsed() - lastShown_ >= kFrameInterval)) ShowLive();
   if (ahead >= kLiveYieldAhead || RealElapsed() - lastLiveYield_ >= kLiveYieldInterval) {
@@ -97,13 +97,23 @@ WindowEvent ReplayPlatform::Yield() {
     if (liveKeyboard_) {
       live_.ReadKeyboard(keys);
       static const int escape = KeyCodeByName("Escape");
-      if (escape > 0 && keys[escape]) EndScript();
+      if (escape > 0 && keys[escape]) {
+        EndScript();
+        stopped_ = true;
+      }
     }
   }
   ahead = due - RealElapsed();
   // In slices, so the live window keeps being served whatever the recording says.
   if (ahead > 1) std::this_thread::sleep_for(std::chrono::milliseconds(std::min(ahead, kLiveYieldInterval)));
-  return HeadlessPlatform::Yield();
+  const WindowEvent event = HeadlessPlatform::Yield();
+  // The session's last picture stays as long as it was shown, unless Escape ended it.
+  const int64_t rest = ElapsedMs() - StalledMs() - RealElapsed();
+  if (event == WindowEvent::Close && !stopped_ && rest > 0) {
+    if (changed_) ShowLive();
+    std::this_thread::sleep_for(std::chrono::milliseconds(rest));
+  }
+  return event;
 }
 
 }  // namespace kelmo

@@ -37,6 +37,7 @@ class ReplayPlatform final : public HeadlessPlatform {
   Platform& live_;
   const std::chrono::steady_clock::time_point start_;
   bool liveKeyboard_ = false;
+  bool stopped_ = false;      // Escape on the live keyboard ended the replay
   bool livePicture_ = false;  // the live display is set up
   bool changed_ = false;      // a picture was presented since the live display last showed one
   int64_t lastShown_ = 0;

@@ -40,17 +40,39 @@ void PollKeyboard() {
     ThePlatform().ReadKeyboard(gInput.KeyState);
   else
     std::fill(std::begin(gInput.KeyState), std::end(gInput.KeyState), 0);
-  for (int key = 0; key < 256; ++key)
+  const bool shift = KeyHeld(KeyLeftShift) || KeyHeld(KeyRightShift);
+  for (int key = 0; key < 256; ++key) {
     if (before[key] == 0 && gInput.KeyState[key] != 0) gInput.downSinceStep[key] = true;
+    if (shift && gInput.KeyState[key] != 0) gInput.shiftedSinceStep[key] = true;
+  }
 }
 
-void ForgetTaps() { std::fill(std::begin(gInput.downSinceStep), std::end(gInput.downSinceStep), false); }
+void ForgetTaps() {
+  std::fill(std::begin(gInput.downSinceStep), std::end(gInput.downSinceStep), false);
+  std::fill(std::begin(gInput.shiftedSinceStep), std::end(gInput.shiftedSinceStep), false);
+}
+
+void ForgetTapsOnScreenChange() {
+  if (gInput.rules.taps != TapRule::KeptEvenUsed) ForgetTaps();
+}
+
+void MarkKeyUsed(uint8_t key) {
+  if (gInput.rules.taps == TapRule::KeptEvenUsed) return;
+  gInput.downSinceStep[key] = false;
+  gInput.shiftedSinceStep[key] = false;
+}
+
+bool StepShiftHeld(uint8_t key) {
+  if (StepKeyHeld(KeyLeftShift) || StepKeyHeld(KeyRightShift)) return true;
+  return gInput.rules.taps == TapRule::Kept && key != 0 && !KeyHeld(key) && gInput.shiftedSinceStep[key];
+}
 
 void WaitKeyRelease(uint8_t key) {
   while (gInput.KeyState[key] != 0) {
     PollKeyboard();
     YieldToSystem();
   }
+  MarkKeyUsed(key);
 }
 
 void ShutdownInput() {

@@ -85,9 +85,17 @@ void ShowObjectMessage(int16_t board, int16_t slot) {
   int top = 1;
   bool redraw = true;
   int32_t stamp = ThePlatform().TickCount();
-  while (!KeyHeld(KeyEscape) && !KeyHeld(KeyEnter)) {
+  // Under the mend a key still down from before the window opened closes it only once it
+  // has been let go and pressed again.
+  const bool waitForNewPress = gInput.rules.windowWaitsForNewPress;
+  bool enterCounts = !(waitForNewPress && KeyHeld(KeyEnter));
+  bool escapeCounts = !(waitForNewPress && KeyHeld(KeyEscape));
+  const auto escapeDown = [&] { return escapeCounts && KeyHeld(KeyEscape); };
+  while (!escapeDown() && !(enterCounts && KeyHeld(KeyEnter))) {
     IdleUntil(static_cast<int32_t>(static_cast<uint32_t>(stamp) + kPresentInterval + 1));
     PollKeyboard();
+    enterCounts = enterCounts || !KeyHeld(KeyEnter);
+    escapeCounts = escapeCounts || !KeyHeld(KeyEscape);
     if (redraw) {
       redraw = false;
       DrawMessageRows(top);
@@ -112,7 +120,7 @@ void ShowObjectMessage(int16_t board, int16_t slot) {
   // The keys that scrolled the window are not taps for the next step.
   ForgetTaps();
   const std::string& chosen = gObject.MessageLines[top];
-  if (top <= gObject.MessageLineCount && !chosen.empty() && chosen[0] == '!' && !KeyHeld(KeyEscape)) {
+  if (top <= gObject.MessageLineCount && !chosen.empty() && chosen[0] == '!' && !escapeDown()) {
     const size_t semicolon = chosen.find(';');
     if (semicolon != std::string::npos && semicolon >= 2) {
       SendLabel(board, slot, std::string_view(chosen).substr(1, semicolon - 1));

@@ -51,7 +51,30 @@ WindowEvent BufferedPlatform::Yield() {
   if (presentedSinceYield_) wait = 0;
   presentedSinceYield_ = false;
   wakeNamed_ = false;
-  return Pump(static_cast<int32_t>(static_cast<uint32_t>(TickCount()) + static_cast<uint32_t>(wait)));
+  const WindowEvent event = Pump(static_cast<int32_t>(static_cast<uint32_t>(TickCount()) + static_cast<uint32_t>(wait)));
+  return editing_ && event == WindowEvent::MousePress ? WindowEvent::None : event;
+}
+
+void BufferedPlatform::SetEditing(bool on) {
+  editing_ = on;
+  pointer_.clear();
+}
+
+bool BufferedPlatform::TakePointer(PointerEvent& event) {
+  if (pointer_.empty()) return false;
+  event = pointer_.front();
+  pointer_.pop_front();
+  return true;
+}
+
+void BufferedPlatform::QueuePointer(const PointerEvent& event) {
+  if (!editing_) return;
+  if (event.action == PointerAction::Move && !pointer_.empty() && pointer_.back().action == PointerAction::Move &&
+      pointer_.back().buttons == event.buttons) {
+    pointer_.back() = event;
+    return;
+  }
+  if (pointer_.size() < kPointerQueue) pointer_.push_back(event);
 }
 
 void BufferedPlatform::WakeAt(int32_t tick) {

@@ -5,6 +5,7 @@
 // (open a window, enter raw mode), calling this class's version for the common part.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace kelmo {
 
 // How long a yield with nothing to do may wait for an event: when the engine named no
 // tick of its own, and at most when it named one.
+// The most pointer events kept for the editor between two of its reads.
+inline constexpr size_t kPointerQueue = 256;
+
 struct IdleWaits {
   int32_t unnamed = 1;
   int32_t longest = 100;
@@ -52,6 +56,8 @@ class BufferedPlatform : public Platform {
   // (or a short while when none was named), but not after a picture was presented since
   // the last yield.
   WindowEvent Yield() override;
+  void SetEditing(bool on) override;
+  bool TakePointer(PointerEvent& event) override;
   void WakeAt(int32_t tick) override;
   double SecondsSinceMidnight() override;
   bool TakePrintScreen() override;
@@ -62,6 +68,12 @@ class BufferedPlatform : public Platform {
   // Handles pending events; with none pending it may wait for one until TickCount()
   // reaches `until`. Returns what the engine is to hear of.
   virtual WindowEvent Pump(int32_t until) = 0;
+
+  // Keeps a pointer event for TakePointer while editing; dropped otherwise, and when
+  // kPointerQueue events wait already. A move after a move with the same buttons
+  // replaces it.
+  void QueuePointer(const PointerEvent& event);
+  bool Editing() const { return editing_; }
 
   // Sets a key (by DirectInput code) held or not; true when its state changed.
   bool SetKey(uint8_t code, bool held);
@@ -87,6 +99,8 @@ class BufferedPlatform : public Platform {
   uint8_t keys_[256]{};
   bool presentedSinceYield_ = false;
   bool printScreen_ = false;
+  bool editing_ = false;
+  std::deque<PointerEvent> pointer_;
   int32_t wakeAt_ = 0;
   bool wakeNamed_ = false;  // since the last yield
 };

@@ -35,6 +35,8 @@ class ForwardingPlatform : public Platform {
   void CloseKeyboard() override { inner_.CloseKeyboard(); }
   void CloseMouse() override { inner_.CloseMouse(); }
   void ReadKeyboard(uint8_t (&state)[256]) override { inner_.ReadKeyboard(state); }
+  void SetEditing(bool on) override { inner_.SetEditing(on); }
+  bool TakePointer(PointerEvent& event) override { return inner_.TakePointer(event); }
   WindowEvent Yield() override { return inner_.Yield(); }
   void WakeAt(int32_t tick) override { inner_.WakeAt(tick); }
   void Tell(const std::string& problem) override { inner_.Tell(problem); }

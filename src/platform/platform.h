@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/keys.h"  // kPrintScreenKey, which the backends keep from the engine
+#include "platform/pointer.h"
 #include "platform/surface.h"
 
 namespace kelmo {
@@ -59,6 +60,17 @@ class Platform {
   virtual void CloseMouse() = 0;
   // 256 entries indexed by DirectInput key code, 128 while held, 0 otherwise.
   virtual void ReadKeyboard(uint8_t (&state)[256]) = 0;
+
+  // The editor's input. On: pointer presses, releases, moves and wheel turns are kept for
+  // TakePointer, a press is no WindowEvent::MousePress, and a terminal reports its mouse
+  // and hands over Ctrl+C (and every Ctrl and Alt combination) as keys. Off, as the
+  // player runs: a press is a MousePress and no pointer event is kept.
+  virtual void SetEditing(bool on) { (void)on; }
+  // The oldest pointer event not yet taken; false when none waits.
+  virtual bool TakePointer(PointerEvent& event) {
+    (void)event;
+    return false;
+  }
 
   // Processes pending window events once.
   virtual WindowEvent Yield() = 0;

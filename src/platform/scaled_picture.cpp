@@ -15,6 +15,15 @@ int NearestSource(int at, int sourceSize, int size) {
 
 }  // namespace
 
+ShownArea LargestFourByThree(int width, int height) {
+  ShownArea area;
+  area.width = std::min(width, height * 4 / 3);
+  area.height = area.width * 3 / 4;
+  area.x = (width - area.width) / 2;
+  area.y = (height - area.height) / 2;
+  return area;
+}
+
 RowBand ScalePicture(ScaledPicture& scaled, const uint32_t* source, const uint32_t* previous, int sourceWidth,
                      int sourceHeight, int width, int height) {
   if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return {};

@@ -15,6 +15,16 @@ struct ScaledPicture {
   std::vector<int> sourceColumn;  // of each scaled column
 };
 
+// Where a window shows the picture: the largest 4:3 rectangle that fits its
+// width x height pixels, centred.
+struct ShownArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+ShownArea LargestFourByThree(int width, int height);
+
 // Rows [first, last) of the scaled picture; empty when first == last.
 struct RowBand {
   int first = 0;

@@ -25,7 +25,10 @@ void RunPrompt(const PromptShape& p) {
     IdleForInput();
     PresentFrame();
     PollKeyboard();
-    if (KeyHeld(KeyY)) gShell.AppState = p.onYes;
+    if (KeyHeld(KeyY)) {
+      gShell.AppState = p.onYes;
+      MarkKeyUsed(KeyY);
+    }
     if (KeyPressed(KeyN)) gShell.AppState = p.onNo;
     if (KeyPressed(KeyEscape)) gShell.AppState = p.onEscape;
   }

@@ -62,6 +62,7 @@ void RunStateLoop() {
     // The next screen draws at once: a step time named by the screen left does not hold it.
     ThePlatform().WakeAt(ThePlatform().TickCount());
     YieldToSystem();
+    ForgetTapsOnScreenChange();
     switch (gShell.AppState) {
       case StateTitle: TitleScreen(); break;
       case StateSelector: FileSelector(); break;
@@ -102,6 +103,7 @@ void OpenWorld(const std::string& path) {
   std::string problem;
   const int16_t code = LoadWorld(path, &problem);
   gShell.LoadResultText = LoadResultTextOf(code);
+  gShell.WorldPath = code == 0 ? path : "";
   if (code == 0) ThePlatform().ShowWorldName(WorldTitleName(path));
   else ThePlatform().Tell(problem);
 }

@@ -30,6 +30,8 @@ struct ShellState {
   std::string WorldSearchFolder;
   // A world file named on the command line, loaded before the title screen first shows.
   std::string StartWorldPath;
+  // The file the world in play was loaded from ("" while none is): what the page shares.
+  std::string WorldPath;
   // Replaces the time-of-day seed when set.
   bool haveSeed = false;
   double seed = 0;

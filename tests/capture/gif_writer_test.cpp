@@ -9,6 +9,7 @@
 
 #include "capture/gif_writer.h"
 #include "support/headless_fixture.h"
+#include "support/world_testing.h"
 
 namespace kelmo {
 namespace {
@@ -66,7 +67,8 @@ std::vector<uint32_t> Rgb(const Surface& s) {
 }
 
 TEST(GifCommand, FramesAreThePicturesOfTheirMomentsAndDelaysAddUpToTheTime) {
-  const std::string folder = testing::TempDir();
+  const worldtools::ScratchFolder scratch;
+  const std::string folder = scratch.path();
   const std::string gifPath = folder + "/kelmo-gif-test.gif";
   // The demo world, picked in the selector: the title board's creatures and dancer move all the time; P starts the game, whose
   // board and sidebar then change as the player walks.
@@ -107,10 +109,8 @@ TEST(GifCommand, FramesAreThePicturesOfTheirMomentsAndDelaysAddUpToTheTime) {
     const Surface& png = run.surfaces.at(folder + "/kelmo-gif-" + std::to_string(at) + ".png");
     EXPECT_TRUE(Rgb(png) == gif.frames[frame]);
     ++compared;
-    std::remove((folder + "/kelmo-gif-" + std::to_string(at) + ".png").c_str());
   }
   EXPECT_GT(compared, kCaptureMs / kPngEvery / 2);
-  std::remove(gifPath.c_str());
 }
 
 // Pictures that push the LZW coder to its edges: noise of all 16 colours fills the
@@ -137,7 +137,8 @@ TEST(GifWriter, NoiseFlatAndSmallChangesDecodeToThePicturesGiven) {
   flat.Allocate(317, 203);
   for (uint32_t& p : flat.pixels) p = palette[9];
 
-  const std::string path = testing::TempDir() + "/kelmo-gif-writer-test.gif";
+  const worldtools::ScratchFolder scratch;
+  const std::string path = scratch.path() + "/writer-test.gif";
   GifRecording gif;
   std::string error;
   ASSERT_TRUE(StartGif(gif, path, noise, 1000, palette, error)) << error;
@@ -153,7 +154,6 @@ TEST(GifWriter, NoiseFlatAndSmallChangesDecodeToThePicturesGiven) {
   EXPECT_EQ(decoded.startCs, (std::vector<int>{0, 10, 25, 40}));
   EXPECT_EQ(decoded.totalCs, 50);
   EXPECT_TRUE(decoded.loops);
-  std::remove(path.c_str());
 
   // A device that takes no bytes: the failure shows when the recording is finished.
   ASSERT_TRUE(StartGif(gif, "/dev/full", noise, 0, palette, error)) << error;

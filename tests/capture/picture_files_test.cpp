@@ -4,20 +4,45 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
 #include "platform/headless/headless_platform.h"
+#include "support/world_testing.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KELMO_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELMO_ASAN 1
+#endif
+#endif
+#ifdef KELMO_ASAN
+// The sanitizer runtime's count (GCC installs no header that declares it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace kelmo {
 namespace {
 
+// Heap bytes in use. AddressSanitizer replaces malloc, and glibc's own figures stay 0
+// under it, so its allocator is asked there; elsewhere glibc's, with the large blocks it
+// maps on their own.
+size_t HeapInUse() {
+#ifdef KELMO_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
 // Each `screen` line to a file of its own is written and forgotten: a long script of them
 // does not keep a picture per file (about 1 MB each) in memory.
 TEST(PictureFiles, ScreenCapturesToManyFilesAreWrittenAndNotKept) {
-  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "kelmo-screen-captures";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const worldtools::ScratchFolder scratch;
+  const std::filesystem::path folder = scratch.path();
   constexpr int kCaptures = 40;
   std::string script;
   for (int i = 0; i < kCaptures; ++i) script += "screen " + (folder / std::to_string(i)).string() + "\nwait 1\n";
@@ -28,18 +53,12 @@ TEST(PictureFiles, ScreenCapturesToManyFilesAreWrittenAndNotKept) {
   p.SetMode(640, 350, 32);
   p.CreateFlipChain();
   p.SetScript(ParseScript(script).commands);
-  // Heap in use, with the large blocks malloc maps on their own.
-  auto inUse = [] {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-  };
-  const size_t before = inUse();
+  const size_t before = HeapInUse();
   for (int i = 0; i < kCaptures + 1; ++i) p.Yield();
-  const size_t after = inUse();
+  const size_t after = HeapInUse();
   EXPECT_TRUE(p.WriteErrors().empty());
   EXPECT_TRUE(std::filesystem::exists(folder / std::to_string(kCaptures - 1)));
   EXPECT_LT(after - std::min(after, before), 8u << 20);  // fewer than 8 pictures' worth
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -226,27 +227,59 @@ TEST(Recorder, AWriteErrorStopsTheSessionAndKeepsTheOldRecording) {
 // A recording played back on a live backend (a headless one stands in for the window):
 // its pictures reach the live display, a stall of the recorded session is not waited for
 // again, and Escape on the live keyboard ends a replay with hours to go.
+// A live backend that closes its window once `seconds` of real time have passed, so that
+// a replay that waits out a stall or misses Escape fails then instead of running on. Each
+// case plays under 2 s of recorded time; a replay still behind by the stall it skipped
+// is paced at a live slice (50 ms) per millisecond, 60 s for the last second.
+class LiveWithDeadline : public HeadlessPlatform {
+ public:
+  LiveWithDeadline(const HeadlessConfig& config, int seconds)
+      : HeadlessPlatform(config), deadline_(std::chrono::steady_clock::now() + std::chrono::seconds(seconds)) {}
+  WindowEvent Yield() override {
+    if (std::chrono::steady_clock::now() < deadline_) return HeadlessPlatform::Yield();
+    passed = true;
+    return WindowEvent::Close;
+  }
+  bool passed = false;
+
+ private:
+  std::chrono::steady_clock::time_point deadline_;
+};
+
 TEST(Replay, PlaysOnTheLiveDisplaySkipsStallsAndStopsAtEscape) {
   const struct {
     const char* name;
     std::string recording;
     bool escape;
   } cases[] = {
-      {"stalls", "seed 1\nwait 300\ntap P\nskip 1000000000\nskip 1000000000\nwait 300\n", false},
+      {"stalls", "seed 1\nwait 300\ntap P\nskip 1000000000\nskip 1000000000\nwait 1200\n", false},
       {"escape", "seed 1\nwait 300\nwait 1000000000\nwait 1000000000\n", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessPlatform live(TestConfig());
+    LiveWithDeadline live(TestConfig(), 30);
     live.SetKey(KeyEscape, c.escape);
     ReplayPlatform replay(live, TestConfig());
     replay.SetScript(std::make_unique<std::istringstream>(c.recording));
     RunApplication(replay, 1);
+    EXPECT_FALSE(live.passed) << "the replay still ran after 30 s";
     EXPECT_TRUE(replay.ScriptFinished());
     EXPECT_TRUE(replay.WriteErrors().empty());
     EXPECT_GT(live.Stats().flips, 0);
     EXPECT_FALSE(live.Stats().flipChainAlive);
   }
+}
+
+// The time the player idled through in one yield, written as a `skip` of up to a second,
+// is waited out again: the replay runs at the pace the session was played.
+TEST(Replay, WaitsOutTheIdleTimeOfTheSession) {
+  HeadlessPlatform live(TestConfig());
+  ReplayPlatform replay(live, TestConfig());
+  replay.SetScript(std::make_unique<std::istringstream>("seed 1\nwait 100\nskip 250\nskip 250\nskip 250\nskip 250\nwait 100\n"));
+  const auto start = std::chrono::steady_clock::now();
+  RunApplication(replay, 1);
+  EXPECT_TRUE(replay.ScriptFinished());
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1050));
 }
 
 // The recording of a session that ends at once: its header.
@@ -279,20 +312,26 @@ TEST(Recorder, HeaderNamesTheWorldAndTheSeedExactly) {
   EXPECT_EQ(ReadRecordingHeader(brokenIn).worldPath, "");
 }
 
-// A recording says whether taps between steps were kept; one made before says nothing
-// and so replays with exact sampling. A plain script is no recording.
-TEST(RecordingHeader, TellsWhetherTapsWereKept) {
-  RecordingHeader kept{"w.zzt", "ab12", 1, ""};
-  kept.keepTaps = true;
-  std::istringstream keptIn(HeaderText(kept));
-  const RecordingHeader keptRead = ReadRecordingHeader(keptIn);
-  EXPECT_TRUE(keptRead.recording);
-  EXPECT_TRUE(keptRead.keepTaps);
+// A recording names the rules of input it was made under and reads them back; one made
+// before a rule existed says nothing of it (the old line "# taps: kept" names the taps
+// rule of then). A plain script is no recording.
+TEST(RecordingHeader, NamesTheRulesOfInput) {
+  const InputRules cases[] = {{TapRule::Lost, false}, {TapRule::Lost, true}, {TapRule::Kept, true},
+                              {TapRule::KeptEvenUsed, false}, {TapRule::Kept, false}};
+  for (const InputRules& rules : cases) {
+    RecordingHeader header{"w.zzt", "ab12", 1, ""};
+    header.rules = rules;
+    std::istringstream in(HeaderText(header));
+    const RecordingHeader read = ReadRecordingHeader(in);
+    EXPECT_TRUE(read.recording);
+    EXPECT_EQ(read.rules.taps, rules.taps);
+    EXPECT_EQ(read.rules.windowWaitsForNewPress, rules.windowWaitsForNewPress);
+  }
 
-  std::istringstream olderIn(HeaderText({"w.zzt", "ab12", 1, ""}));
+  std::istringstream olderIn("# A Kelmo session: kelmo --replay FILE WORLD plays it back.\n# seed: 1\n# taps: kept\nseed 1\n");
   const RecordingHeader older = ReadRecordingHeader(olderIn);
-  EXPECT_TRUE(older.recording);
-  EXPECT_FALSE(older.keepTaps);
+  EXPECT_EQ(older.rules.taps, TapRule::KeptEvenUsed);
+  EXPECT_FALSE(older.rules.windowWaitsForNewPress);
 
   std::istringstream scriptIn("# my script\n# taps: kept\nwait 10\n");
   EXPECT_FALSE(ReadRecordingHeader(scriptIn).recording);

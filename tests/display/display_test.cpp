@@ -10,6 +10,7 @@
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
 #include "support/headless_fixture.h"
+#include "support/world_testing.h"
 
 namespace kelmo {
 namespace {
@@ -132,9 +133,8 @@ TEST_F(DisplayTest, LoadingScreenShowsTheFontResult) {
 }
 
 TEST_F(DisplayTest, MissingOrDamagedFontStillStartsWithCPMinus1) {
-  const auto folder = std::filesystem::temp_directory_path() / "kelmo-display-test";
-  std::filesystem::create_directories(folder);
-  std::filesystem::remove(folder / "MODE437.cpi");
+  const worldtools::ScratchFolder scratch;
+  const std::filesystem::path folder = scratch.path();
   for (const char* content : {static_cast<const char*>(nullptr), "\x80\x10\x01"}) {
     SCOPED_TRACE(content ? "damaged" : "missing");
     if (content) std::ofstream(folder / "MODE437.cpi", std::ios::binary) << content;
@@ -147,13 +147,12 @@ TEST_F(DisplayTest, MissingOrDamagedFontStillStartsWithCPMinus1) {
     for (uint32_t pixel : gDisplay.GlyphSheet->pixels) ASSERT_EQ(pixel, 0u);
     StopDisplay();
   }
-  std::filesystem::remove_all(folder);
 }
 
 // Only a decoded byte of exactly 1 is ink; bytes no token wrote stay paper.
 TEST_F(DisplayTest, LoadFontFillsTheSheetFromDecodedBytes) {
-  const auto folder = std::filesystem::temp_directory_path() / "kelmo-loadfont-test";
-  std::filesystem::create_directories(folder);
+  const worldtools::ScratchFolder scratch;
+  const std::filesystem::path folder = scratch.path();
   {
     std::ofstream out(folder / "MODE437.cpi", std::ios::binary);
     const char run[] = {'\x80', 4, 1, 2, '\xFF', 1, 0};  // positions 1..4: pixels (0..3, 0)
@@ -176,7 +175,6 @@ TEST_F(DisplayTest, LoadFontFillsTheSheetFromDecodedBytes) {
   EXPECT_EQ(ink, 3);
   EXPECT_EQ(platform_->FrontBuffer()->pixels, LoadingScreen(350, "1").pixels);
   StopDisplay();
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

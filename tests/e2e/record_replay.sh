@@ -9,6 +9,7 @@
 #         focus  the window loses focus while a key is held (and the seed is the time of day's)
 #         stall  the player is stopped for two seconds mid-walk, so the step clock resynchronises
 #         kill   the player is killed: the recording written so far still replays
+#         close  the window's close button ends the player: status 0, the recording complete
 # (exit 77: skipped)
 set -u
 kelmo=$(realpath "$1")
@@ -123,9 +124,14 @@ if [ "$case" = kill ]; then
 else
   # Walk on a little, so the picture is not simply the last one.
   hold Down Down 0.3
-  xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
-  wait_for_exit "the click"
-  [ "$(grep -v '^wait ' "$recording" | tail -n 1)" = click ] || fail "the recording does not end with the click"
+  if [ "$case" = close ]; then
+    python3 "$(dirname "$0")/close_window.py" "$wid" || fail "cannot send the window its close message"
+    wait_for_exit "the close button"
+  else
+    xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+    wait_for_exit "the click"
+    [ "$(grep -v '^wait ' "$recording" | tail -n 1)" = click ] || fail "the recording does not end with the click"
+  fi
 fi
 
 # The replay: the note of the picture becomes a png command.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end test of the window build: under Xvfb the player opens its window, shows the
 # title screen's banner, and Q then Y end it with exit status 0. Full screen is checked
-# without a window manager too: the window must still cover the screen.
-# Usage: sdl_title_quit.sh KELMO_EXECUTABLE windowed|fullscreen [--inside WORKDIR]
+# without a window manager too: the window must still cover the screen. With "altenter" a
+# window started with --windowed goes full screen on Alt+Enter, showing the banner there,
+# and back to its own size on the next Alt+Enter.
+# Usage: sdl_title_quit.sh KELMO_EXECUTABLE windowed|fullscreen|altenter [--inside WORKDIR]
 # (exit 77: skipped)
 set -u
 kelmo=$1
@@ -17,21 +19,37 @@ fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; 
 # loads (D-Bus, the GL driver) keep allocations until the process ends.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 options=(--seed 1 --dir "$work")
-[ "$mode" = windowed ] && options+=(--windowed)
+[ "$mode" = fullscreen ] || options+=(--windowed)
 "$kelmo" "${options[@]}" >"$work/out.txt" 2>&1 &
 pid=$!
 
-find_window
-if [ "$mode" = fullscreen ]; then
+screen=0,0,1024,768
+# geometry is|not GEOMETRY: waits until the window's X,Y,WIDTH,HEIGHT is (or is no longer)
+# GEOMETRY, and leaves them set.
+geometry() {
+  local until
   until=$(deadline)
-  until [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,1024,768" ] || [ "$SECONDS" -ge "$until" ]; do
+  while eval "$(xdotool getwindowgeometry --shell "$wid")"
+        if [ "$1" = is ]; then [ "$X,$Y,$WIDTH,$HEIGHT" != "$2" ]; else [ "$X,$Y,$WIDTH,$HEIGHT" = "$2" ]; fi; do
+    [ "$SECONDS" -lt "$until" ] || fail "the window at $X,$Y, $WIDTH x $HEIGHT (wanted: $1 $2)"
     sleep 0.1
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
   done
-  [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,1024,768" ] || fail "full screen window at $X,$Y, $WIDTH x $HEIGHT"
-fi
+}
 
+find_window
+[ "$mode" = fullscreen ] && geometry is $screen
 wait_for_banner
+if [ "$mode" = altenter ]; then
+  window="$X,$Y,$WIDTH,$HEIGHT"
+  [ "$window" != $screen ] || fail "--windowed started full screen"
+  timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  xdotool key alt+Return
+  geometry is $screen
+  wait_for_banner
+  xdotool key alt+Return
+  geometry not $screen
+  wait_for_banner
+fi
 
 quit_with_q_y
 echo "PASS ($mode): title banner shown, Q then Y ended the player with status 0"

@@ -107,7 +107,7 @@ TEST_F(InputTest, StepsSeeEveryTapOnce) {
   ASSERT_EQ(InitInput(), 0);
   for (const bool keep : {true, false}) {
     SCOPED_TRACE(keep);
-    gInput.keepTaps = keep;
+    gInput.rules.taps = keep ? TapRule::Kept : TapRule::Lost;
     ForgetTaps();
     p.SetKey(KeyRight, true);
     PollKeyboard();
@@ -124,6 +124,37 @@ TEST_F(InputTest, StepsSeeEveryTapOnce) {
     p.SetKey(KeyUp, false);
     PollKeyboard();
     EXPECT_FALSE(StepKeyHeld(KeyUp));  // let go after a step that saw it: nothing more
+    ForgetTaps();
+  }
+  ShutdownInput();
+}
+
+// A tap of an arrow made while a Shift was held fires, even when both are let go at the
+// same moment before the step (the page's pad does so); only under the program's rule.
+// A key a screen acted on is no tap.
+TEST_F(InputTest, AKeptTapKeepsItsShiftAndAUsedKeyIsNoTap) {
+  HeadlessPlatform& p = Use();
+  ASSERT_EQ(InitInput(), 0);
+  for (const TapRule rule : {TapRule::Kept, TapRule::KeptEvenUsed, TapRule::Lost}) {
+    SCOPED_TRACE(int(rule));
+    gInput.rules.taps = rule;
+    p.SetKey(KeyLeftShift, true);
+    PollKeyboard();
+    ForgetTaps();  // a step saw Shift go down
+    p.SetKey(KeyRight, true);
+    PollKeyboard();
+    p.SetKey(KeyRight, false);
+    p.SetKey(KeyLeftShift, false);
+    PollKeyboard();
+    EXPECT_EQ(StepKeyHeld(KeyRight), rule != TapRule::Lost);
+    EXPECT_EQ(StepShiftHeld(KeyRight), rule == TapRule::Kept);
+    ForgetTaps();
+
+    p.SetKey(KeyUp, true);
+    PollKeyboard();
+    p.SetKey(KeyUp, false);
+    WaitKeyRelease(KeyUp);
+    EXPECT_EQ(StepKeyHeld(KeyUp), rule == TapRule::KeptEvenUsed);
     ForgetTaps();
   }
   ShutdownInput();

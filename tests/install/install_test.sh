@@ -17,18 +17,11 @@ for tool in desktop-file-validate xmllint man python3; do
 done
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 work=$(mktemp -d)
-manifest=$build/install_manifest.txt
-# The test's own install must not replace the record of the user's.
-[ -f "$manifest" ] && cp "$manifest" "$work/user-manifest"
-restore() {
-  if [ -f "$work/user-manifest" ]; then cp "$work/user-manifest" "$manifest"; else rm -f "$manifest"; fi
-  rm -rf "$work"
-}
-trap restore EXIT
+trap 'rm -rf "$work"' EXIT
 
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install: $(cat "$work/install.log")"
-cp "$manifest" "$work/manifest"
+cmake -DBUILD="$build" -DPREFIX="$prefix" -DMANIFEST="$work/manifest" -P "$source/tests/install/install_into.cmake" \
+  >"$work/install.log" 2>&1 || fail "the install: $(cat "$work/install.log")"
 
 diff <(expected_files bin) <(list_files "$prefix") >"$work/layout.diff" ||
   fail "the installed files differ from the layout (< expected, > installed): $(cat "$work/layout.diff")"
@@ -38,11 +31,15 @@ check_desktop_files "$prefix/share" "$work"
 check_pages_cover_help "$prefix/bin/kelmo" "$prefix/bin/kelmo-world" "$prefix/share" "$work"
 
 # In a window: the e2e script finds the banner drawn with the font beside the real player.
-status=77
+# Where that script skips (no X server tools), so does this test; a build without the
+# window has no window to check.
+window=none
 if [ "${3:-}" = --window ]; then
+  window=skipped
   status=0
   bash "$source/tests/e2e/sdl_title_quit.sh" "$prefix/bin/kelmo" windowed || status=$?
   [ "$status" -eq 0 ] || [ "$status" -eq 77 ] || fail "the installed player in a window (status $status)"
+  [ "$status" -eq 0 ] && window=played
 fi
 
 # What the uninstall target runs, on this install's manifest.
@@ -50,4 +47,8 @@ cmake -DMANIFEST="$work/manifest" -P "$source/cmake/uninstall.cmake" >"$work/uni
   fail "uninstall: $(cat "$work/uninstall.log")"
 left=$(list_files "$prefix"; find "$prefix" -name kelmo)
 [ -z "$left" ] || fail "uninstalling leaves: $left"
-echo "PASS: installed, played headless$([ "$status" -eq 0 ] && echo ' and in a window'), validated and removed"
+if [ "$window" = skipped ]; then
+  echo "SKIPPED: installed, played headless, validated and removed; the window check did not run"
+  exit 77
+fi
+echo "PASS: installed, played headless$([ "$window" = played ] && echo ' and in a window'), validated and removed"

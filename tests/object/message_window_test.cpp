@@ -124,6 +124,25 @@ TEST_F(MessageWindowTest, EnterAlreadyDownClosesAtOnce) {
   EXPECT_EQ(Flash(), "Gone");
 }
 
+// With the mend an Enter or Escape still down when the window opens closes it only once
+// let go and pressed again; the option then chosen is the one in the selection row.
+TEST_F(MessageWindowTest, UnderTheMendAKeyDownAtTheOpeningMustBePressedAgain) {
+  for (const uint8_t key : {KeyEnter, KeyEscape}) {
+    SCOPED_TRACE(int(key));
+    TearDown();
+    SetUp();
+    gInput.rules.windowWaitsForNewPress = true;
+    Hold(key);
+    const std::string name = key == KeyEnter ? "Enter" : "Escape";
+    const Surface s = Show("!go;Go\nStay\n#end\n:go\nGone\n",
+                           "wait 300\nscreen w\nup " + name + "\nwait 300\nscreen still\ndown " + name);
+    EXPECT_EQ(RowText(s, 13, 12, 2), "Go");
+    EXPECT_EQ(RowText(captured_.pictures.at("still"), 13, 12, 2), "Go");
+    Tick();
+    EXPECT_EQ(Flash(), key == KeyEnter ? "Gone" : "");
+  }
+}
+
 TEST_F(MessageWindowTest, EachKeyPressMovesTheSelectionOneLine) {
   const std::string lines = "L1\nL2\nL3\nL4\nL5\n";
   const Surface held = Show(lines, "wait 200\ndown Down\nwait 1000\nup Down\nwait 300\nscreen w\ndown Escape");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace kelmo {
 namespace {
@@ -15,6 +16,7 @@ class RecordingBackend final : public BufferedPlatform {
   int32_t TickCount() override { return now; }
   std::string AppFolder() override { return "/"; }
   using BufferedPlatform::SetKey;
+  using BufferedPlatform::QueuePointer;
 
   int32_t now = 1000;
   int32_t lastUntil = 0;
@@ -28,8 +30,11 @@ class RecordingBackend final : public BufferedPlatform {
   }
   WindowEvent Pump(int32_t until) override {
     lastUntil = until;
-    return WindowEvent::None;
+    return pumped;
   }
+
+ public:
+  WindowEvent pumped = WindowEvent::None;
 };
 
 RecordingBackend Ready() {
@@ -98,6 +103,67 @@ TEST(BufferedPlatform, BuffersNeedAModeAndKeysAnOpenKeyboard) {
   p.OpenKeyboard();
   p.ReadKeyboard(keys);
   EXPECT_EQ(keys[30], 128);
+}
+
+// Pointer events are kept only while editing, in order, moves with the same buttons
+// folded into the latest, at most kPointerQueue of them; editing also keeps a press
+// from being the player's click.
+TEST(BufferedPlatform, KeepsPointerEventsOnlyWhileEditing) {
+  using A = PointerAction;
+  RecordingBackend p = Ready();
+  p.pumped = WindowEvent::MousePress;
+  p.QueuePointer({A::Press, 1, 1, kPointerLeft, 0});
+  PointerEvent e;
+  EXPECT_FALSE(p.TakePointer(e));
+  EXPECT_EQ(p.Yield(), WindowEvent::MousePress);
+
+  p.SetEditing(true);
+  EXPECT_EQ(p.Yield(), WindowEvent::None);
+  const PointerEvent sent[] = {{A::Press, 2, 3, kPointerLeft, 0}, {A::Move, 4, 3, kPointerLeft, 0},
+                               {A::Move, 5, 3, kPointerLeft, 0},  {A::Move, 6, 3, 0, 0},
+                               {A::Wheel, 6, 3, 0, -1},           {A::Move, 7, 3, 0, 0}};
+  for (const PointerEvent& s : sent) p.QueuePointer(s);
+  std::vector<PointerEvent> taken;
+  while (p.TakePointer(e)) taken.push_back(e);
+  const std::vector<PointerEvent> want = {sent[0], sent[2], sent[3], sent[4], sent[5]};
+  EXPECT_EQ(taken, want);
+
+  for (size_t i = 0; i < kPointerQueue + 10; ++i) p.QueuePointer({A::Wheel, 1, 1, 0, 1});
+  size_t kept = 0;
+  while (p.TakePointer(e)) ++kept;
+  EXPECT_EQ(kept, kPointerQueue);
+
+  p.QueuePointer({A::Press, 1, 1, kPointerLeft, 0});
+  p.SetEditing(false);  // what waits is dropped with the editor
+  EXPECT_FALSE(p.TakePointer(e));
+  EXPECT_EQ(p.Yield(), WindowEvent::MousePress);
+}
+
+// The cell under a pixel of the picture, also when it is shown scaled and in a mode
+// whose text starts lower; points beside it are clamped and marked outside.
+TEST(CellAtPixel, FindsTheCellUnderAPoint) {
+  const struct {
+    double x, y;
+    int width, height, top;
+    PointerCell cell;
+  } cases[] = {
+      {0, 0, 640, 350, 0, {1, 1, true}},       {639, 349, 640, 350, 0, {80, 25, true}},
+      {8, 14, 640, 350, 0, {2, 2, true}},      {7.9, 13.9, 640, 350, 0, {1, 1, true}},
+      {100, 25, 640, 400, 25, {13, 1, true}},  {100, 24, 640, 400, 25, {13, 1, true}},
+      {100, 390, 640, 400, 25, {13, 25, true}}, {-1, 100, 640, 350, 0, {1, 8, false}},
+      {700, 400, 640, 350, 0, {80, 25, false}},
+  };
+  for (const auto& c : cases) {
+    const PointerCell got = CellAtPixel(c.x, c.y, c.width, c.height, c.top);
+    EXPECT_EQ(got.column, c.cell.column) << c.x << "," << c.y;
+    EXPECT_EQ(got.row, c.cell.row) << c.x << "," << c.y;
+    EXPECT_EQ(got.inside, c.cell.inside) << c.x << "," << c.y;
+  }
+  // A 640 x 350 picture shown at twice its size from (100, 50).
+  const PointerCell scaled = CellAtShownPoint(100 + 2 * 20, 50 + 2 * 30, 100, 50, 1280, 700, 640, 350, 0);
+  EXPECT_EQ(scaled.column, 3);
+  EXPECT_EQ(scaled.row, 3);
+  EXPECT_TRUE(scaled.inside);
 }
 
 }  // namespace

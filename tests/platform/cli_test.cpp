@@ -1,5 +1,4 @@
 // The kelmo program's command line: options, exit statuses, script errors.
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 
 #include "capture/sha256.h"
 #include "support/command_run.h"
+#include "support/world_testing.h"
 
 namespace kelmo {
 namespace {
@@ -18,8 +18,14 @@ CommandOutcome RunKelmo(const std::string& arguments) {
   return RunCommand(std::string(KELMO_BUILD_DIR) + "/kelmo " + arguments + " 2>&1 </dev/null");
 }
 
+// The folder of this file's scripts, worlds and screens, removed when the tests end.
+const std::string& Scratch() {
+  static const worldtools::ScratchFolder folder;
+  return folder.path();
+}
+
 std::string WriteScript(const std::string& name, const std::string& text) {
-  const std::string path = testing::TempDir() + std::to_string(getpid()) + "_" + name;
+  const std::string path = Scratch() + "/" + name;
   std::ofstream(path) << text;
   return path;
 }
@@ -140,7 +146,7 @@ TEST(Cli, ScriptsFromPipesCutRecordingsAndOutputsOverInputs) {
 // its contents are not the recorded ones.
 TEST(Cli, HeadlessRecordingPlaysTheWorldItNames) {
   const std::string demo = std::string(KELMO_BUILD_DIR) + "/demo.zzt";
-  const std::string screen = testing::TempDir() + std::to_string(getpid()) + "_kelmo_cli_recorded.txt";
+  const std::string screen = Scratch() + "/kelmo_cli_recorded.txt";
   for (const bool sameWorld : {true, false}) {
     const std::string hash = "# sha256: " + (sameWorld ? FileSha256(demo) : std::string(64, '0')) + "\n";
     const std::string recording = WriteScript("kelmo_recording.txt", "# world: " + demo + "\n" + hash +
@@ -155,9 +161,9 @@ TEST(Cli, HeadlessRecordingPlaysTheWorldItNames) {
 }
 
 TEST(Cli, HeadlessRunEndsWithTheScript) {
-  const std::string screen = testing::TempDir() + std::to_string(getpid()) + "_kelmo_cli_screen.txt";
+  const std::string screen = Scratch() + "/kelmo_cli_screen.txt";
   const std::string script = WriteScript("kelmo_ok.txt", "wait 300\nscreen " + screen + "\nwait 10\n");
-  const CommandOutcome o = RunKelmo("--headless --seed 7 --dir " + testing::TempDir() + " --script " + script);
+  const CommandOutcome o = RunKelmo("--headless --seed 7 --dir " + Scratch() + " --script " + script);
   EXPECT_EQ(o.status, 0) << o.output;
   std::ifstream in(screen);
   std::string line;
@@ -169,7 +175,7 @@ TEST(Cli, HeadlessRunEndsWithTheScript) {
 // A world named on the command line is loaded before the title screen first shows, and
 // its folder is the one the selector lists; a world that cannot be loaded shows its code.
 TEST(Cli, AWorldOnTheCommandLineIsLoadedAtStart) {
-  const std::string screen = testing::TempDir() + std::to_string(getpid()) + "_kelmo_cli_world.txt";
+  const std::string screen = Scratch() + "/kelmo_cli_world.txt";
   const std::string script = WriteScript("kelmo_world.txt", "wait 300\nscreen " + screen + "\ntap W\nwait 100\nscreen " +
                                                                  screen + ".selector\n");
   const struct {
@@ -195,7 +201,7 @@ TEST(Cli, AWorldOnTheCommandLineIsLoadedAtStart) {
 // --start begins a game at once on a board, the player on the cell named when it is empty;
 // each step holds an arrow for exactly one move.
 TEST(Cli, StartPlaysABoardAtOnceAndStepMovesOneCell) {
-  const std::string dir = testing::TempDir() + std::to_string(getpid()) + "_kelmo_start";
+  const std::string dir = Scratch() + "/kelmo_start";
   const std::string source = WriteScript("kelmo_start.kwt", "legend @ player white-on-blue\nlegend # solid\n"
                                                             "board 0 \"Title\"\nboard 1 \"Far\"\n|\n|  @    #\n"
                                                             "stat @ cycle 1\n");
@@ -240,7 +246,7 @@ TEST(Cli, SeedIsADecimalNumber) {
 // The world a recording names reaches standard error with its control characters made
 // harmless, and a world that cannot be read is reported as such.
 TEST(Cli, ReplayWarningsNameTheWorldPrintably) {
-  const std::string odd = testing::TempDir() + std::to_string(getpid()) + "_kelmo_\x1b[2J.zzt";
+  const std::string odd = Scratch() + "/kelmo_\x1b[2J.zzt";
   std::ofstream(odd) << "not the recorded world";
   const struct {
     std::string world;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 
 #include "capture/screen_text.h"
 #include "support/captured_pictures.h"
@@ -50,6 +52,33 @@ TEST(HeadlessPlatform, ScriptRunsDueCommandsInsideYieldThenCloses) {
   EXPECT_EQ(p.Yield(), WindowEvent::None);  // 6: the final wait runs to 7
   EXPECT_EQ(p.Yield(), WindowEvent::Close);
   EXPECT_EQ(p.Yield(), WindowEvent::Close);
+}
+
+// A click on a cell is the player's click (a MousePress) unless the editor reads the
+// pointer: then it is a press and a release for TakePointer and no MousePress.
+TEST(HeadlessPlatform, PointerCommandsAreClicksForThePlayerAndEventsForTheEditor) {
+  for (const bool editing : {false, true}) {
+    HeadlessPlatform p = MakeReady();
+    p.SetEditing(editing);
+    p.SetScript(ParseScript("click 5 6\ndrag 2 3 40 20\n").commands);
+    std::vector<WindowEvent> events;
+    for (int i = 0; i < 6; ++i) events.push_back(p.Yield());
+    std::vector<PointerEvent> taken;
+    for (PointerEvent e; p.TakePointer(e);) taken.push_back(e);
+    const WindowEvent press = editing ? WindowEvent::None : WindowEvent::MousePress;
+    EXPECT_EQ(events[0], press) << editing;  // the click's press
+    EXPECT_EQ(events[1], press) << editing;  // its release, then the drag's press
+    EXPECT_EQ(events[2], WindowEvent::Close) << editing;  // the drag's move and release, then the end
+    using A = PointerAction;
+    const std::vector<PointerEvent> want =
+        editing ? std::vector<PointerEvent>{{A::Press, 5, 6, kPointerLeft, 0},
+                                            {A::Release, 5, 6, kPointerLeft, 0},
+                                            {A::Press, 2, 3, kPointerLeft, 0},
+                                            {A::Move, 40, 20, kPointerLeft, 0},
+                                            {A::Release, 40, 20, kPointerLeft, 0}}
+                : std::vector<PointerEvent>{};
+    EXPECT_EQ(taken, want) << editing;
+  }
 }
 
 TEST(HeadlessPlatform, FlipSwapsPixelsAndCellsKeepingBufferAddresses) {

@@ -19,6 +19,7 @@ TEST(Script, KeyNames) {
       {"F12", 88},   {"A", 30},     {"q", 16},     {"W", 17},      {"Y", 21},      {"Z", 44},
       {"1", 2},      {"9", 10},     {"0", 11},     {"01", 1},      {"205", 205},   {"255", 255},
       {"256", -1},   {"F13", -1},   {"Shift", -1}, {"-1", -1},     {"", -1},
+      {"LControl", 29}, {"LAlt", 56}, {"Tab", 15}, {"Backspace", 14}, {"Delete", 211}, {"PageDown", 209},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyCodeByName(c.name), c.code) << c.name;
 }
@@ -36,7 +37,12 @@ TEST(Script, ParsesCommandsCommentsAndTap) {
       "png shot.png\n");
   ASSERT_TRUE(s.ok()) << s.error;
   ASSERT_EQ(s.commands.size(), 10u);
-  const ScriptCommand expected[] = {
+  const struct {
+    ScriptOp op;
+    int value;
+    std::string path;
+    int line;
+  } expected[] = {
       {ScriptOp::Wait, 200, "", 2},   {ScriptOp::Down, 42, "", 4}, {ScriptOp::Down, 16, "", 5},
       {ScriptOp::Wait, 30, "", 5},    {ScriptOp::Up, 16, "", 5},   {ScriptOp::Wait, 30, "", 5},
       {ScriptOp::Up, 42, "", 6},      {ScriptOp::Click, 0, "", 7}, {ScriptOp::Screen, 0, "out/my screen.txt", 8},
@@ -48,6 +54,25 @@ TEST(Script, ParsesCommandsCommentsAndTap) {
     EXPECT_EQ(s.commands[i].path, expected[i].path) << i;
     EXPECT_EQ(s.commands[i].line, expected[i].line) << i;
   }
+}
+
+// Pointer commands name cells as screen dumps count them; bare `click` keeps its meaning.
+TEST(Script, PointerCommandsGivePressesMovesAndReleases) {
+  const ParsedScript s = ParseScript("click 3 4\nrclick 80 25\ndrag 1 1 60 25\nclick\n");
+  ASSERT_TRUE(s.ok()) << s.error;
+  using A = PointerAction;
+  const PointerEvent want[] = {
+      {A::Press, 3, 4, kPointerLeft, 0},    {A::Release, 3, 4, kPointerLeft, 0},
+      {A::Press, 80, 25, kPointerRight, 0}, {A::Release, 80, 25, kPointerRight, 0},
+      {A::Press, 1, 1, kPointerLeft, 0},    {A::Move, 60, 25, kPointerLeft, 0},
+      {A::Release, 60, 25, kPointerLeft, 0},
+  };
+  ASSERT_EQ(s.commands.size(), std::size(want) + 1);
+  for (size_t i = 0; i < std::size(want); ++i) {
+    EXPECT_EQ(s.commands[i].op, ScriptOp::Pointer) << i;
+    EXPECT_EQ(s.commands[i].pointer, want[i]) << i;
+  }
+  EXPECT_EQ(s.commands.back().op, ScriptOp::Click);
 }
 
 TEST(Script, ErrorsNameTheLine) {
@@ -62,7 +87,13 @@ TEST(Script, ErrorsNameTheLine) {
       {"# c\n\ntap Shift\n", "line 3: unknown key \"Shift\""},
       {"down\n", "line 1: down needs one key"},
       {"up A B\n", "line 1: up needs one key"},
-      {"click now\n", "line 1: click takes no argument"},
+      {"click now\n", "line 1: click needs a column 1..80 and a row 1..25"},
+      {"click 0 1\n", "line 1: click needs a column 1..80 and a row 1..25"},
+      {"click 81 1\n", "line 1: click needs a column 1..80 and a row 1..25"},
+      {"rclick 1 26\n", "line 1: rclick needs a column 1..80 and a row 1..25"},
+      {"rclick\n", "line 1: rclick needs a column 1..80 and a row 1..25"},
+      {"drag 1 1 2\n", "line 1: drag needs two cells: columns 1..80, rows 1..25"},
+      {"drag 1 1 2 x\n", "line 1: drag needs two cells: columns 1..80, rows 1..25"},
       {"reload now\n", "line 1: reload takes no argument"},
       {"screen\n", "line 1: screen needs a path"},
       {"png # nothing\n", "line 1: png needs a path"},

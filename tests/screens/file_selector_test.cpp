@@ -110,8 +110,11 @@ TEST(FileSelector, TwentyFilesScroll) {
     }
     return rows;
   };
-  ExpectList(RunSelector(folder, "").surfaces.at("shot"), window(1));
-  EXPECT_EQ(window(1)[5], "*");  // rows 7 to 11 blue, row 12 the marker, 13 to 20 entries 1 to 8
+  const RunResult first = RunSelector(folder, "");
+  ExpectList(first.surfaces.at("shot"), window(1));
+  // Rows 7 to 11 blue, row 12 the marker, 13 to 20 entries 1 to 8.
+  EXPECT_EQ(RowText(first.surfaces.at("shot"), 12, 8, 45), kMarker);
+  EXPECT_EQ(RowText(first.surfaces.at("shot"), 20, 10, static_cast<int>(names[7].size())), names[7]);
   ExpectList(RunSelector(folder, Taps("Down", 10)).surfaces.at("shot"), window(11));
   ExpectList(RunSelector(folder, Taps("Down", 25)).surfaces.at("shot"), window(20));
 }

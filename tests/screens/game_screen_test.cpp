@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/board_view.h"
+#include "display/text_screen.h"
 #include "screens/screen_test_support.h"
 #include "shell/shell.h"
 #include "support/headless_fixture.h"
@@ -57,9 +58,9 @@ struct WorldRun {
   const Surface& at(const std::string& name) const { return result.surfaces.at(name); }
 };
 
-void RunWorld(WorldRun& run, const std::string& script, const char* world = kWorld) {
+void RunWorld(WorldRun& run, const std::string& script, const char* world = kWorld, HeadlessOptions options = {}) {
   run.folder.Write("world.zzt", worldtools::CompileWorldSource(world));
-  run.result = RunWithWorldFolder(run.folder, kOpenWorld + script);
+  run.result = RunWithWorldFolder(run.folder, kOpenWorld + script, std::move(options));
 }
 
 std::vector<SidebarRow> GameSidebar() {
@@ -249,10 +250,20 @@ std::string EveryElementWorld() {
   return src;
 }
 
-TEST(GameScreen, DrawsEveryElementAsItsAppearance) {
+// Drawn when the game starts, and drawn again by F12 over a board area spoilt after the
+// first picture (nothing on that board acts, so only the redraw can mend it).
+TEST(GameScreen, DrawsEveryElementAsItsAppearanceAndF12RedrawsIt) {
   const std::string world = EveryElementWorld();
   WorldRun run;
-  RunWorld(run, "tap P\nwait 100\nscreen board\ntap F12\nwait 200\nscreen redrawn\n", world.c_str());
+  HeadlessOptions options;
+  options.afterCapture = [](const std::string& path) {
+    if (path != "board") return;
+    for (int y = 1; y <= 25; ++y)
+      for (int x = 1; x <= 60; ++x) DrawCell(x, y, '?', 0x4F);
+  };
+  RunWorld(run, "tap P\nwait 100\nscreen board\nwait 200\nscreen spoilt\ntap F12\nwait 200\nscreen redrawn\n",
+           world.c_str(), std::move(options));
+  EXPECT_EQ(CellChar(run.at("spoilt"), 1, 1), '?');
   for (const char* shot : {"board", "redrawn"}) {
     const Surface& s = run.at(shot);
     int mismatches = 0;
@@ -272,6 +283,45 @@ TEST(GameScreen, DrawsEveryElementAsItsAppearance) {
   }
 }
 
+// A message window in the game: Enter closes it choosing the option in its middle row;
+// Escape closes it without choosing, and the same press leaves the game for the title.
+TEST(GameScreen, MessageWindowClosesWithEnterOrEscape) {
+  constexpr const char* kAsking = R"(
+    health 100
+    startboard 1
+    board 0 "Title"
+    board 1 "Ask"
+    tile 10,10 player white-on-blue
+    tile 30,12 object 15
+    stat 10,10 cycle 1
+    stat 30,12 cycle 1 p1 1
+    program
+    !yes;Sure
+    No
+    #end
+    :yes
+    #put n gem
+    end
+  )";
+  const struct {
+    const char* key;
+    AppStateValue state;  // after the key
+    uint8_t put;          // above the object, back in the game: the option's gem, or nothing
+  } cases[] = {{"Enter", StateGame, 4}, {"Escape", StateTitle, ' '}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    WorldRun run;
+    RunWorld(run, std::string("tap P\nwait 300\nscreen window\ntap ") + c.key + "\nwait 300\nscreen after\n" +
+                      (c.state == StateTitle ? "tap P\n" : "") + "wait 300\nscreen game\n",
+             kAsking);
+    EXPECT_EQ(RowText(run.at("window"), 13, 12, 4), "Sure");
+    const Surface& after = run.at("after");
+    EXPECT_EQ(RowText(after, 13, 12, 4), "    ");
+    EXPECT_EQ(RowText(after, 7, 61, 20), c.state == StateTitle ? "  Pick a command:   " : "     Health: 100    ");
+    EXPECT_EQ(CellChar(run.at("game"), 30, 11), c.put);
+    EXPECT_EQ(CellChar(run.at("game"), 30, 12), 1);  // the object
+  }
+}
 
 TEST(GameScreen, DemoWorldOpensFromTheSelectorAndPlays) {
   ScratchFolder folder;

@@ -10,8 +10,8 @@ std::string Taps(const char* key, int n) {
   return s;
 }
 
-RunResult RunWithWorldFolder(const worldtools::ScratchFolder& folder, const std::string& script) {
-  HeadlessOptions options;
+RunResult RunWithWorldFolder(const worldtools::ScratchFolder& folder, const std::string& script,
+                             HeadlessOptions options) {
   options.worldFolder = folder.path();
   return RunHeadless(script, options);
 }

@@ -17,7 +17,8 @@ inline const std::string kOpenSelector = "wait 20\ntap W\nwait 20\n";
 std::string Taps(const char* key, int n);
 
 // Runs the application on a script with the given folder as its world folder.
-RunResult RunWithWorldFolder(const worldtools::ScratchFolder& folder, const std::string& script);
+RunResult RunWithWorldFolder(const worldtools::ScratchFolder& folder, const std::string& script,
+                             HeadlessOptions options = {});
 
 // One letter per attribute the screens use ('?' for any other), so that a row's colours read
 // as a short string: '.' 0x00, 'w' 0x0F, 'b' 0x1F, 'c' 0x1B, 'y' 0x1E, 'r' 0x1C, 'k' 0x30, 'g' 0x70.

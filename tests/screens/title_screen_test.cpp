@@ -57,7 +57,7 @@ TEST(TitleScreen, FailedLoadShowsTheCodeInTheCorner) {
   const RunResult r = RunWithWorldFolder(folder, kOpenSelector + "tap Enter\nwait 300\nscreen failed\n");
   const Surface& s = r.surfaces.at("failed");
   EXPECT_EQ(gShell.LoadResultText, "-3");
-  EXPECT_EQ(RowText(s, 1, 1, 3), std::string("-3") + char(CellChar(s, 3, 1)));
+  EXPECT_EQ(RowText(s, 1, 1, 2), "-3");
   EXPECT_EQ(AttrClasses(s, 1, 1, 2), "ww");
   EXPECT_TRUE(CellChar(s, 3, 1) == 0 || CellChar(s, 3, 1) == ' ');
   ExpectLeftAreaBlank(s, 2);

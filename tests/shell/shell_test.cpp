@@ -5,6 +5,7 @@
 #include <climits>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "display/text_screen.h"
@@ -167,6 +168,19 @@ TEST(WorldLoaded, TrimsBlanksAroundZero) {
     EXPECT_EQ(WorldLoaded(), c.loaded) << '"' << c.text << '"';
   }
   gShell = {};
+}
+
+TEST(OpenWorld, KeepsThePathOfTheWorldInPlayOnly) {
+  ResetModuleStates();
+  HeadlessPlatform platform(HeadlessOptions::DefaultTestConfig());
+  SetPlatform(&platform);
+  const std::string demo = std::string(KELMO_BUILD_DIR) + "/demo.zzt";
+  OpenWorld(demo);
+  EXPECT_EQ(gShell.WorldPath, demo);
+  OpenWorld(demo + ".missing");
+  EXPECT_EQ(gShell.WorldPath, "");
+  SetPlatform(nullptr);
+  ResetModuleStates();
 }
 
 TEST(WorldTitleName, FileNameInCapitalsInTheFontsOwnLetters) {

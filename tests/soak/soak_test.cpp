@@ -393,6 +393,16 @@ TEST_P(Soak, PlaysGeneratedWorldWithRandomKeys) {
               static_cast<long long>(report.boardChanges), static_cast<long long>(report.pickups),
               static_cast<long long>(report.shots), static_cast<long long>(report.modalPolls), static_cast<long long>(platform_->Closes()),
               static_cast<int>(visited));
+  // The random play still does what it is there to check: each world's run crosses
+  // boards, picks things up, shoots, answers message windows and sees every board of the
+  // square (the fewest of the four worlds: 64 crossings, 51 pick-ups, 86 shots, 69 window
+  // polls, 23 closing keys).
+  EXPECT_GE(report.boardChanges, 20) << "world " << seed;
+  EXPECT_GE(report.pickups, 20) << "world " << seed;
+  EXPECT_GE(report.shots, 20) << "world " << seed;
+  EXPECT_GE(report.modalPolls, 20) << "world " << seed;
+  EXPECT_GE(platform_->Closes(), 10) << "world " << seed;
+  EXPECT_EQ(visited, kSoakBoards - 1) << "world " << seed;  // the square of boards 1 to 4
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, Soak, ::testing::Values(1u, 2u, 3u, 4u));

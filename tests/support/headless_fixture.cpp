@@ -32,6 +32,7 @@ RunResult RunHeadless(const std::string& script, const HeadlessOptions& options)
   }
   PictureFiles files;
   CapturedPictures captured(options.writeFiles ? &files : nullptr);
+  captured.captured = options.afterCapture;
   HeadlessConfig config = options.config;
   config.pictures = &captured;
   HeadlessPlatform platform(config);
@@ -39,6 +40,7 @@ RunResult RunHeadless(const std::string& script, const HeadlessOptions& options)
   ResetModuleStates();
   gShell.haveSeed = true;
   gShell.seed = options.seed;
+  gInput.rules = options.rules;
   gShell.WorldSearchFolder = options.worldFolder.empty() ? platform.AppFolder() : options.worldFolder;
   SetPlatform(&platform);
   try {

@@ -6,9 +6,11 @@
 //   EXPECT_EQ(DumpAttr(r.screens.at("title"), 1, 1), 0x1f);
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "input/input.h"
 #include "platform/headless/headless_platform.h"
 #include "shell/shell.h"  // ResetModuleStates
 
@@ -20,8 +22,13 @@ struct HeadlessOptions {
   std::string worldFolder;
   // The backend's set-up; its appFolder defaults to the build folder, where the font lives.
   HeadlessConfig config = DefaultTestConfig();
+  // The rules of input; the engine's own default unless a test asks for the program's.
+  InputRules rules;
   // Whether the script's `screen`, `png` and `gif` lines write their files.
   bool writeFiles = false;
+  // Runs right after a `screen` or `png` line took its picture, with its path: a test
+  // may change the engine's state there, between two script lines.
+  std::function<void(const std::string& path)> afterCapture;
 
   static HeadlessConfig DefaultTestConfig();
 };

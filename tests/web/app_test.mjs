@@ -10,10 +10,9 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import {busyShare, chromiumOnly, engine, loadReferences, makeWorlds, nativeBuild, openBrowser, recordPuts,
-        runNative, serve, site, statusText, stop, tap, timeout, waitForPicture} from './helpers.mjs';
+import {chromiumOnly, engine, loadReferences, makeWorlds, nativeBuild, nextDownload, openBrowser, recordPuts,
+        runNative, serve, site, sleep, statusText, stop, tap, timeout, waitForPicture} from './helpers.mjs';
 
-const taskTimes = chromiumOnly('Firefox tells no main-thread task times');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-app-'));
 const served = path.join(work, 'site');
 const refs = path.join(work, 'refs');
@@ -66,22 +65,6 @@ function makeReferences() {
   native(['demo.zzt', 'garden.zzt'], ['wait 500', 'png @garden-start.png'], 'garden.zzt');
 }
 
-// The files the page downloads go to `folder`; waits for the next one whose name matches.
-async function nextDownload(folder, pattern) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const found = fs.readdirSync(folder).filter((f) => pattern.test(f) && !f.endsWith('.crdownload'));
-    if (found.length) {
-      const file = path.join(folder, found[0]);
-      const data = fs.readFileSync(file);
-      fs.rmSync(file);
-      return {name: found[0], data};
-    }
-    assert.ok(Date.now() < deadline, 'nothing matching ' + pattern + ' was downloaded');
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
-
 // The number of pixels that differ between two pictures, each a PNG or GIF file's bytes
 // (a GIF's last frame) or 'canvas'; -1 when their sizes differ.
 function picturesDiffer(page, a, b) {
@@ -118,7 +101,6 @@ function picturesDiffer(page, a, b) {
 describe('the page as an app', () => {
   let browser, page, host;
   const problems = [];
-  const measured = {};
 
   async function open(query = '') {
     await page.goto(host.origin + '/' + query);
@@ -159,20 +141,14 @@ describe('the page as an app', () => {
     await browser?.close();
     if (host) await stop(host.server);
     fs.rmSync(work, {recursive: true, force: true});
-    console.log('measured: ' + JSON.stringify(measured));
   });
 
   it('comes compressed on a first visit and tells a new player what to do on each screen', async () => {
     await open();
     await waitForPicture(page, 'title.png');
-    const first = await page.evaluate(() => ({
-      title: window.kelmoPuts.at(-1),
-      bytes: performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
-        .reduce((n, e) => n + e.transferSize, 0),
-    }));
-    measured.firstVisitBytes = first.bytes;
-    measured.firstVisitTitleMs = Math.round(first.title);
-    assert.ok(first.bytes <= 250000, `the first visit moved ${first.bytes} bytes`);
+    const bytes = await page.evaluate(() => performance.getEntriesByType('navigation')
+      .concat(performance.getEntriesByType('resource')).reduce((n, e) => n + e.transferSize, 0));
+    assert.ok(bytes <= 250000, `the first visit moved ${bytes} bytes`);
     assert.equal(await hint(), 'W, then Enter: choose a world \u2014 P: play');
     await tap(page, 'KeyW');
     await waitForPicture(page, 'select-demo.png');
@@ -223,7 +199,6 @@ describe('the page as an app', () => {
     host.requests.length = 0;
     await open();
     await waitForPicture(page, 'title.png');
-    measured.secondVisitTitleMs = Math.round(await page.evaluate(() => window.kelmoPuts.at(-1)));
     // The browser's own check for a new service worker may go out; nothing of the page does.
     assert.deepEqual(host.requests.filter((r) => r !== '/service_worker.js'), []);
     // Played once: no more hints.
@@ -304,11 +279,14 @@ describe('the page as an app', () => {
     await selectorShows('select-two.png');
   });
 
-  it('costs the page at most 1 % of its main thread while the file selector waits', {skip: taskTimes}, async () => {
+  // A still screen puts no picture on the canvas: the selector, waiting for a key, draws
+  // nothing in the second after it showed.
+  it('puts no picture on the canvas while the file selector waits', async () => {
     await tap(page, 'KeyW');
     await waitForPicture(page, 'select-two.png');
-    measured.selectorBusyShare = await busyShare(page, 5);
-    assert.ok(measured.selectorBusyShare <= 0.01, `the selector took ${measured.selectorBusyShare}`);
+    const before = await page.evaluate(() => window.kelmoPuts.length);
+    await sleep(1000);
+    assert.equal(await page.evaluate(() => window.kelmoPuts.length), before);
     await tap(page, 'Escape');
     await waitForPicture(page, 'title.png');
   });

@@ -469,6 +469,39 @@ describe('the players\' hands on the browser page', () => {
     await page.browserContext().close();
   });
 
+  // Each visit is a new page of one browser context, which keeps what the last one stored.
+  it('remembers Fill the screen, Keys by position and Touch controls on the next visit', async () => {
+    const context = await browser.createBrowserContext();
+    const visit = async () => {
+      const page = await context.newPage();
+      page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+      await page.setViewport({width: 1024, height: 800});
+      await page.goto(origin + '/');
+      await page.waitForSelector('#keys-position');
+      return page;
+    };
+    // What the user sees of each setting: the box ticked, the picture filling the stage
+    // (no fixed place of its own), the touch controls shown.
+    const settings = (page) => page.evaluate(() => ({
+      fill: document.getElementById('fill').checked && document.getElementById('screen').style.position === '',
+      position: document.getElementById('keys-position').checked,
+      touch: document.body.classList.contains('touch'),
+    }));
+    const none = {fill: false, position: false, touch: false};
+    let page = await visit();
+    assert.deepEqual(await settings(page), none);
+    for (const control of ['#fill', '#keys-position', '#touch-toggle']) await page.click(control);
+    await page.close();
+    page = await visit();
+    assert.deepEqual(await settings(page), {fill: true, position: true, touch: true});
+    // Switched off again, they stay off.
+    for (const control of ['#fill', '#keys-position', '#touch-toggle']) await page.click(control);
+    await page.close();
+    page = await visit();
+    assert.deepEqual(await settings(page), none);
+    await context.close();
+  });
+
   it('logged no errors', () => {
     assert.deepEqual(problems, []);
   });

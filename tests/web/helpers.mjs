@@ -43,14 +43,26 @@ export function findBrowser() {
 }
 
 // The server on `port` (0: a free one), printing each request it is asked: resolves to
-// {server, origin, port, requests}, where `requests` fills with the paths asked.
+// {server, origin, port, requests}, where `requests` fills with the paths asked; rejects
+// when the server ends, or has not printed its address within the tests' timeout.
 export function serve(folder, port = 0) {
   return new Promise((resolve, reject) => {
     const server = spawn('python3', [path.join(root, 'tools/web_server.py'), '--log', '--port', String(port), folder],
                          {stdio: ['ignore', 'pipe', 'inherit']});
     const requests = [];
     let started = false;
-    server.on('error', reject);
+    const giveUp = setTimeout(() => {
+      server.kill();
+      reject(new Error(`the server on port ${port} printed no address within ${timeout} ms`));
+    }, timeout);
+    server.on('error', (e) => {
+      clearTimeout(giveUp);
+      reject(e);
+    });
+    server.on('exit', (code) => {
+      clearTimeout(giveUp);
+      if (!started) reject(new Error(`the server on port ${port} ended with status ${code} before serving`));
+    });
     server.stdout.setEncoding('utf8');
     let pending = '';
     server.stdout.on('data', (text) => {
@@ -61,6 +73,7 @@ export function serve(folder, port = 0) {
         const found = /http:\/\/([\d.]+):(\d+)\//.exec(line);
         if (found && !started) {
           started = true;
+          clearTimeout(giveUp);
           resolve({server, origin: found[0].slice(0, -1), port: Number(found[2]), requests});
         }
         const asked = /^request GET (\S+)/.exec(line);
@@ -241,6 +254,22 @@ export async function staysStill(page, ms) {
   await sleep(ms);
   return page.evaluate((before) => document.getElementById('ended').hidden &&
                                    document.getElementById('screen').toDataURL() === before, before);
+}
+
+// The files the page downloads go to `folder`; waits for the next one whose name matches.
+export async function nextDownload(folder, pattern) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const found = fs.readdirSync(folder).filter((f) => pattern.test(f) && !/\.(crdownload|part)$/.test(f));
+    if (found.length) {
+      const file = path.join(folder, found[0]);
+      const data = fs.readFileSync(file);
+      fs.rmSync(file);
+      return {name: found[0], data};
+    }
+    assert.ok(Date.now() < deadline, 'nothing matching ' + pattern + ' was downloaded');
+    await new Promise((r) => setTimeout(r, 50));
+  }
 }
 
 export async function tap(page, key) {

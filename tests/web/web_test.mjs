@@ -9,10 +9,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {busyShare, chromiumOnly, engine, loadReferences, makeWorlds, openBrowser, playerCell, recordPuts,
-        runNative, serve, sidebar, site, stop, tap, timeout, waitForPicture} from './helpers.mjs';
+import {engine, loadReferences, makeWorlds, openBrowser, playerCell, runNative, serve, sidebar, site, stop, tap,
+        timeout, waitForPicture} from './helpers.mjs';
 
-const taskTimes = chromiumOnly('Firefox tells no main-thread task times');
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-web-'));
 const refs = path.join(work, 'refs');
 const worlds = path.join(work, 'worlds');
@@ -77,23 +76,9 @@ async function stillPicture(page, ms) {
   return handle.jsonValue();
 }
 
-// How late the pictures of a stepping screen went out over `seconds`: each picture's
-// distance behind the 150 ms step grid set by the earliest of them (mean and largest, ms).
-async function stepLateness(page, seconds) {
-  const first = await page.evaluate(() => window.kelmoPuts.length);
-  await new Promise((r) => setTimeout(r, seconds * 1000));
-  const puts = (await page.evaluate(() => window.kelmoPuts)).slice(first);
-  const phase = puts.map((t) => (((t - puts[0]) % 150) + 225) % 150 - 75);
-  const early = Math.min(...phase);
-  const late = phase.map((p) => p - early);
-  return {pictures: puts.length, mean: +(late.reduce((a, b) => a + b, 0) / late.length).toFixed(1),
-          largest: +Math.max(...late).toFixed(1)};
-}
-
 describe('the browser page', () => {
   let browser, page, server, origin;
   const problems = [];
-  const measured = {};
 
   async function open(query = '') {
     await page.goto(origin + '/' + query);
@@ -116,7 +101,6 @@ describe('the browser page', () => {
         problems.push('console: ' + m.text());
     });
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
-    await page.evaluateOnNewDocument(recordPuts);
     page.on('request', (r) => {
       const url = r.url();
       if (!url.startsWith(origin + '/') && !url.startsWith('data:') && !url.startsWith('blob:'))
@@ -128,62 +112,33 @@ describe('the browser page', () => {
     await browser?.close();
     if (server) await stop(server);
     fs.rmSync(work, {recursive: true, force: true});
-    console.log('measured: ' + JSON.stringify(measured));
   });
 
-  it('shows the title screen as the automation mode does, soon after the page loads', async () => {
+  it('shows the title screen as the automation mode does once the page loads', async () => {
     await page.goto(origin + '/');
     await loadReferences(page, refs, allRefs);
     await waitForPicture(page, 'title.png');
-    // The still title screen is complete with the last picture put so far.
-    const times = await page.evaluate(() => {
-      const nav = performance.getEntriesByType('navigation')[0];
-      return {title: window.kelmoPuts.at(-1), load: nav.loadEventEnd};
-    });
-    measured.titleAfterNavigationMs = Math.round(times.title);
-    measured.titleAfterLoadEventMs = Math.round(times.title - times.load);
-    measured.pageBytes = fs.readdirSync(site).filter((f) => /^kelmo\.[0-9a-f]{12}\.(js|wasm)$/.test(f))
-      .reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
-  });
-
-  it('costs the page little while a still title screen waits', {skip: taskTimes}, async () => {
-    measured.stillTitleBusyShare = await busyShare(page, 10);
   });
 
   it('asks before quitting and goes back with Escape', async () => {
-    // Q acts on release: how long after it the prompt is on the canvas.
-    await page.evaluate(() => {
-      window.kelmoReleases = [];
-      window.addEventListener('keyup', () => window.kelmoReleases.push(performance.now()), true);
-    });
-    const delays = [];
-    for (let i = 0; i < 5; ++i) {
+    for (let i = 0; i < 2; ++i) {
       await tap(page, 'KeyQ');
       await waitForPicture(page, 'quit.png');
-      delays.push(await page.evaluate(() => window.kelmoPuts.at(-1) - window.kelmoReleases.at(-1)));
       await tap(page, 'Escape');
       await waitForPicture(page, 'title.png');
     }
-    measured.releaseToPromptMs = Math.round(delays.sort((a, b) => a - b)[2]);
   });
 
   it('opens the selector with W and loads the demo world with Enter', async () => {
     await tap(page, 'KeyW');
     await waitForPicture(page, 'select-demo.png');
-    // The idle shares and step times are Chromium's figures (Firefox tells no task times).
-    if (!taskTimes) measured.selectorBusyShare = await busyShare(page, 10);
     await tap(page, 'Enter');
     await waitForPicture(page, 'demo-title.png', sidebar);
-    if (!taskTimes) {
-      [measured.titleBusyShare, measured.titleStepLatenessMs] = await Promise.all([busyShare(page, 10),
-                                                                                  stepLateness(page, 10)]);
-    }
   });
 
   it('plays the demo: P starts the game and a held arrow walks the player', async () => {
     await tap(page, 'KeyP');
     await waitForPicture(page, 'game.png', sidebar);
-    if (!taskTimes) measured.gameBusyShare = await busyShare(page, 10);
     if (process.env.KELMO_WEB_SCREENSHOT) await page.screenshot({path: process.env.KELMO_WEB_SCREENSHOT});
     const start = playerCell(path.join(refs, 'game.txt'));
     const floor = {column: start.column + 1, row: start.row};

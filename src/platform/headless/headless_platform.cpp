@@ -187,11 +187,15 @@ bool HeadlessPlatform::RunDueCommands() {
         // The clock jumps with no yield in between, and the script's timeline with it.
         elapsed_ += c.value;
         nextDue_ += c.value;
-        skipped_ += c.value;
+        if (c.value > kLongestIdleSkip) stalled_ += c.value;
         break;
       case ScriptOp::Down: SetKey(static_cast<uint8_t>(c.value), true); break;
       case ScriptOp::Up: SetKey(static_cast<uint8_t>(c.value), false); break;
       case ScriptOp::Click: return true;
+      case ScriptOp::Pointer:
+        QueuePointer(c.pointer);
+        if (c.pointer.action == PointerAction::Press) return true;  // a click, as the player hears it
+        break;
       case ScriptOp::Screen:
       case ScriptOp::Png:
         if (config_.pictures) Note(config_.pictures->Capture(c, Front()));

@@ -16,6 +16,11 @@
 
 namespace kelmo {
 
+// A recording writes the time the player idled through in one yield (until input or its
+// next step; no backend waits longer than a second in one) as a `skip`, as it does the
+// lag of a stall. A longer skip can only be a stall.
+inline constexpr int64_t kLongestIdleSkip = 1000;
+
 struct HeadlessConfig {
   std::vector<DisplayMode> modes{std::begin(kDisplayModes), std::end(kDisplayModes)};
   // Failures to inject, one per platform operation.
@@ -79,9 +84,10 @@ class HeadlessPlatform : public BufferedPlatform {
   // Direct control for tests.
   bool SetKey(uint8_t code, bool held);
   void AdvanceClock(int64_t ms) { elapsed_ += ms; }
-  // The milliseconds of virtual time so far, and those the script's `skip` lines jumped over.
+  // The milliseconds of virtual time so far, and those that `skip` lines of more than
+  // kLongestIdleSkip jumped over: stalls of the recording machine.
   int64_t ElapsedMs() const { return elapsed_; }
-  int64_t SkippedMs() const { return skipped_; }
+  int64_t StalledMs() const { return stalled_; }
 
   const HeadlessStats& Stats() const { return stats_; }
   // Failures of `screen`, `png` and `gif` file writes.
@@ -135,7 +141,7 @@ class HeadlessPlatform : public BufferedPlatform {
   std::unique_ptr<std::istream> scriptStream_;
   ScriptReader reader_;
   int64_t nextDue_ = 0;
-  int64_t skipped_ = 0;
+  int64_t stalled_ = 0;
   std::vector<std::string> writeErrors_;
   std::function<std::string()> reloadWait_;
   std::function<uint32_t()> keyReads_;

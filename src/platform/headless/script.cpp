@@ -64,7 +64,7 @@ struct ScriptLineWords {
 
   size_t Arguments() const { return words.size() - 1; }
   void Add(ScriptOp op, int value, std::string_view path = {}) const {
-    out->push_back({op, value, std::string(path), lineNumber});
+    out->push_back({op, value, std::string(path), lineNumber, 0, {}});
   }
   // The words from `from` to `to` and the blanks between them, as written.
   std::string_view Span(size_t from, size_t to) const {
@@ -107,6 +107,34 @@ std::string ReadPath(const ScriptLineWords& w, ScriptOp op) {
   return {};
 }
 
+// Reads the cells of `click X Y`, `rclick X Y` and `drag X1 Y1 X2 Y2` from words[1...],
+// as screen dumps count them.
+bool ReadCells(const ScriptLineWords& w, std::vector<PointerCell>& cells) {
+  for (size_t i = 1; i + 1 < w.words.size(); i += 2) {
+    int column = 0, row = 0;
+    if (!ParseNumber(w.words[i], column) || !ParseNumber(w.words[i + 1], row) || column < 1 ||
+        column > kPointerColumns || row < 1 || row > kPointerRows)
+      return false;
+    cells.push_back({static_cast<uint8_t>(column), static_cast<uint8_t>(row), true});
+  }
+  return true;
+}
+
+void AddPointer(const ScriptLineWords& w, PointerAction action, const PointerCell& cell, uint8_t buttons) {
+  w.Add(ScriptOp::Pointer, 0);
+  w.out->back().pointer = {action, cell.column, cell.row, buttons, 0};
+}
+
+// A press and a release of `button` on one cell.
+std::string ReadButtonClick(const ScriptLineWords& w, uint8_t button) {
+  std::vector<PointerCell> cells;
+  if (w.Arguments() != 2 || !ReadCells(w, cells))
+    return std::string(w.words[0]) + " needs a column 1..80 and a row 1..25";
+  AddPointer(w, PointerAction::Press, cells[0], button);
+  AddPointer(w, PointerAction::Release, cells[0], button);
+  return {};
+}
+
 constexpr ScriptCommandEntry kScriptCommands[] = {
     {"seed", "N", "seed the random generator with N (first command\nonly; wins over --seed)",
      [](const ScriptLineWords& w) -> std::string {
@@ -119,7 +147,7 @@ constexpr ScriptCommandEntry kScriptCommands[] = {
      }},
     {"wait", "MS", "let the application run MS virtual milliseconds",
      [](const ScriptLineWords& w) { return ReadMilliseconds(w, ScriptOp::Wait); }},
-    {"skip", "MS", "the clock jumps MS milliseconds at once, as after\na stall of the machine",
+    {"skip", "MS", "the clock jumps MS milliseconds at once, as when the\nplayer idles until input or after a stall of the\nmachine; a replay on screen waits out a skip of up\nto a second",
      [](const ScriptLineWords& w) { return ReadMilliseconds(w, ScriptOp::Skip); }},
     {"down", "KEY", "hold KEY",
      [](const ScriptLineWords& w) {
@@ -155,8 +183,22 @@ constexpr ScriptCommandEntry kScriptCommands[] = {
        }
        return "step needs Up, Down, Left or Right";
      }},
-    {"click", "", "a mouse button press on the window (ends the run)",
-     [](const ScriptLineWords& w) { return ReadNothing(w, ScriptOp::Click); }},
+    {"click", "[X Y]",
+     "a mouse button press on the window (which ends the\nplayer); with X Y, a left click on that cell",
+     [](const ScriptLineWords& w) {
+       return w.Arguments() == 0 ? ReadNothing(w, ScriptOp::Click) : ReadButtonClick(w, kPointerLeft);
+     }},
+    {"rclick", "X Y", "a right click on the cell",
+     [](const ScriptLineWords& w) { return ReadButtonClick(w, kPointerRight); }},
+    {"drag", "X1 Y1 X2 Y2", "press the left button on the first cell, move to\nthe second, release it there",
+     [](const ScriptLineWords& w) -> std::string {
+       std::vector<PointerCell> cells;
+       if (w.Arguments() != 4 || !ReadCells(w, cells)) return "drag needs two cells: columns 1..80, rows 1..25";
+       AddPointer(w, PointerAction::Press, cells[0], kPointerLeft);
+       AddPointer(w, PointerAction::Move, cells[1], kPointerLeft);
+       AddPointer(w, PointerAction::Release, cells[1], kPointerLeft);
+       return {};
+     }},
     {"screen", "PATH",
      "write the picture as text: 25 rows of 80 characters\n(UTF-8), an empty line, 25 rows of 80 attribute\n"
      "bytes in hex",

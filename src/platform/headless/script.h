@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "platform/keys.h"  // the key names scripts use
+#include "platform/pointer.h"
 
 namespace kelmo {
 
-enum class ScriptOp { Wait, Down, Up, Click, Screen, Png, Seed, Skip, Gif, Reload, Step };
+enum class ScriptOp { Wait, Down, Up, Click, Pointer, Screen, Png, Seed, Skip, Gif, Reload, Step };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Wait;
@@ -21,6 +22,7 @@ struct ScriptCommand {
   std::string path;  // for Screen, Png and Gif
   int line = 0;
   double seed = 0;   // for Seed
+  PointerEvent pointer;  // for Pointer
 };
 
 struct ParsedScript {
@@ -44,9 +46,11 @@ std::span<const ScriptCommandEntry> ScriptCommandTable();
 
 // What the help says of the KEY the commands take and of the script's end.
 inline constexpr std::string_view kScriptKeysHelp =
-    "KEY: Escape, Enter, Space, LShift, RShift, Up, Down, Left, Right,\n"
-    "F1..F12, A..Z, 0..9, or a DirectInput key code of two or more digits\n"
-    "(01 is Escape). The run ends with status 0 when the script ends.";
+    "KEY: Escape, Enter, Space, Tab, Backspace, LShift, RShift, LControl,\n"
+    "LAlt, Up, Down, Left, Right, Insert, Delete, Home, End, PageUp,\n"
+    "PageDown, F1..F12, A..Z, 0..9, or a DirectInput key code of two or\n"
+    "more digits (01 is Escape). X Y: a column 1..80 and a row 1..25.\n"
+    "The run ends with status 0 when the script ends.";
 
 // `tap KEY` becomes down, wait 30, up, wait 30.
 ParsedScript ParseScript(std::string_view text);

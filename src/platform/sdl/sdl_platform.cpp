@@ -150,7 +150,10 @@ class SdlPlatform final : public BufferedPlatform {
   WindowEvent Handle(const SDL_Event& event, bool& keyChanged) {
     switch (event.type) {
       case SDL_QUIT: return WindowEvent::Close;
-      case SDL_MOUSEBUTTONDOWN: return WindowEvent::MousePress;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEWHEEL: return HandlePointer(event);
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) return WindowEvent::Close;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -185,6 +188,59 @@ class SdlPlatform final : public BufferedPlatform {
     }
   }
 
+  // Queues a mouse event as a pointer event on the picture's cells; a press is also the
+  // player's click. A press beside the picture (on the bars) is dropped.
+  WindowEvent HandlePointer(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEWHEEL) {
+      if (event.wheel.y == 0) return WindowEvent::None;
+      const PointerCell cell = CellAtWindowPoint(lastPoint_[0], lastPoint_[1]);
+      QueuePointer({PointerAction::Wheel, cell.column, cell.row, 0, static_cast<int8_t>(event.wheel.y > 0 ? 1 : -1)});
+      return WindowEvent::None;
+    }
+    if (event.type == SDL_MOUSEMOTION) {
+      lastPoint_[0] = event.motion.x;
+      lastPoint_[1] = event.motion.y;
+      const PointerCell cell = CellAtWindowPoint(event.motion.x, event.motion.y);
+      uint8_t held = 0;
+      if (event.motion.state & SDL_BUTTON_LMASK) held |= kPointerLeft;
+      if (event.motion.state & SDL_BUTTON_RMASK) held |= kPointerRight;
+      if (event.motion.state & SDL_BUTTON_MMASK) held |= kPointerMiddle;
+      QueuePointer({PointerAction::Move, cell.column, cell.row, held, 0});
+      return WindowEvent::None;
+    }
+    const uint8_t button = event.button.button == SDL_BUTTON_LEFT    ? kPointerLeft
+                           : event.button.button == SDL_BUTTON_RIGHT ? kPointerRight
+                           : event.button.button == SDL_BUTTON_MIDDLE ? kPointerMiddle
+                                                                      : 0;
+    const PointerCell cell = CellAtWindowPoint(event.button.x, event.button.y);
+    const bool press = event.type == SDL_MOUSEBUTTONDOWN;
+    if (button != 0 && (cell.inside || !press))
+      QueuePointer({press ? PointerAction::Press : PointerAction::Release, cell.column, cell.row, button, 0});
+    return press ? WindowEvent::MousePress : WindowEvent::None;
+  }
+
+  // The cell under a point of the window (in the window's coordinates, which on a
+  // high-density display are fewer than the renderer's pixels).
+  PointerCell CellAtWindowPoint(int x, int y) {
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    const SDL_Rect shown = ShownRect();
+    const Surface& front = Front();
+    if (windowW <= 0 || windowH <= 0 || front.width <= 0) return {};
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    return CellAtShownPoint(static_cast<double>(x) * outputW / windowW, static_cast<double>(y) * outputH / windowH,
+                            shown.x, shown.y, shown.w, shown.h, front.width, front.height, front.glyphTop);
+  }
+
+  // Where the picture is shown in the renderer's output.
+  SDL_Rect ShownRect() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const ShownArea area = LargestFourByThree(w, h);
+    return {area.x, area.y, area.width, area.height};
+  }
+
   // Full screen is asked of the window manager. The window is first laid over its whole
   // display, so that without a window manager (which would do that) it still covers the
   // screen the picture is laid out for; leaving full screen gives the window its place back.
@@ -213,11 +269,7 @@ class SdlPlatform final : public BufferedPlatform {
     if (!repaint_ && front.pixels == shown_) return false;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    SDL_Rect target;
-    target.w = std::min(w, h * 4 / 3);
-    target.h = target.w * 3 / 4;
-    target.x = (w - target.w) / 2;
-    target.y = (h - target.h) / 2;
+    SDL_Rect target = ShownRect();
     SDL_Rect rows{0, 0, target.w, target.h};  // of the scaled picture
     RowBand band;
     const bool scaledHere = scaleHere_ && UpdateScaledTexture(front, target.w, target.h, band);
@@ -310,6 +362,7 @@ class SdlPlatform final : public BufferedPlatform {
   int displayConnection_ = -1;  // the X display's socket, watched by idle yields
   WindowKeys keys_;
   Gamepads gamepads_;
+  int lastPoint_[2] = {0, 0};  // where the mouse was last seen, for the wheel
 };
 
 }  // namespace

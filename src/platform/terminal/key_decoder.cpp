@@ -15,12 +15,54 @@ int32_t Elapsed(int32_t now, int32_t since) {
   return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(since));
 }
 
-void DecodeChar(KeyDecoder& decoder, uint8_t byte, std::vector<KeyPress>& out) {
-  if (byte == kCtrlC) {
+// A control byte that stands for Ctrl + a letter (not Tab, Enter or Backspace, which
+// have bytes of their own).
+bool CtrlLetter(uint8_t byte) {
+  return byte >= 1 && byte <= 26 && KeyTyping(byte).code == LetterKey(static_cast<char32_t>('a' + byte - 1));
+}
+
+void DecodeChar(KeyDecoder& decoder, uint8_t byte, std::vector<KeyPress>& out, bool alt = false) {
+  if (byte == kCtrlC && !decoder.controlCIsKey) {
     decoder.interrupt = true;
     return;
   }
-  if (const TypedKey key = KeyTyping(byte); key.code != 0) out.push_back({key.code, key.shift});
+  if (const TypedKey key = KeyTyping(byte); key.code != 0)
+    out.push_back({key.code, key.shift, false, CtrlLetter(byte), alt});
+}
+
+// An SGR mouse report: "<" button ; column ; row, final M (press, move) or m (release).
+// The button's bits: 0 to 2 left, middle, right (3 none), 32 a move, 64 the wheel.
+void DecodeMouse(KeyDecoder& decoder, std::string_view params, char final) {
+  int field[3] = {0, 0, 0};
+  int at = 0;
+  for (char c : params.substr(1)) {
+    if (c == ';') {
+      if (++at == 3) return;
+    } else if (c >= '0' && c <= '9') {
+      if (field[at] < 100000) field[at] = field[at] * 10 + (c - '0');
+    } else {
+      return;
+    }
+  }
+  if (at != 2 || decoder.pointers.size() >= kMostTerminalPointers) return;
+  constexpr uint8_t kButtons[4] = {kPointerLeft, kPointerMiddle, kPointerRight, 0};
+  const int code = field[0];
+  TerminalPointer p;
+  p.column = field[1];
+  p.row = field[2];
+  if ((code & 64) != 0) {
+    if ((code & 3) > 1) return;  // sideways wheels
+    p.action = PointerAction::Wheel;
+    p.wheel = (code & 1) == 0 ? 1 : -1;
+  } else if ((code & 32) != 0) {
+    p.action = PointerAction::Move;
+    p.buttons = kButtons[code & 3];
+  } else {
+    p.action = final == 'm' ? PointerAction::Release : PointerAction::Press;
+    p.buttons = kButtons[code & 3];
+    if (p.buttons == 0) return;
+  }
+  decoder.pointers.push_back(p);
 }
 
 // The parameters of a CSI sequence: "1;2:3" has the fields 1 and 2, and 3 as the
@@ -80,16 +122,19 @@ void DecodeCsi(KeyDecoder& decoder, std::string_view params, char final,
   // to the question whether key events can be reported.
   if (!params.empty() && params[0] >= '<' && params[0] <= '?') {
     if (params[0] == '?' && final == 'u') decoder.keyEventsOffered = true;
+    if (params[0] == '<' && (final == 'M' || final == 'm')) DecodeMouse(decoder, params, final);
     return;
   }
   const CsiFields f = ParseFields(params);
   // The modifier field is 1 + a bit set: Shift 1, Alt 2, Ctrl 4, ...
   const int modifiers = f.number[1] > 1 ? f.number[1] - 1 : 0;
   bool shift = (modifiers & 1) != 0;
+  const bool alt = (modifiers & 2) != 0;
+  const bool control = (modifiers & 4) != 0;
   const bool release = f.event == 3;
   uint8_t code = 0;
   if (final == 'u') {
-    if (f.number[0] == 'c' && (modifiers & 4) != 0) {  // Ctrl+C
+    if (f.number[0] == 'c' && control && !decoder.controlCIsKey) {  // Ctrl+C
       if (!release) decoder.interrupt = true;
       return;
     }
@@ -100,7 +145,7 @@ void DecodeCsi(KeyDecoder& decoder, std::string_view params, char final,
   } else if (final != 'M') {  // CSI M starts a mouse report
     code = final == '~' ? TildeKey(f.number[0]) : FinalKey(final);
   }
-  if (code != 0) out.push_back({code, shift, release});
+  if (code != 0) out.push_back({code, shift, release, control, alt});
 }
 
 // Decodes the escape sequence at the start of `s` (s[0] is ESC). Returns the number of
@@ -118,8 +163,8 @@ size_t DecodeEscape(KeyDecoder& decoder, std::string_view s, std::vector<KeyPres
     if (code != 0) out.push_back({code, false});
     return 3;
   }
-  if (kind != '[') {  // Alt + key: the key
-    DecodeChar(decoder, static_cast<uint8_t>(kind), out);
+  if (kind != '[') {  // Alt + key
+    DecodeChar(decoder, static_cast<uint8_t>(kind), out, true);
     return 2;
   }
   if (s.size() < 3) return 0;

@@ -8,14 +8,31 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pointer.h"
+
 namespace kelmo {
 
 struct KeyPress {
   uint8_t code = 0;    // DirectInput key code
   bool shift = false;  // Shift was held with it
   bool release = false;  // the key was let go (only from terminals that report it)
+  bool control = false;  // Ctrl was held with it
+  bool alt = false;      // Alt was held with it
   bool operator==(const KeyPress&) const = default;
 };
+
+// A mouse report (xterm's SGR form), in the terminal's own cells counted from 1.
+struct TerminalPointer {
+  PointerAction action = PointerAction::Move;
+  int column = 1;
+  int row = 1;
+  uint8_t buttons = 0;  // as PointerEvent's
+  int8_t wheel = 0;
+  bool operator==(const TerminalPointer&) const = default;
+};
+
+// At most this many mouse reports wait for the reader; more are dropped.
+inline constexpr size_t kMostTerminalPointers = 256;
 
 // A lone ESC is the Escape key once this many milliseconds pass without the rest
 // of a sequence.
@@ -26,6 +43,8 @@ struct KeyDecoder {
   int32_t pendingSince = 0;  // when its ESC arrived
   bool interrupt = false;    // Ctrl+C was typed; the reader clears it
   bool keyEventsOffered = false;  // the terminal answered that it can report key events
+  bool controlCIsKey = false;     // set: Ctrl+C is the C key with Ctrl, no interrupt
+  std::vector<TerminalPointer> pointers;  // mouse reports; the reader takes them
 };
 
 // Decodes bytes received at `now`, appending the key presses they complete.

@@ -56,6 +56,7 @@ class TerminalPlatform final : public BufferedPlatform {
     if (width != kModeWidth || height != kModeHeight || bitsPerPixel != 32) return false;
     EnterAltScreen();
     altScreen_ = true;
+    if (editing_) EnableMouseReports();
     QueryKeyEvents();
     Layout();
     return BufferedPlatform::SetMode(width, height, bitsPerPixel);
@@ -79,8 +80,16 @@ class TerminalPlatform final : public BufferedPlatform {
     keyboard_ = EnterRawMode();
     return keyboard_ && BufferedPlatform::OpenKeyboard();
   }
-  // A terminal's mouse is not used; nothing depends on the mouse device.
+  // The player uses no terminal mouse; the editor turns its reports on (SetEditing).
   bool OpenMouse() override { return false; }
+
+  void SetEditing(bool on) override {
+    BufferedPlatform::SetEditing(on);
+    decoder_.controlCIsKey = on;
+    editing_ = on;
+    if (on && altScreen_) EnableMouseReports();
+    if (!on) DisableMouseReports();
+  }
   void CloseKeyboard() override {
     LeaveRawMode();
     keyboard_ = false;
@@ -147,9 +156,23 @@ class TerminalPlatform final : public BufferedPlatform {
       } else if (!press.release) {
         PressKey(hold_, press.code, now);
         if (press.shift) PressKey(hold_, KeyLeftShift, now);
+        if (press.control) PressKey(hold_, KeyLeftControl, now);
+        if (press.alt) PressKey(hold_, KeyLeftAlt, now);
       }
     }
     presses_.clear();
+    for (const TerminalPointer& p : decoder_.pointers) QueueTerminalPointer(p);
+    decoder_.pointers.clear();
+  }
+
+  // A mouse report on the picture's cells; a press beside the picture is dropped.
+  void QueueTerminalPointer(const TerminalPointer& p) {
+    const int column = p.column - picture_.originColumn + 1;
+    const int row = p.row - picture_.originRow + 1;
+    const bool inside = column >= 1 && column <= kPointerColumns && row >= 1 && row <= kPointerRows;
+    if (!inside && p.action == PointerAction::Press) return;
+    QueuePointer({p.action, static_cast<uint8_t>(std::clamp(column, 1, kPointerColumns)),
+                  static_cast<uint8_t>(std::clamp(row, 1, kPointerRows)), p.buttons, p.wheel});
   }
 
   // Places the picture in the middle of the terminal and forgets what the terminal shows.
@@ -180,6 +203,7 @@ class TerminalPlatform final : public BufferedPlatform {
   bool keyboard_ = false;
   bool hangup_ = false;
   bool exactKeys_ = false;  // the terminal reports releases
+  bool editing_ = false;
   int32_t lastFlip_ = 0;
   KeyDecoder decoder_;
   KeyHold hold_;

@@ -21,6 +21,10 @@ constexpr char kLeaveAlt[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr char kQueryKeyEvents[] = "\x1b[?u";
 constexpr char kEnableKeyEvents[] = "\x1b[>11u";
 constexpr char kDisableKeyEvents[] = "\x1b[<u";
+// Mouse reports: button presses, releases and moves while a button is held, with
+// coordinates in the SGR form (any size, releases told by button).
+constexpr char kEnableMouse[] = "\x1b[?1002h\x1b[?1006h";
+constexpr char kDisableMouse[] = "\x1b[?1006l\x1b[?1002l";
 
 // Signals that end the program: the terminal is restored, then the signal takes its
 // previous course. The faults go on to the previous handler (a sanitizer's report, a
@@ -33,6 +37,7 @@ struct TerminalSession {
   volatile sig_atomic_t rawActive = 0;
   volatile sig_atomic_t altActive = 0;
   volatile sig_atomic_t keyEventsActive = 0;
+  volatile sig_atomic_t mouseActive = 0;
   volatile sig_atomic_t resized = 0;
   bool open = false;
   struct sigaction previous[NSIG]{};
@@ -150,8 +155,21 @@ void EnableKeyEvents() {
   WriteAll(kEnableKeyEvents, sizeof kEnableKeyEvents - 1);
 }
 
+void EnableMouseReports() {
+  if (!gSession.altActive || gSession.mouseActive) return;
+  gSession.mouseActive = 1;
+  WriteAll(kEnableMouse, sizeof kEnableMouse - 1);
+}
+
+void DisableMouseReports() {
+  if (!gSession.mouseActive) return;
+  gSession.mouseActive = 0;
+  WriteAll(kDisableMouse, sizeof kDisableMouse - 1);
+}
+
 void LeaveAltScreen() {
   if (!gSession.altActive) return;
+  DisableMouseReports();
   if (gSession.keyEventsActive) WriteAll(kDisableKeyEvents, sizeof kDisableKeyEvents - 1);
   gSession.keyEventsActive = 0;
   WriteAll(kLeaveAlt, sizeof kLeaveAlt - 1);

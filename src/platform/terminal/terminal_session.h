@@ -29,7 +29,11 @@ void LeaveAltScreen();
 void QueryKeyEvents();
 // Turns those reports on for every key, until the alternate screen is left.
 void EnableKeyEvents();
-// Undoes whatever of the two is active; safe to call from a signal handler.
+// Mouse reports (presses, releases, moves with a button held, the wheel) in xterm's SGR
+// form, until turned off or the alternate screen is left.
+void EnableMouseReports();
+void DisableMouseReports();
+// Undoes whatever of these is active; safe to call from a signal handler.
 void RestoreTerminal();
 
 void WriteTerminal(std::string_view bytes);

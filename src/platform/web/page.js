@@ -172,17 +172,23 @@
     } else if (!kelmo.worlds.listed(name)) {
       setStatus('Playing ' + name + ' from this site; the world list shows only files named .zzt, .sav or .brd.');
     } else {
-      setStatus('Playing ' + name + ' from this site; it is not kept among your worlds.');
-      keepButton.hidden = false;
-      keepButton.onclick = async () => {
-        keepButton.hidden = true;
-        await kelmo.worlds.keep(name, data);
-        setStatus('Kept ' + name + ': choose it again with W (World) on the title screen.');
-        canvas.focus();
-      };
+      offerKeep(name, data, 'Playing ' + name + ' from this site');
     }
     return visitFolder + '/' + name;
   }
+
+  // Says what plays (`playing`) and that it is not kept, and offers Keep this world.
+  function offerKeep(name, data, playing) {
+    setStatus(playing + '; it is not kept among your worlds.');
+    keepButton.hidden = false;
+    keepButton.onclick = async () => {
+      keepButton.hidden = true;
+      await kelmo.worlds.keep(name, data);
+      setStatus('Kept ' + name + ': choose it again with W (World) on the title screen.');
+      canvas.focus();
+    };
+  }
+  kelmo.offerKeep = offerKeep;
 
   // Runs the player: as it is, recording the session into kelmo.recordTo, or playing the
   // recording kelmo.replayFrom back (share.js sets those); kelmo.onEnded may take over
@@ -225,7 +231,8 @@
                                       fileName, persist, setStatus});
     kelmo.ready = true;
     setStatus('');
-    startWorld = await fetchStartWorld();
+    // A world in the address's fragment (world_link.js) plays instead of a ?world= file.
+    startWorld = (await kelmo.openLinkedWorld()) || (location.hash.includes('world=') ? '' : await fetchStartWorld());
     if (kelmo.beforeFirstRun) await kelmo.beforeFirstRun(startWorld);
     run();
   }

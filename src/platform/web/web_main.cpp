@@ -91,7 +91,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_run(const char* worldPath, con
   if (!out.Open(recordPath).empty()) return -1;
   // The time-of-day seed the session would take, fixed here so the recording can name it.
   const double seed = kelmo::TimeOfDaySeed(platform->SecondsSinceMidnight());
-  const kelmo::RecordingHeader header{world, world.empty() ? "" : kelmo::FileSha256(world), seed, kWorldFolder};
+  kelmo::RecordingHeader header{world, world.empty() ? "" : kelmo::FileSha256(world), seed, kWorldFolder};
+  header.rules = kelmo::StartSettings{}.input;
   kelmo::RecordingPlatform recorder(*platform, std::move(out), header, true);
   RunOn(recorder, world, true, seed);
   return recorder.Finish().empty() ? 0 : -1;
@@ -142,6 +143,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_save_gif(const char* path)
   kelmo::WriteRecentGif(gRecent, Text(path), NowMs(), error);
   return error.c_str();
 }
+
+// The file the world in play was loaded from, "" while there is none: what the page's
+// Share and Download give.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_world_path() { return kelmo::gShell.WorldPath.c_str(); }
 
 // 1 when the file selector lists a file named `name`, else 0.
 extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_listed_name(const char* name) {

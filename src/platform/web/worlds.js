@@ -180,5 +180,5 @@ window.KelmoWorlds = function (options) {
     document.getElementById('screen').focus();
   });
 
-  return {add, check, keep, listed, render, callWithText};
+  return {add, check, keep, listed, render, callWithText, fileName, maxBytes, sizeText};
 };

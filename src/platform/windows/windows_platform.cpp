@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "platform/buffered_platform.h"
 #include "platform/host.h"
@@ -33,7 +34,18 @@ void Release(T*& object) {
 
 // The form and what its three events tell the loop: a click (which ends the
 // application), a close request, and a repaint.
+// A mouse message, in the client area's pixels, kept for the pointer events.
+struct MouseMessage {
+  PointerAction action;
+  uint8_t buttons;
+  int x;
+  int y;
+  int8_t wheel;
+};
+constexpr size_t kMostMouseMessages = 256;
+
 struct FormEvents {
+  std::vector<MouseMessage> mouse;
   bool mousePress = false;
   bool close = false;
   bool repaint = false;
@@ -42,13 +54,45 @@ struct FormEvents {
   bool activated = false;
 };
 
+MouseMessage MouseMessageOf(UINT message, WPARAM wParam, LPARAM lParam) {
+  const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+  uint8_t held = 0;
+  if (wParam & MK_LBUTTON) held |= kPointerLeft;
+  if (wParam & MK_RBUTTON) held |= kPointerRight;
+  if (wParam & MK_MBUTTON) held |= kPointerMiddle;
+  switch (message) {
+    case WM_LBUTTONDOWN: return {PointerAction::Press, kPointerLeft, x, y, 0};
+    case WM_RBUTTONDOWN: return {PointerAction::Press, kPointerRight, x, y, 0};
+    case WM_MBUTTONDOWN: return {PointerAction::Press, kPointerMiddle, x, y, 0};
+    case WM_LBUTTONUP: return {PointerAction::Release, kPointerLeft, x, y, 0};
+    case WM_RBUTTONUP: return {PointerAction::Release, kPointerRight, x, y, 0};
+    case WM_MBUTTONUP: return {PointerAction::Release, kPointerMiddle, x, y, 0};
+    case WM_MOUSEWHEEL:  // at a point of the screen, not of the window: the last place seen
+      return {PointerAction::Wheel, 0, -1, -1, static_cast<int8_t>(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? 1 : -1)};
+    default: return {PointerAction::Move, held, x, y, 0};
+  }
+}
+
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* events = reinterpret_cast<FormEvents*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (events) {
     switch (message) {
       case WM_LBUTTONDOWN:
       case WM_RBUTTONDOWN:
-      case WM_MBUTTONDOWN: events->mousePress = true; return 0;
+      case WM_MBUTTONDOWN:
+        events->mousePress = true;
+        SetCapture(window);  // a drag beyond the window still ends in a release here
+        [[fallthrough]];
+      case WM_LBUTTONUP:
+      case WM_RBUTTONUP:
+      case WM_MBUTTONUP:
+      case WM_MOUSEMOVE:
+      case WM_MOUSEWHEEL:
+        if (events->mouse.size() < kMostMouseMessages) events->mouse.push_back(MouseMessageOf(message, wParam, lParam));
+        if ((message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP) &&
+            (wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0)
+          ReleaseCapture();
+        return 0;
       case WM_CLOSE: events->close = true; return 0;
       case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -279,6 +323,8 @@ class WindowsPlatform : public BufferedPlatform {
       PumpMessages();
     }
     if (MousePressed()) events_.mousePress = true;
+    for (const MouseMessage& m : events_.mouse) QueueMouseMessage(m);
+    events_.mouse.clear();
     if (events_.activated) {
       events_.activated = false;
       if (keyboard_) keyboard_->Acquire();
@@ -384,9 +430,8 @@ class WindowsPlatform : public BufferedPlatform {
     if (!form_ || !GetClientRect(form_, &client)) return false;
     const int w = client.right, h = client.bottom;
     if (w <= 0 || h <= 0) return false;
-    const int targetW = std::min(w, h * 4 / 3);
-    const int targetH = targetW * 3 / 4;
-    const int x0 = (w - targetW) / 2, y0 = (h - targetH) / 2;
+    const ShownArea area = LargestFourByThree(w, h);
+    const int targetW = area.width, targetH = area.height, x0 = area.x, y0 = area.y;
     const bool whole = events_.repaint || scaled_.width != targetW || scaled_.height != targetH;
     const uint32_t* previous = !whole && shown_.size() == front.pixels.size() ? shown_.data() : nullptr;
     RowBand band = ScalePicture(scaled_, front.pixels.data(), previous, width_, height_, targetW, targetH);
@@ -458,6 +503,31 @@ class WindowsPlatform : public BufferedPlatform {
     Release(device);
   }
 
+  // A mouse message as a pointer event on the picture's cells: in exclusive mode the
+  // client area is the picture, in the window the 4:3 rectangle Paint draws into. A
+  // press beside the picture is dropped.
+  void QueueMouseMessage(MouseMessage m) {
+    if (m.x < 0) {
+      m.x = lastMouse_[0];
+      m.y = lastMouse_[1];
+    }
+    lastMouse_[0] = m.x;
+    lastMouse_[1] = m.y;
+    const Surface& front = Front();
+    RECT client;
+    if (front.width <= 0 || !form_ || !GetClientRect(form_, &client)) return;
+    PointerCell cell;
+    if (primary_) {
+      cell = CellAtPixel(m.x, m.y, front.width, front.height, front.glyphTop);
+    } else {
+      const ShownArea area = LargestFourByThree(client.right, client.bottom);
+      cell = CellAtShownPoint(m.x, m.y, area.x, area.y, area.width, area.height, front.width, front.height,
+                              front.glyphTop);
+    }
+    if (m.action == PointerAction::Press && !cell.inside) return;
+    QueuePointer({m.action, cell.column, cell.row, m.buttons, m.wheel});
+  }
+
   // A button of the mouse device that went down since the last look.
   bool MousePressed() {
     if (!mouse_) return false;
@@ -487,6 +557,7 @@ class WindowsPlatform : public BufferedPlatform {
   IDirectInputDevice7* keyboard_ = nullptr;
   IDirectInputDevice7* mouse_ = nullptr;
   bool buttonDown_[4]{};
+  int lastMouse_[2] = {0, 0};
   bool enterForWindow_ = false;
   bool flipping_ = false;  // Present is showing a flip  // Enter went down with Alt and is not up yet
   bool modeSet_ = false;

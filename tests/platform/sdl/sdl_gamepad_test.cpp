@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/keys.h"
 #include "platform/sdl/sdl_gamepad.h"
@@ -30,42 +32,49 @@ class SdlGamepad : public ::testing::Test {
   }
   void TearDown() override {
     if (!platform_) return;
-    Detach();
+    while (!pads_.empty()) Detach(static_cast<int>(pads_.size()) - 1);
     platform_->CloseKeyboard();
     platform_->RestoreMode();
     platform_.reset();
   }
 
-  // Plugs in a virtual pad with every button and axis of a game controller.
-  void Attach() {
+  // Plugs in a virtual pad with every button and axis of a game controller; returns its
+  // index among the pads plugged in.
+  int Attach() {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "test pad";
-    device_ = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(device_, 0) << SDL_GetError();
-    joystick_ = SDL_JoystickOpen(device_);
-    ASSERT_NE(joystick_, nullptr) << SDL_GetError();
+    Pad pad;
+    pad.device = SDL_JoystickAttachVirtualEx(&desc);
+    EXPECT_GE(pad.device, 0) << SDL_GetError();
+    pad.joystick = SDL_JoystickOpen(pad.device);
+    EXPECT_NE(pad.joystick, nullptr) << SDL_GetError();
+    pads_.push_back(pad);
+    return static_cast<int>(pads_.size()) - 1;
   }
-  void Detach() {
-    if (joystick_) SDL_JoystickClose(joystick_);
-    if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
-    joystick_ = nullptr;
-    device_ = -1;
+  // Unplugs pad `index`; the pads after it move down one place.
+  void Detach(int index = 0) {
+    const Pad pad = pads_.at(static_cast<size_t>(index));
+    if (pad.joystick) SDL_JoystickClose(pad.joystick);
+    if (pad.device >= 0) SDL_JoystickDetachVirtual(pad.device);
+    pads_.erase(pads_.begin() + index);
   }
-  void Button(SDL_GameControllerButton button, bool down) {
-    SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
+  void Button(SDL_GameControllerButton button, bool down, int pad = 0) {
+    SDL_JoystickSetVirtualButton(pads_.at(static_cast<size_t>(pad)).joystick, button, down ? 1 : 0);
   }
-  void Axis(SDL_GameControllerAxis axis, int value) {
-    SDL_JoystickSetVirtualAxis(joystick_, axis, static_cast<Sint16>(value));
+  void Axis(SDL_GameControllerAxis axis, int value, int pad = 0) {
+    SDL_JoystickSetVirtualAxis(pads_.at(static_cast<size_t>(pad)).joystick, axis, static_cast<Sint16>(value));
   }
 
-  // Yields (as the engine's loops do) until the keys read satisfy `want`, or gives up.
+  // Yields (as the engine's loops do) until the keys read satisfy `want`; false after 10 s,
+  // far more than a busy machine needs to pass an event on.
   bool KeysBecome(const std::function<bool(const uint8_t*)>& want) {
     uint8_t keys[256];
-    for (int i = 0; i < 500; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
       platform_->Yield();
       platform_->ReadKeyboard(keys);
       if (want(keys)) return true;
@@ -83,9 +92,12 @@ class SdlGamepad : public ::testing::Test {
     });
   }
 
+  struct Pad {
+    int device = -1;
+    SDL_Joystick* joystick = nullptr;
+  };
+  std::vector<Pad> pads_;
   std::unique_ptr<Platform> platform_;
-  int device_ = -1;
-  SDL_Joystick* joystick_ = nullptr;
 };
 
 TEST_F(SdlGamepad, ButtonsAndStickHoldTheKeys) {
@@ -132,6 +144,26 @@ TEST_F(SdlGamepad, UnpluggingLetsGoOfWhatThePadHeld) {
   Attach();  // and a pad plugged in again works
   Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
   EXPECT_TRUE(Held({KeyDown}));
+}
+
+// Two pads at once: each holds its own keys, one letting go leaves the other's held, and
+// unplugging one lets go of its keys only.
+TEST_F(SdlGamepad, SeveralPadsPlayAtOnce) {
+  const int first = Attach();
+  const int second = Attach();
+  Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true, first);
+  ASSERT_TRUE(Held({KeyRight}));
+  Button(SDL_CONTROLLER_BUTTON_A, true, second);
+  Axis(SDL_CONTROLLER_AXIS_LEFTY, -30000, second);
+  EXPECT_TRUE(Held({KeyRight, KeyLeftShift, KeyUp}));
+  Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false, first);
+  EXPECT_TRUE(Held({KeyLeftShift, KeyUp}));
+  Button(SDL_CONTROLLER_BUTTON_X, true, first);
+  EXPECT_TRUE(Held({KeyP, KeyLeftShift, KeyUp}));
+  Detach(second);
+  EXPECT_TRUE(Held({KeyP}));
+  Button(SDL_CONTROLLER_BUTTON_X, false, first);
+  EXPECT_TRUE(Held({}));
 }
 
 }  // namespace

@@ -38,18 +38,20 @@ TEST(KeyDecoder, SingleKeysBySequence) {
       {"a", {30}},  {"m", {50}},  {"Q", {16, true}},  {"Y", {21, true}},
       {"\r", {28}}, {"\n", {28}}, {" ", {57}},  {"\t", {15}}, {"\x7f", {14}},
       {"1", {2}},   {"0", {11}},  {"!", {2, true}},   {"-", {12}}, {"?", {53, true}},
-      {"\x11", {16}},  // Ctrl+Q: the Q key
+      {"\x11", {16, false, false, true}},  // Ctrl+Q: the Q key with Ctrl
+      {"\x1a", {44, false, false, true}},  // Ctrl+Z
       {"\x1b[A", {200}}, {"\x1b[B", {208}}, {"\x1b[C", {205}}, {"\x1b[D", {203}},
       {"\x1bOA", {200}}, {"\x1bOD", {203}},  // application cursor mode
       {"\x1b[1;2A", {200, true}}, {"\x1b[1;2B", {208, true}}, {"\x1b[1;2C", {205, true}},
-      {"\x1b[1;2D", {203, true}}, {"\x1b[1;6C", {205, true}},  // Ctrl+Shift
-      {"\x1b[1;5C", {205}}, {"\x1b[1;3A", {200}},               // Ctrl, Alt: no Shift
+      {"\x1b[1;2D", {203, true}}, {"\x1b[1;6C", {205, true, false, true}},  // Ctrl+Shift
+      {"\x1b[1;5C", {205, false, false, true}}, {"\x1b[1;3A", {200, false, false, false, true}},  // Ctrl, Alt
       {"\x1b[24~", {88}}, {"\x1b[24;2~", {88, true}}, {"\x1b[23~", {87}}, {"\x1b[15~", {63}},
       {"\x1b[17~", {64}}, {"\x1b[21~", {68}}, {"\x1bOP", {59}}, {"\x1bOS", {62}},
       {"\x1b[1;2P", {59, true}}, {"\x1b[[A", {59}}, {"\x1b[[E", {63}},
       {"\x1b[H", {199}}, {"\x1b[F", {207}}, {"\x1b[5~", {201}}, {"\x1b[6~", {209}},
       {"\x1b[2~", {210}}, {"\x1b[3~", {211}}, {"\x1b[Z", {15, true}}, {"\x1bOM", {28}},
-      {"\x1bq", {16}},  // Alt+Q
+      {"\x1bq", {16, false, false, false, true}},  // Alt+Q
+      {"\x1b[122;5u", {44, false, false, true}},  // Ctrl+Z reported as a key event
   };
   for (const Case& c : cases) {
     const auto keys = Decode(c.bytes);
@@ -86,6 +88,39 @@ TEST(KeyDecoder, CtrlCRequestsInterruptWithoutAKey) {
     EXPECT_TRUE(Decode(decoder, bytes).empty());
     EXPECT_TRUE(decoder.interrupt);
   }
+}
+
+// The editor copies with Ctrl+C: then it is a key like any other.
+TEST(KeyDecoder, CtrlCIsAKeyWhenAsked) {
+  for (const char* bytes : {"\x03", "\x1b[99;5u"}) {
+    KeyDecoder decoder;
+    decoder.controlCIsKey = true;
+    EXPECT_EQ(Decode(decoder, bytes), (std::vector<KeyPress>{{46, false, false, true}}));
+    EXPECT_FALSE(decoder.interrupt);
+  }
+}
+
+// SGR mouse reports: presses and releases by button, moves with the buttons held, the
+// wheel; other reports and malformed ones give nothing, and no report is a key.
+TEST(KeyDecoder, MouseReports) {
+  using A = PointerAction;
+  KeyDecoder decoder;
+  EXPECT_TRUE(Decode(decoder,
+                     "\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<0;11;5m\x1b[<2;300;200M\x1b[<2;300;200m"
+                     "\x1b[<64;1;1M\x1b[<65;1;1M\x1b[<66;1;1M\x1b[<35;4;4M\x1b[<0;1M\x1b[<0;1;2;3M")
+                  .empty());
+  const std::vector<TerminalPointer> want = {
+      {A::Press, 10, 5, kPointerLeft, 0},    {A::Move, 11, 5, kPointerLeft, 0},
+      {A::Release, 11, 5, kPointerLeft, 0},  {A::Press, 300, 200, kPointerRight, 0},
+      {A::Release, 300, 200, kPointerRight, 0}, {A::Wheel, 1, 1, 0, 1},
+      {A::Wheel, 1, 1, 0, -1},               {A::Move, 4, 4, 0, 0},
+  };
+  EXPECT_EQ(decoder.pointers, want);
+  decoder.pointers.clear();
+  std::string flood;
+  for (size_t i = 0; i < kMostTerminalPointers + 5; ++i) flood += "\x1b[<32;2;2M";
+  Decode(decoder, flood);
+  EXPECT_EQ(decoder.pointers.size(), kMostTerminalPointers);
 }
 
 // Terminals with key event reports: every key as CSI code point ; modifiers : event u,

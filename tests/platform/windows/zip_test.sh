@@ -26,7 +26,10 @@ for text in README.txt LICENSE.txt; do
   [ "$lf" -eq 0 ] || fail "$text has $lf lines without a Windows line end"
 done
 for exe in kelmo.exe kelmo-world.exe; do
-  dlls=$(x86_64-w64-mingw32-objdump -p "$work/$folder/$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
+  x86_64-w64-mingw32-objdump -p "$work/$folder/$exe" >"$work/headers.txt" || fail "objdump cannot read $exe"
+  dlls=$(sed -n 's/^\s*DLL Name: //p' "$work/headers.txt" | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
+  # A program imports KERNEL32 at least: an empty list means the headers were not read.
+  [[ " $dlls" == *" KERNEL32.DLL "* ]] || fail "$exe imports no KERNEL32.DLL (its imports read as '$dlls')"
   for dll in $dlls; do
     case $dll in
       ADVAPI32.DLL|DDRAW.DLL|DINPUT.DLL|GDI32.DLL|KERNEL32.DLL|MSVCRT.DLL|SHELL32.DLL|USER32.DLL|WINMM.DLL) ;;

@@ -1,0 +1,39 @@
+// Pointer input as the editor reads it: presses, releases, moves and wheel turns on the
+// cells of the 80 x 25 text screen. Backends turn their mouse events into these.
+#pragma once
+#include <cstdint>
+
+namespace kelmo {
+
+enum class PointerAction : uint8_t { Press, Release, Move, Wheel };
+enum PointerButton : uint8_t { kPointerLeft = 1, kPointerRight = 2, kPointerMiddle = 4 };
+
+inline constexpr int kPointerColumns = 80;
+inline constexpr int kPointerRows = 25;
+
+struct PointerEvent {
+  PointerAction action = PointerAction::Move;
+  uint8_t column = 1;   // 1..80, as DrawCell and screen dumps count
+  uint8_t row = 1;      // 1..25
+  uint8_t buttons = 0;  // Press and Release: the one button; Move: the buttons held; Wheel: 0
+  int8_t wheel = 0;     // Wheel: +1 away from the user, -1 towards
+  bool operator==(const PointerEvent&) const = default;
+};
+
+// A text cell, and whether the point it was found for lay on the picture at all.
+struct PointerCell {
+  uint8_t column = 1;
+  uint8_t row = 1;
+  bool inside = false;
+};
+
+// The text cell under pixel (x, y) of the engine's picture of width x height pixels whose
+// text starts at pixel line `glyphTop`, clamped onto the 80 x 25 screen.
+PointerCell CellAtPixel(double x, double y, int width, int height, int glyphTop);
+
+// The same for a picture shown scaled into the rectangle at (left, top) of the given size
+// (in the pixels of the point).
+PointerCell CellAtShownPoint(double x, double y, int left, int top, int shownWidth, int shownHeight,
+                             int width, int height, int glyphTop);
+
+}  // namespace kelmo
