@@ -26,5 +26,8 @@ int main(int argc, char** argv) {
     case kelmo::Options::Shows::Version: std::puts("kelmo " KELMO_VERSION); return kelmo::kExitOk;
     case kelmo::Options::Shows::Nothing: break;
   }
-  return options.headless ? kelmo::RunHeadless(options) : kelmo::RunInteractive(options);
+  kelmo::CatchEndingSignals();
+  const int status = options.headless ? kelmo::RunHeadless(options) : kelmo::RunInteractive(options);
+  if (const int signal = kelmo::EndingSignal(); signal != 0) kelmo::EndBySignal(signal);
+  return status;
 }

@@ -9,6 +9,7 @@
 #endif
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -110,6 +111,50 @@ std::string MakeTemporaryFolder(const std::string& prefix, std::string& error) {
 }
 
 #endif
+
+namespace {
+
+volatile std::sig_atomic_t gEndingSignal = 0;
+void (*volatile gEmergency)() = nullptr;
+
+void OnEndingSignal(int signal) {
+  if (gEndingSignal != 0) {
+    if (gEmergency != nullptr) gEmergency();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
+  gEndingSignal = signal;
+}
+
+}  // namespace
+
+void CatchEndingSignals() {
+#ifdef _WIN32
+  for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, OnEndingSignal);
+#else
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action{};
+    struct sigaction previous{};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, &previous);
+    // A signal the program was started to ignore (nohup) stays ignored.
+    if (previous.sa_handler == SIG_IGN) sigaction(signal, &previous, nullptr);
+  }
+#endif
+}
+
+int EndingSignal() { return gEndingSignal; }
+
+void SetEmergencyCleanup(void (*emergency)()) { gEmergency = emergency; }
+
+void EndBySignal(int signal) {
+  std::fflush(nullptr);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+  std::exit(128 + signal);
+}
 
 std::string PrintableText(std::string text) {
   for (char& c : text)

@@ -32,6 +32,17 @@ std::string PrintableText(std::string text);
 // Prints "kelmo: " and `text`, made printable, on standard error.
 void PrintMessage(const std::string& text);
 
+// SIGTERM, SIGINT and SIGHUP ask the program to end. Once CatchEndingSignals has run, the
+// first such signal is kept (EndingSignal() returns it) and every backend's yield reports
+// it as a close of the window, so the run unwinds as after one: the terminal given back,
+// a recording put in place, a temporary folder removed. A second one ends the program at
+// once, after `emergency` (which must be safe in a signal handler) when one is set.
+void CatchEndingSignals();
+int EndingSignal();
+void SetEmergencyCleanup(void (*emergency)());
+// Ends the program as the signal would have: the status a shell sees is 128 + signal.
+[[noreturn]] void EndBySignal(int signal);
+
 // Makes a new private folder `prefix` + six characters; its name, or empty with the
 // reason in `error`.
 std::string MakeTemporaryFolder(const std::string& prefix, std::string& error);

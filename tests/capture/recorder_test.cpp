@@ -3,7 +3,9 @@
 #include "capture/recorder.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -180,6 +182,7 @@ TEST(Recorder, ReplayPresentsEveryFrameOfTheLiveSession) {
   }
 }
 
+#ifndef _WIN32  // a file-size limit stands in for the full disk
 // A write error stops the session: the reason shows on the message row for a few
 // seconds, then the application closes; it is told once, at once or kept for the end of
 // play (in a terminal, whose screen would hide it); the old recording stays as it was.
@@ -223,6 +226,7 @@ TEST(Recorder, AWriteErrorStopsTheSessionAndKeepsTheOldRecording) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.folder.path()), {}), 1);
   }
 }
+#endif
 
 // A recording played back on a live backend (a headless one stands in for the window):
 // its pictures reach the live display, a stall of the recorded session is not waited for

@@ -260,4 +260,27 @@ wait_exit 1
   fail "the write error was not told once: $(cat "$work/stderr")"
 options=
 
+# 9. SIGTERM, SIGINT and SIGHUP end a recorded session in order, with 128 + the signal: the
+#    recording takes its name and replays; a watched one leaves no temporary folder.
+for signal in TERM:143 INT:130 HUP:129; do
+  rm -f "$work/signalled.txt"
+  options="--record $work/signalled.txt --seed 4 $demo"
+  start 80 25
+  wait_for "Pick a command:"
+  kill "-${signal%:*}" "$(cat "$work/pid")" || fail "no player to signal"
+  wait_exit "${signal#*:}"
+  [ -s "$work/signalled.txt" ] || fail "SIG${signal%:*}: the recording was not put in place"
+  ! ls "$work"/signalled.txt.partial-* >/dev/null 2>&1 || fail "SIG${signal%:*}: a partial recording was left"
+  "$kelmo" --headless --script "$work/signalled.txt" || fail "SIG${signal%:*}: the recording does not replay"
+done
+mkdir "$work/tmp"
+watched SIGNALLED
+options="--watch $work/watched.kwt"
+start 80 25 TMPDIR="$work/tmp"
+wait_for "SIGNALLED"
+kill -HUP "$(cat "$work/pid")" || fail "no player to signal"
+wait_exit 129
+[ -z "$(ls -A "$work/tmp")" ] || fail "the watch left its temporary folder: $(ls "$work/tmp")"
+options=
+
 echo "PASS"
