@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
     case kelmo::Options::Shows::Nothing: break;
   }
   kelmo::CatchEndingSignals();
-  const int status = options.headless ? kelmo::RunHeadless(options) : kelmo::RunInteractive(options);
+  const int status = options.edit       ? kelmo::RunEditing(options)
+                     : options.headless ? kelmo::RunHeadless(options)
+                                        : kelmo::RunInteractive(options);
   if (const int signal = kelmo::EndingSignal(); signal != 0) kelmo::EndBySignal(signal);
   return status;
 }

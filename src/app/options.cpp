@@ -45,6 +45,15 @@ bool SetStart(Options& o, std::string_view value) {
 }
 
 constexpr OptionEntry kOptions[] = {
+    {"--edit", "", "",
+     "open WORLD (a .zzt world file or a .kwt source) in the board editor,\n"
+     "or a new world without WORLD; in a window, with --terminal in this\n"
+     "terminal, or with --headless --script driven by a script (see\n"
+     "docs/editor.md)",
+     [](Options& o, std::string_view) { return o.edit = true; }, "",
+     {Rule{Kind::Excludes, "--record", "--edit excludes --record, --replay and --watch"},
+      Rule{Kind::Excludes, "--replay", "--edit excludes --record, --replay and --watch"},
+      Rule{Kind::Excludes, "--watch", "--edit excludes --record, --replay and --watch"}}},
     {"--windowed", "", "",
      "open a resizable window instead of filling the screen\n"
      "(Alt+Enter switches between the two while playing)",

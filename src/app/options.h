@@ -19,6 +19,7 @@ struct Options {
   enum class Shows { Nothing, Help, Version };
   Shows shows = Shows::Nothing;  // --help or --version: shown at once, nothing runs
   bool headless = false;
+  bool edit = false;  // the board editor instead of the player
   bool windowed = false;
   bool terminal = false;
   bool haveSeed = false;

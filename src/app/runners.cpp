@@ -22,6 +22,7 @@
 #include "capture/snapshot.h"
 #include "display/font.h"
 #include "display/font_format.h"
+#include "editor/editor.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -170,6 +171,40 @@ int RunInteractive(Options o) {
   EndWatch(watch);
   for (const std::string& message : errors) PrintMessage(message);
   return status;
+}
+
+int RunEditing(Options o) {
+  const editor::EditorStart start{o.worldPath};
+  if (o.headless) {
+    std::unique_ptr<std::istream> script;
+    if (const int status = OpenScript(o.scriptPath, o, script); status >= 0) return status;
+    PictureFiles files;
+    HeadlessConfig config = HeadlessConfigOf(o);
+    config.pictures = &files;
+    HeadlessPlatform platform(config);
+    platform.SetScript(std::move(script));
+    const editor::EditorEnd end = editor::RunEditor(platform, start);
+    if (!end.error.empty()) PrintMessage(end.error);
+    const int written = ReportWriteErrors(platform);
+    return end.status != 0 ? kExitFailure : written;
+  }
+#ifdef _WIN32
+  if (o.terminal) {
+    PrintMessage("--terminal is not available on Windows: edit full screen or with --windowed");
+    return kExitUsage;
+  }
+#endif
+  OpenedBackend backend = OpenBackend({o.windowed, o.terminal});
+  if (!backend.platform) {
+    PrintMessage(backend.error);
+    return kExitFailure;
+  }
+  const bool deferErrors = backend.drawsInTerminal && isatty(STDERR_FILENO) != 0;
+  SnapshotPlatform live(*backend.platform, !deferErrors);
+  const editor::EditorEnd end = editor::RunEditor(live, start);
+  backend.platform.reset();  // the terminal restored before the error is printed
+  if (!end.error.empty()) PrintMessage(end.error);
+  return end.status != 0 ? kExitFailure : kExitOk;
 }
 
 }  // namespace kelmo

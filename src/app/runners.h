@@ -7,5 +7,7 @@ namespace kelmo {
 
 int RunHeadless(Options o);
 int RunInteractive(Options o);
+// The board editor, headless with a script or in a window or a terminal.
+int RunEditing(Options o);
 
 }  // namespace kelmo

@@ -8,6 +8,7 @@
 
 #include "app/messages.h"
 #include "object/object.h"
+#include "platform/cp437.h"
 #include "platform/host.h"
 #include "shell/reload.h"
 #include "world/loader.h"
@@ -23,14 +24,16 @@ WatchSession* gWatch = nullptr;  // the watch the reload poll reads, while one r
 // Reports a failed compile on standard error as editors read it; returns the text the
 // message row shows.
 std::string ReportCompileFailure(WatchSession& w, const worldtools::CompileFailure& failure) {
-  const std::string where = w.source.source + (failure.line > 0 ? ":" + std::to_string(failure.line) : "");
+  const std::string where =
+      w.source.source + (failure.line > 0 ? ":" + std::to_string(failure.line) + ":" + std::to_string(failure.column) : "");
   const std::string line = worldtools::EscapedText("kelmo: " + where + ": error: " + failure.message);
   if (w.deferErrors) {
     w.deferred.push_back(line);
   } else {
     std::fprintf(stderr, "%s\n", line.c_str());
   }
-  return (failure.line > 0 ? "line " + std::to_string(failure.line) + ": " : "") + failure.message;
+  // The message row draws font codes.
+  return Cp437FromUtf8((failure.line > 0 ? "line " + std::to_string(failure.line) + ": " : "") + failure.message);
 }
 
 void Report(WatchSession& w, const std::string& text) {
@@ -85,13 +88,13 @@ void ReportObjectError(const Stat& object, int position, std::string_view text) 
   const std::string name = program.Length() > 1 && program.At(1) == '@'
                                ? " " + std::string(program.Slice(1, program.LineEnd(1)))
                                : "";
-  Report(w, "kelmo: " + where + ": error: object" + name + " at " + std::to_string(object.X) + "," +
-                std::to_string(object.Y) + " shows \"" + std::string(text) + "\"");
+  Report(w, "kelmo: " + where + ": error: object" + worldtools::ShownText(name) + " at " + std::to_string(object.X) +
+                "," + std::to_string(object.Y) + " shows \"" + worldtools::ShownText(text) + "\"");
 }
 
 // Why a compiled world cannot be played, and where to learn more.
 worldtools::CompileFailure RefusedWorld(const WatchSession& w, int16_t code) {
-  return {0, "the player cannot load the compiled world (load result " + std::to_string(code) + "); kelmo-world check " +
+  return {0, 1, "the player cannot load the compiled world (load result " + std::to_string(code) + "); kelmo-world check " +
                  w.source.source + " says why"};
 }
 

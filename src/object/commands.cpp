@@ -244,10 +244,14 @@ std::string_view ChangeWord(const ProgramView& program, int& at) {
   return word;
 }
 
-bool ReadChangeTile(const ProgramView& program, int& at, Tile& tile) {
+bool ReadChangeTile(const ProgramView& program, int& at, Tile& tile, SpecWords* words) {
+  if (words != nullptr) *words = SpecWords{at, 0};
   std::string_view word = ChangeWord(program, at);
   tile.Colour = ParseColour(word);
-  if (tile.Colour != 0) word = ChangeWord(program, at);
+  if (tile.Colour != 0) {
+    if (words != nullptr) words->second = at;
+    word = ChangeWord(program, at);
+  }
   tile.Element = ParseElement(word);
   return tile.Element != 255;
 }

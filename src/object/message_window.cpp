@@ -46,16 +46,18 @@ void DrawMessageRow(int row, int line) {
     DrawString(kWindowTextColumn, row, std::string(kWindowWidth, ' '), kWindowTextAttr);
     return;
   }
-  const std::string& text = gObject.MessageLines[line];
-  if (!text.empty() && text[0] == '!') {
-    const size_t semicolon = text.find(';');
-    const std::string shown = semicolon == std::string::npos ? text : text.substr(semicolon + 1) + " ";
-    DrawString(kWindowTextColumn, row, "  \x10 ", kWindowPointerAttr);
-    DrawString(kOptionColumn, row, Fit(shown, kOptionWidth), kWhiteColour);
-  } else if (!text.empty() && text[0] == '$') {
-    DrawString(kWindowTextColumn, row, Fit("  " + text.substr(1), kWindowWidth), kWhiteColour);
-  } else {
-    DrawString(kWindowTextColumn, row, Fit("  " + text, kWindowWidth), kWindowTextAttr);
+  const MessageLine text = ReadMessageLine(gObject.MessageLines[line]);
+  switch (text.kind) {
+    case MessageLine::Kind::Choice:
+      DrawString(kWindowTextColumn, row, "  \x10 ", kWindowPointerAttr);
+      DrawString(kOptionColumn, row, Fit(text.shown, kOptionWidth), kWhiteColour);
+      break;
+    case MessageLine::Kind::Heading:
+      DrawString(kWindowTextColumn, row, Fit("  " + std::string(text.shown), kWindowWidth), kWhiteColour);
+      break;
+    case MessageLine::Kind::Plain:
+      DrawString(kWindowTextColumn, row, Fit("  " + std::string(text.shown), kWindowWidth), kWindowTextAttr);
+      break;
   }
 }
 
@@ -69,15 +71,10 @@ void DrawMessageRows(int top) {
 }  // namespace
 
 size_t WindowLineOverflow(std::string_view line) {
-  size_t shown = line.size(), room = kWindowWidth - 2;
-  if (!line.empty() && line[0] == '!') {
-    const size_t semicolon = line.find(';');
-    shown = semicolon == std::string_view::npos ? line.size() : line.size() - semicolon - 1;
-    room = kOptionWidth - 1;  // the option is drawn with a blank after it
-  } else if (!line.empty() && line[0] == '$') {
-    shown = line.size() - 1;
-  }
-  return shown > room ? shown - room : 0;
+  const MessageLine text = ReadMessageLine(line);
+  // An option is drawn with a blank after it.
+  const size_t room = text.kind == MessageLine::Kind::Choice ? kOptionWidth - 1 : kWindowWidth - 2;
+  return text.shown.size() > room ? text.shown.size() - room : 0;
 }
 
 void ShowObjectMessage(int16_t board, int16_t slot) {
@@ -119,12 +116,9 @@ void ShowObjectMessage(int16_t board, int16_t slot) {
 
   // The keys that scrolled the window are not taps for the next step.
   ForgetTaps();
-  const std::string& chosen = gObject.MessageLines[top];
-  if (top <= gObject.MessageLineCount && !chosen.empty() && chosen[0] == '!' && !escapeDown()) {
-    const size_t semicolon = chosen.find(';');
-    if (semicolon != std::string::npos && semicolon >= 2) {
-      SendLabel(board, slot, std::string_view(chosen).substr(1, semicolon - 1));
-    }
+  const MessageLine chosen = ReadMessageLine(gObject.MessageLines[top]);
+  if (top <= gObject.MessageLineCount && !chosen.label.empty() && !escapeDown()) {
+    SendLabel(board, slot, chosen.label);
   }
   for (int16_t x = kWindowLeft; x <= kWindowRight; ++x) {
     for (int16_t y = kWindowTop; y <= kWindowBottom; ++y) DrawTile(board, x, y, 0);

@@ -10,6 +10,7 @@
 
 namespace kelmo {
 
+// A program is read as positions 1..32767 of a buffer of this size, its closing CR after them.
 inline constexpr int kProgramBufferSize = 32769;
 inline constexpr int kMessageLineSlots = 256;
 inline constexpr int16_t kTurnBudget = 32;
@@ -20,7 +21,6 @@ inline constexpr uint8_t CR = 13;
 
 struct ObjectState {
   Stat CurrentObject{};
-  std::array<uint8_t, kProgramBufferSize> ProgramBuffer{};
   std::array<std::string, kMessageLineSlots> MessageLines{};
   int16_t MessageLineCount = 0;
   int16_t CommandBudget = 0;
@@ -53,6 +53,39 @@ ProgramView ProgramOf(const Stat& stat);
 // The record of stat slot on board, or nullptr when either index names none.
 Stat* StatOf(int16_t board, int16_t slot);
 
+// What the statement at a position is, read from its first character: the interpreter
+// runs statements by these readers, and the world checker reads programs with them.
+enum class StatementKind {
+  Command,      // '#': a command word and its arguments
+  SkippedLine,  // '@' (a name), '\'' (a comment) or ':' (a label): skipped to the line's end
+  EmptyLine,    // a CR alone
+  Step,         // '/': a step or an idle turn
+  Text,         // anything else: a text line, gathered for the message
+};
+StatementKind StatementAt(const ProgramView& program, int position);
+
+// A '/' statement at position: its direction (none when the character after the '/' is no
+// direction letter: the '/' is then drawn at the top left and the next statement starts
+// just after it), and where the next statement starts once the step is taken.
+struct StepStatement {
+  bool direction = false;
+  bool idle = false;  // "/i"
+  int16_t dx = 0, dy = 0;
+  int next = 0;
+};
+StepStatement ReadStep(const ProgramView& program, int position);
+
+// A gathered text line as the message window reads it: "!label;text" is a choice (with no
+// label before a ';' at its second character, or without a ';', choosing it sends nothing),
+// "$text" a heading, anything else plain text.
+struct MessageLine {
+  enum class Kind { Plain, Choice, Heading } kind = Kind::Plain;
+  std::string_view shown;  // what the window shows of it
+  std::string_view label;  // the label a choice sends; empty when none
+  size_t labelAt = 0;      // where the label starts in the line
+};
+MessageLine ReadMessageLine(std::string_view line);
+
 // Turns and steps.
 void RunObject(int16_t board, int16_t slot);
 void StepObject(int16_t board, int16_t slot, int16_t dx, int16_t dy);
@@ -60,6 +93,13 @@ void StepObject(int16_t board, int16_t slot, int16_t dx, int16_t dy);
 // Commands. Positions are carried as int: one past a program of 32767 characters does
 // not fit 16 bits, and such a position only ever means "halted".
 void ExecuteCommand(int& position, int16_t board, int16_t slot);
+
+// Where the words of a [colour] element or a [modifier] direction start in the program;
+// 0 for a word not read.
+struct SpecWords {
+  int first = 0;
+  int second = 0;
+};
 
 // What the word after a '#' asks for: a command, a send (the word is followed by ':')
 // or else a jump to a label of the object's own program.
@@ -89,7 +129,7 @@ bool ReadCharValue(std::string_view rest, uint8_t& character);
 // whichever is nearer; the read position then moves past its delimiter.
 std::string_view ChangeWord(const ProgramView& program, int& at);
 // One side of #change at `at` ([colour] element); false when it names no element.
-bool ReadChangeTile(const ProgramView& program, int& at, Tile& tile);
+bool ReadChangeTile(const ProgramView& program, int& at, Tile& tile, SpecWords* words = nullptr);
 
 // The texts an object flashes when a command cannot be carried out.
 inline constexpr std::string_view kCycleError = "Error: #cycle needs argument";
@@ -120,8 +160,9 @@ uint8_t ParseElement(std::string_view word);  // an ElementCode, or 255
 bool ParseDirection(std::string_view word, int16_t& dx, int16_t& dy);
 bool ParseModifier(std::string_view word, int16_t& dx, int16_t& dy);
 std::string ReadWord(int16_t board, int16_t slot, int& position);
-bool ReadTileSpec(int16_t board, int16_t slot, int& position, Tile& tile);
-bool ReadDirectionSpec(int16_t board, int16_t slot, int& position, int16_t& dx, int16_t& dy);
+bool ReadTileSpec(int16_t board, int16_t slot, int& position, Tile& tile, SpecWords* words = nullptr);
+bool ReadDirectionSpec(int16_t board, int16_t slot, int& position, int16_t& dx, int16_t& dy,
+                       SpecWords* words = nullptr);
 
 // Labels and sending.
 int16_t SendLabel(int16_t board, int16_t slot, std::string_view label);

@@ -58,24 +58,19 @@ bool StepFree(int16_t board, const Stat& s, int16_t dx, int16_t dy) {
 // A `/` statement at p: one step attempt, or an idle turn. Every outcome ends the turn.
 void RunStep(int& p, int16_t board, int16_t slot, const ProgramView& program) {
   gObject.CommandBudget = 0;
-  int16_t dx = 0, dy = 0;
-  switch (program.At(p + 1) | 0x20) {
-    case 'n': dy = -1; break;
-    case 'e': dx = 1; break;
-    case 's': dy = 1; break;
-    case 'w': dx = -1; break;
-    case 'i': p += 2; return;
-    default:
-      DrawCell(1, 1, '/', 31);
-      p += 1;
-      return;
+  const StepStatement step = ReadStep(program, p);
+  if (!step.direction) {
+    DrawCell(1, 1, '/', 31);
+    p = step.next;
+    return;
   }
-  if (!StepFree(board, gObject.CurrentObject, dx, dy)) return;  // tried again next turn
-  WriteBack(board, slot);
-  StepObject(board, slot, dx, dy);
-  Reload(board, slot);
-  p += 2;
-  if (program.At(p) == CR) p += 1;
+  if (!step.idle) {
+    if (!StepFree(board, gObject.CurrentObject, step.dx, step.dy)) return;  // tried again next turn
+    WriteBack(board, slot);
+    StepObject(board, slot, step.dx, step.dy);
+    Reload(board, slot);
+  }
+  p = step.next;
 }
 
 // A text line at p: gathered when a CR closes it.
@@ -93,28 +88,25 @@ void GatherText(int& p, const ProgramView& program) {
 }
 
 void RunStatement(int& p, int16_t board, int16_t slot, const ProgramView& program) {
-  const uint8_t c = gObject.ProgramBuffer[p];
-  switch (c) {
-    case '#':
+  switch (StatementAt(program, p)) {
+    case StatementKind::Command:
       p += 1;
       ExecuteCommand(p, board, slot);
       return;
-    case '@':
-    case '\'':
-    case ':': {
+    case StatementKind::SkippedLine: {
       const int cr = program.Find(CR, p);
       p = cr != 0 ? cr + 1 : program.Length() + 1;
       gObject.CommandBudget -= 1;
       return;
     }
-    case CR:
+    case StatementKind::EmptyLine:
       p += 1;
       gObject.CommandBudget -= 1;
       return;
-    case '/':
+    case StatementKind::Step:
       RunStep(p, board, slot, program);
       return;
-    default:
+    case StatementKind::Text:
       GatherText(p, program);
       return;
   }
@@ -131,8 +123,6 @@ void RunObject(int16_t board, int16_t slot) {
 
   const ProgramView program = ProgramOf(gObject.CurrentObject);
   const int length = program.Length();
-  std::copy(program.text.begin(), program.text.end(), gObject.ProgramBuffer.begin() + 1);
-  gObject.ProgramBuffer[length + 1] = CR;
 
   int p = gObject.CurrentObject.ProgramPos;
   gObject.CommandBudget = kTurnBudget;

@@ -95,12 +95,16 @@ std::string ReadWord(int16_t board, int16_t slot, int& position) {
   return std::string(program.Slice(p, p + n));
 }
 
-bool ReadTileSpec(int16_t board, int16_t slot, int& position, Tile& tile) {
+bool ReadTileSpec(int16_t board, int16_t slot, int& position, Tile& tile, SpecWords* words) {
+  SpecWords at;
+  if (words == nullptr) words = &at;
+  words->first = position;
   std::string word = ReadWord(board, slot, position);
   if (word.empty()) return false;
   const uint8_t colour = ParseColour(word);
   if (colour != 0) {
     position += 1;
+    words->second = position;
     word = ReadWord(board, slot, position);
     if (word.empty()) return false;
   }
@@ -110,11 +114,16 @@ bool ReadTileSpec(int16_t board, int16_t slot, int& position, Tile& tile) {
   return true;
 }
 
-bool ReadDirectionSpec(int16_t board, int16_t slot, int& position, int16_t& dx, int16_t& dy) {
+bool ReadDirectionSpec(int16_t board, int16_t slot, int& position, int16_t& dx, int16_t& dy,
+                       SpecWords* words) {
+  SpecWords at;
+  if (words == nullptr) words = &at;
+  words->first = position;
   const std::string word = ReadWord(board, slot, position);
   if (word.empty()) return false;
   if (ParseDirection(word, dx, dy)) return true;
   position += 1;
+  words->second = position;
   const std::string direction = ReadWord(board, slot, position);
   if (direction.empty() || !ParseDirection(direction, dx, dy)) return false;
   return ParseModifier(word, dx, dy);

@@ -1,5 +1,6 @@
 // Compiling the text source format into a world record.
 #include <map>
+#include <set>
 #include <optional>
 
 #include "platform/cp437.h"
@@ -29,9 +30,12 @@ struct Token {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// A character of a source as a message quotes it: itself when printable ASCII, else \xNN.
-std::string Shown(uint8_t c) {
-  if (c >= 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
+// A character of a source (a font code) as a message quotes it: as it was typed, a control
+// character as \xNN.
+std::string Shown(uint8_t c) { return ShownText(std::string(1, static_cast<char>(c))); }
+
+// A byte of a source that is no UTF-8, as \xNN.
+std::string RawByte(uint8_t c) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "\\x%02X", c);
   return hex;
@@ -69,7 +73,7 @@ std::string DecodeLine(const std::string& line, int number) {
     }
     const Utf8Character character = DecodeUtf8(std::string_view(line).substr(i));
     if (character.length == 0) {
-      throw SourceError(number, "byte " + Shown(lead) + " is no UTF-8: a source is UTF-8 text (write \\xNN in a "
+      throw SourceError(number, "byte " + RawByte(lead) + " is no UTF-8: a source is UTF-8 text (write \\xNN in a "
                                 "quoted text for a raw byte)", column);
     }
     const char32_t c = character.codePoint;
@@ -186,13 +190,14 @@ struct BoardDraft {
 
 class Compiler {
  public:
-  Compiler(const std::string& text, SourcePlaces* places) : text_(text), places_(places) {
+  Compiler(const std::string& text, SourcePlaces* places, std::vector<SourceError>* errors = nullptr)
+      : text_(text), places_(places), errors_(errors) {
     legend_[' '] = Tile{Empty, 0};
   }
 
   WorldRecord Run() {
-    while (NextLine()) Line();
-    FinishBoard();
+    while (Going() && NextLine()) Gathered([&] { Line(); });
+    if (Going()) Gathered([&] { FinishBoard(); });
     return world_;
   }
 
@@ -208,16 +213,44 @@ class Compiler {
   }
 
  private:
+  // Lines end in LF, CR LF or a CR alone.
   bool NextLine() {
     if (pos_ > text_.size()) return false;
-    size_t end = text_.find('\n', pos_);
+    lineStart_ = pos_;
+    size_t end = text_.find_first_of("\r\n", pos_);
     if (end == std::string::npos) end = text_.size();
     line_ = text_.substr(pos_, end - pos_);
-    while (!line_.empty() && line_.back() == '\r') line_.pop_back();
-    pos_ = end + 1;
+    pos_ = end + (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     ++number_;
-    line_ = DecodeLine(line_, number_);
+    try {
+      line_ = DecodeLine(line_, number_);
+    } catch (const SourceError& e) {
+      Report(e);
+      line_ = Cp437FromUtf8(line_);  // read on, each character that is no UTF-8 a '?'
+    }
     return true;
+  }
+
+  // Reads the line from `start` again next.
+  void Reread(size_t start, int number) {
+    pos_ = start;
+    number_ = number - 1;
+  }
+
+  // A mistake: thrown when the caller wants the first, else gathered, and the reading
+  // goes on with what follows.
+  void Report(const SourceError& e) const {
+    if (errors_ == nullptr) throw e;
+    if (errors_->size() < kMaxSourceErrors) errors_->push_back(e);
+  }
+  bool Going() const { return errors_ == nullptr || errors_->size() < kMaxSourceErrors; }
+  template <typename Read>
+  void Gathered(Read&& read) {
+    try {
+      read();
+    } catch (const SourceError& e) {
+      Report(e);
+    }
   }
 
   // Fails at the column of the word last looked at.
@@ -446,12 +479,12 @@ class Compiler {
 
   void StartBoard() {
     FinishBoard();
+    board_.emplace();  // a board with a wrong number is read on, so that its mistakes are found too
     const long n = Number(1, 0, layout::kMaxLastBoard, "board number");
     if (n != static_cast<long>(world_.Boards.size())) {
-      Fail("board " + std::to_string(n) + " where board " + std::to_string(world_.Boards.size()) +
-           " comes next");
+      Report(SourceError(number_, "board " + std::to_string(n) + " where board " + std::to_string(world_.Boards.size()) +
+                                      " comes next", at_));
     }
-    board_.emplace();
     board_->legend = legend_;
     board_->place.line = number_;
     if (tokens_.size() > 2) board_->board.Title = Quoted(2, kTitleSize, "board title");
@@ -625,12 +658,27 @@ class Compiler {
     const std::string prefix = line_.substr(0, indent);
     std::string text;
     bool closed = false;
+    // The last stat line met in the block, where a block that lacks its end begins to
+    // swallow the board: a stat line and the program line after it.
+    size_t statStart = 0, statText = 0;
+    int statLine = 0;
     while (NextLine()) {
       const size_t lead = Indent(line_);
       if (line_.substr(lead) == terminator) {
         closed = true;
         break;
       }
+      if (terminator == "end" && StartsSourceBlock(line_.substr(lead))) {
+        const bool afterStat = statLine == number_ - 1;
+        const int misread = afterStat ? statLine : number_;
+        Report(SourceError(misread, "the program block of line " + std::to_string(start) + " has no 'end' line before this " +
+                                        (afterStat ? "stat line" : "line") + ", which it would take as program text"));
+        if (afterStat) text.resize(statText);
+        Reread(afterStat ? statStart : lineStart_, misread);
+        closed = true;
+        break;
+      }
+      if (line_.compare(lead, 5, "stat ") == 0) statStart = lineStart_, statText = text.size(), statLine = number_;
       const std::string body = line_.compare(0, prefix.size(), prefix) == 0 ? line_.substr(prefix.size()) : line_.substr(lead);
       if (hex) {
         for (size_t k = 0; k < body.size(); ++k) {
@@ -657,10 +705,18 @@ class Compiler {
     entry.programIndent = static_cast<int>(prefix.size());
   }
 
+  // True for a line that starts a program or a board: no program text in a world source
+  // looks like one, so a block that meets it has lost its end.
+  static bool StartsSourceBlock(const std::string& line) {
+    if (line == "program" || line.starts_with("program ")) return true;
+    return line.starts_with("board ") && line.size() > 6 && line[6] >= '0' && line[6] <= '9';
+  }
+
   void FinishBoard() {
     if (!board_) return;
     BoardDraft& d = *board_;
     std::array<bool, kCells> covered{};
+    std::set<uint8_t> missing;  // picture characters reported once
     for (const Overlay& o : d.overlays) covered[(o.y - 1) * kBoardWidth + (o.x - 1)] = true;
     for (int y = 1; y <= kBoardHeight; ++y) {
       const bool hasRow = y <= static_cast<int>(d.rows.size());
@@ -671,9 +727,12 @@ class Compiler {
                               : uint8_t{' '};
         const auto it = d.legend.find(c);
         if (it == d.legend.end()) {
-          throw SourceError(hasRow ? d.rowLines[y - 1] : number_,
-                            "picture character '" + Shown(c) + "' has no legend entry",
-                            hasRow ? d.place.rowColumns[y - 1] + x : 1);
+          if (missing.insert(c).second) {
+            Report(SourceError(hasRow ? d.rowLines[y - 1] : number_,
+                               "picture character '" + Shown(c) + "' has no legend entry",
+                               hasRow ? d.place.rowColumns[y - 1] + x : 1));
+          }
+          continue;
         }
         d.board.At(x, y) = it->second;
       }
@@ -699,9 +758,7 @@ class Compiler {
           found = true;
         }
       }
-      if (!found) {
-        throw SourceError(entry.line, "no '" + Shown(*entry.at) + "' in the picture for this stat", entry.column);
-      }
+      if (!found) Report(SourceError(entry.line, "no '" + Shown(*entry.at) + "' in the picture for this stat", entry.column));
     }
     if (!d.startGiven && !d.board.Stats.empty()) {
       d.board.StartX = d.board.Stats[0].X;
@@ -714,6 +771,8 @@ class Compiler {
 
   const std::string& text_;
   SourcePlaces* places_;
+  std::vector<SourceError>* errors_;
+  size_t lineStart_ = 0;  // where the current line starts in the text
   mutable int at_ = 1;  // the column of the word last looked at
   size_t pos_ = 0;
   int number_ = 0;
@@ -726,9 +785,11 @@ class Compiler {
 
 }  // namespace
 
-WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places) {
+std::string ColourName(int colour) { return colour >= 0 && colour < 16 ? kColourNames[colour] : ""; }
+
+WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places, std::vector<SourceError>* errors) {
   if (places != nullptr) *places = SourcePlaces{};
-  return Compiler(text, places).Run();
+  return Compiler(text, places, errors).Run();
 }
 
 std::map<uint8_t, Tile> ParseLegend(const std::string& text) { return Compiler(text, nullptr).Legends(); }

@@ -30,6 +30,8 @@ std::string Quote(const std::string& s) {
       out += ch;
     } else if (c >= 32 && c < 127) {
       out += ch;
+    } else if (c >= 0x80) {
+      out += Cp437ToUtf8(c);  // the character the font shows, which the compiler maps back
     } else {
       char hex[8];
       std::snprintf(hex, sizeof hex, "\\x%02X", c);

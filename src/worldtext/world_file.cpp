@@ -1,4 +1,5 @@
 #include "worldtext/world_file.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -275,18 +276,46 @@ bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::s
   return true;
 }
 
+namespace {
+
+std::string HexEscape(uint8_t c) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "\\x%02X", c);
+  return hex;
+}
+
+}  // namespace
+
 std::string EscapedText(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c < 0x7F) {
-      out.push_back(ch);
+      out.push_back(text[i++]);
       continue;
     }
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02X", c);
-    out += hex;
+    const Utf8Character character = c >= 0x80 ? DecodeUtf8(std::string_view(text).substr(i)) : Utf8Character{0, 0};
+    // The C1 controls (U+0080..U+009F) are commands to some terminals too.
+    if (character.length == 0 || character.codePoint < 0xA0) {
+      out += HexEscape(c);
+      ++i;
+      continue;
+    }
+    out.append(text, i, character.length);
+    i += character.length;
+  }
+  return out;
+}
+
+std::string ShownText(std::string_view codes) {
+  std::string out;
+  out.reserve(codes.size());
+  for (const char ch : codes) {
+    const auto c = static_cast<uint8_t>(ch);
+    if (c >= 0x20 && c < 0x7F) out.push_back(ch);
+    else if (c >= 0x80) out += Cp437ToUtf8(c);
+    else out += HexEscape(c);
   }
   return out;
 }

@@ -92,9 +92,13 @@ std::vector<uint8_t> WriteWorldFile(const WorldRecord& world);
 // Takes a world file apart; false with a reason in error when the bytes are not a world
 // file this reader can follow to its end.
 bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::string& error);
-// text with its control characters and every byte from 0x80 up (a world's characters,
-// which are no UTF-8) shown as \xNN, for messages that quote a world or a source.
+
+// UTF-8 text with its control characters and every byte that is no part of a well-formed
+// character shown as \xNN, for messages that quote a world or a source.
 std::string EscapedText(const std::string& text);
+// A world's characters (font codes) as a message shows them: each as the UTF-8 character
+// the font draws for it, the control codes and DEL as \xNN.
+std::string ShownText(std::string_view codes);
 
 // No world file, and no source of one, comes near this size; ReadFileBytes refuses more.
 inline constexpr size_t kMaxInputFileBytes = size_t{64} << 20;

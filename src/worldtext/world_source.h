@@ -54,8 +54,12 @@ struct SourcePlaces {
 };
 
 // Both throw SourceError on a mistake in the text. Given places, ParseWorldSource fills
-// it in.
-WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places = nullptr);
+// it in; given errors, it reads on past each mistake (a line or a board whose mistake
+// leaves the rest readable) and gathers them there, at most kMaxSourceErrors, instead of
+// throwing: the record is then only what could be read.
+inline constexpr size_t kMaxSourceErrors = 50;
+WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places = nullptr,
+                             std::vector<SourceError>* errors = nullptr);
 std::vector<uint8_t> CompileWorldSource(const std::string& text);
 // Throws SourceError at the board line of the first board larger than a board can hold.
 void CheckBoardSizes(const WorldRecord& world, const SourcePlaces& places);
@@ -69,6 +73,9 @@ std::string DumpWorldSource(const WorldRecord& world);
 // The source text for a world file's bytes; throws std::runtime_error when the bytes
 // are not a world file that can be followed to its end.
 std::string DumpWorldFile(const std::vector<uint8_t>& bytes);
+
+// The name of colour 0..15 in the source format ("black" .. "white").
+std::string ColourName(int colour);
 
 // Element names of the source format ("solid", "lion", "textred", ...).
 std::string ElementName(uint8_t element);

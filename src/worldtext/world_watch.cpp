@@ -1,6 +1,7 @@
 #include "worldtext/world_watch.h"
 
 #ifndef _WIN32
+#include <algorithm>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -96,10 +97,10 @@ bool CompileWatchedSource(const SourceWatch& watch, CompileFailure& failure) {
     WriteFileBytes(watch.out, CompileWorldSource(std::string(text.begin(), text.end())));
     return true;
   } catch (const SourceError& e) {
-    failure = {e.line(), e.message()};
+    failure = {e.line(), std::max(e.column(), 1), e.message()};
     return false;
   } catch (const std::exception& e) {
-    failure = {0, e.what()};
+    failure = {0, 1, e.what()};
     return false;
   }
 }

@@ -26,8 +26,9 @@ bool WaitForSave(SourceWatch& watch, int timeoutMs);
 // The first mistake a compile met: its source line (0 when it is not about a line, such
 // as a file that cannot be read) and what is wrong.
 struct CompileFailure {
-  int line = 0;
-  std::string message;
+  int line = 0;  // 0: a mistake of no line
+  int column = 1;
+  std::string message;  // UTF-8
 };
 
 // Compiles the source into the watch's out file; false with the first mistake in failure.

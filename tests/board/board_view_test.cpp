@@ -4,6 +4,7 @@
 
 #include "board/board_view.h"
 #include "display/text_screen.h"
+#include "world/elements.h"
 #include "world/world.h"
 
 namespace kelmo {
@@ -30,41 +31,29 @@ class BoardViewTest : public ::testing::Test {
   }
 };
 
-struct Case {
-  uint8_t element;
-  uint8_t colour;
-  uint8_t character;
-  uint8_t attribute;
-};
-
-// Every element code whose look depends on the tile alone, plus unknown codes.
-constexpr Case kTileOnly[] = {
-    {Empty, 0x4E, 32, 15},        {BoardEdge, 0x12, 32, 0x12},  {MessageTimer, 0x34, 32, 0x34},
-    {Ammo, 3, 132, 3},            {Torch, 6, 190, 6},           {Gem, 13, 4, 13},
-    {Key, 9, 12, 9},              {Door, 0x1F, 10, 0x1F},       {Scroll, 0x4E, 232, 15},
-    {Passage, 0x7F, 45, 0x7F},    {Duplicator, 15, 79, 15},     {Energizer, 5, 127, 5},
-    {Bullet, 15, 248, 15},        {Water, 0x9F, 176, 0x9F},     {Forest, 0x20, 178, 0x20},
-    {Solid, 14, 219, 14},         {Normal, 14, 178, 14},        {Breakable, 10, 177, 10},
-    {Boulder, 7, 254, 7},         {SliderNS, 7, 18, 7},         {SliderEW, 7, 29, 7},
-    {Fake, 14, 178, 14},          {Invisible, 14, 32, 14},      {BlinkWall, 0x4E, 206, 7},
-    {Transporter, 11, 41, 11},    {Ricochet, 10, 42, 10},       {BlinkRayH, 12, 205, 12},
-    {Bear, 6, 153, 6},            {Ruffian, 13, 5, 13},         {Slime, 2, 42, 2},
-    {Shark, 7, 94, 7},            {Lion, 12, 234, 12},          {Tiger, 11, 227, 11},
-    {BlinkRayV, 12, 186, 12},     {CentipedeHead, 9, 233, 9},   {CentipedeSegment, 9, 79, 9},
-    {TextBlue, 65, 65, 31},       {TextGreen, 66, 66, 47},      {TextCyan, 0, 0, 63},
-    {TextRed, 65, 65, 79},        {TextPurple, 255, 255, 95},   {TextYellow, 32, 32, 111},
-    {TextWhite, 200, 200, 15},    {Monitor, 9, 3, 9},           {15, 14, 15, 14},
-    {16, 1, 16, 1},               {17, 1, 17, 1},               {39, 4, 39, 4},
-    {46, 4, 46, 4},               {54, 0x8C, 54, 0x8C},         {255, 1, 255, 1},
-};
-
-TEST_F(BoardViewTest, TileOnlyElements) {
-  for (const Case& c : kTileOnly) {
-    Put(20, 10, c.element, c.colour);
-    const Appearance a = At(20, 10);
-    EXPECT_EQ(a.character, c.character) << "element " << int(c.element);
-    EXPECT_EQ(a.attribute, c.attribute) << "element " << int(c.element);
+// Every code whose look depends on the tile alone, as its description in the element
+// table says: its character in the tile's colour, its character and attribute whatever the
+// tile's colour, or (text) the tile's colour byte as the character in its attribute. A code
+// no element has is drawn as its own character in the tile's colour.
+TEST_F(BoardViewTest, TileOnlyElementsLookAsTheirDescriptionSays) {
+  int checked = 0;
+  for (int code = 0; code < 256; ++code) {
+    const ElementInfo& e = ElementOf(static_cast<uint8_t>(code));
+    if (e.look != Look::TileColour && e.look != Look::Fixed && e.look != Look::Text) continue;
+    if (e.name.empty()) {
+      EXPECT_EQ(e.character, code) << "code " << code;
+    }
+    for (const uint8_t colour : {0x00, 0x0E, 0x1F, 0x4E, 0x8C, 0xFF}) {
+      Put(20, 10, static_cast<uint8_t>(code), colour);
+      const Appearance a = At(20, 10);
+      const uint8_t character = e.look == Look::Text ? colour : e.character;
+      const uint8_t attribute = e.look == Look::TileColour ? colour : e.attribute;
+      EXPECT_EQ(a.character, character) << "code " << code << " colour " << int(colour);
+      EXPECT_EQ(a.attribute, attribute) << "code " << code << " colour " << int(colour);
+    }
+    ++checked;
   }
+  EXPECT_GT(checked, 200);  // the named tile-only elements and the unnamed codes
 }
 
 TEST_F(BoardViewTest, PlayerIsHiddenOnlyInTitleMode) {

@@ -3,9 +3,13 @@
 // direct show of the front buffer is hashed (pixels and cell view). Any change to what
 // the screen shows, however small, changes a hash.
 //
-// After a change that is meant to alter the pictures, regenerate the list with
+// A picture that differs is reported with the screen it was on, its first differing cell
+// and the screen as played: the fixture keeps each picture's cells too, as the changes
+// from the one before. After a change that is meant to alter the pictures, regenerate it
+// with
 //   KELMO_UPDATE_FRAME_HASHES=1 build/debug/tests/kelmo_tests --gtest_filter='FrameHashes.*'
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +22,9 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/surface.h"
+#include "shell/shell.h"
+#include "world/world.h"
 #include "soak/soak_worlds.h"
 #include "support/headless_fixture.h"
 #include "worldtext/world_file.h"
@@ -36,23 +43,39 @@ uint64_t HashPicture(const Surface& s) {
   return h;
 }
 
-// The headless backend, hashing the front buffer whenever it is shown.
+// One picture presented: its hash, the screen state and board it was presented on, and
+// its cells (character | attribute << 8, row by row).
+struct Picture {
+  uint64_t hash = 0;
+  int32_t state = 0;
+  int16_t board = 0;
+  std::vector<uint16_t> cells;
+};
+
+// The headless backend, noting the front buffer whenever it is shown.
 class HashingPlatform : public HeadlessPlatform {
  public:
   explicit HashingPlatform(HeadlessConfig config) : HeadlessPlatform(std::move(config)) {}
   bool Flip() override {
     const bool flipped = HeadlessPlatform::Flip();
-    if (flipped) hashes.push_back(HashPicture(*FrontBuffer()));
+    if (flipped) Note(*FrontBuffer());
     return flipped;
   }
   void ShowFront() override {
     HeadlessPlatform::ShowFront();
-    if (const Surface* front = FrontBuffer()) hashes.push_back(HashPicture(*front));
+    if (const Surface* front = FrontBuffer()) Note(*front);
   }
-  std::vector<uint64_t> hashes;
+  std::vector<Picture> pictures;
+
+ private:
+  void Note(const Surface& s) {
+    Picture p{HashPicture(s), gShell.AppState, gWorld.CurrentBoard, std::vector<uint16_t>(s.cellChar.size())};
+    for (size_t i = 0; i < s.cellChar.size(); ++i) p.cells[i] = static_cast<uint16_t>(s.cellChar[i] | s.cellAttr[i] << 8);
+    pictures.push_back(std::move(p));
+  }
 };
 
-std::vector<uint64_t> PlayAndHash(const std::string& folder, const std::string& script) {
+std::vector<Picture> PlayAndHash(const std::string& folder, const std::string& script) {
   ParsedScript parsed = ParseScript(script);
   EXPECT_TRUE(parsed.ok()) << parsed.error;
   HashingPlatform platform(HeadlessOptions::DefaultTestConfig());
@@ -68,7 +91,7 @@ std::vector<uint64_t> PlayAndHash(const std::string& folder, const std::string& 
   }
   SetPlatform(nullptr);
   EXPECT_TRUE(platform.ScriptFinished());
-  return platform.hashes;
+  return std::move(platform.pictures);
 }
 
 // Loads the folder's first world from the selector, shows the title board a while, then
@@ -127,7 +150,7 @@ end
 
 struct PlayRun {
   std::string name;
-  std::vector<uint64_t> hashes;
+  std::vector<Picture> pictures;
 };
 
 std::vector<PlayRun> PlayAll() {
@@ -150,30 +173,120 @@ std::vector<PlayRun> PlayAll() {
   return runs;
 }
 
-std::filesystem::path FixturePath() { return std::filesystem::path(__FILE__).parent_path() / "frame_hashes.txt"; }
+std::filesystem::path FixturePath() { return std::filesystem::path(__FILE__).parent_path() / "frame_hashes.txt.gz"; }
 
-// The fixture: a line "run NAME COUNT" and then COUNT hashes, one a line, for each run.
+// The fixture, gzip-compressed text: for each run a line "run NAME COUNT", then COUNT lines
+// "HASH STATE BOARD GAP=VALUE ...", the cells that differ from the picture before (all of
+// them in a run's first picture), in hexadecimal: each is GAP cells (row by row) after the
+// one before it, the first GAP after cell -1, and an empty GAP means 1.
 std::vector<PlayRun> ReadFixture() {
   std::vector<PlayRun> runs;
-  std::ifstream in(FixturePath());
-  std::string word;
-  while (in >> word) {
-    if (word != "run") break;
-    PlayRun run;
-    size_t count = 0;
-    in >> run.name >> count;
-    for (size_t i = 0; i < count && in >> word; ++i) run.hashes.push_back(std::stoull(word, nullptr, 16));
-    runs.push_back(std::move(run));
+  gzFile in = gzopen(FixturePath().string().c_str(), "rb");
+  if (in == nullptr) return runs;
+  std::string text;
+  char buffer[1 << 16];
+  for (int n; (n = gzread(in, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  gzclose(in);
+  std::istringstream lines(text);
+  std::vector<uint16_t> cells;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    if (first == "run") {
+      runs.emplace_back();
+      words >> runs.back().name;
+      cells.assign(kCellColumns * kCellRows, 0);
+      continue;
+    }
+    if (runs.empty()) break;
+    Picture p;
+    p.hash = std::stoull(first, nullptr, 16);
+    words >> p.state >> p.board;
+    size_t cell = static_cast<size_t>(-1);
+    for (std::string change; words >> change;) {
+      const size_t at = change.find('=');
+      if (at == std::string::npos) break;
+      cell += at == 0 ? 1 : std::stoul(change.substr(0, at), nullptr, 16);
+      if (cell >= cells.size()) break;
+      cells[cell] = static_cast<uint16_t>(std::stoul(change.substr(at + 1), nullptr, 16));
+    }
+    p.cells = cells;
+    runs.back().pictures.push_back(std::move(p));
   }
   return runs;
 }
 
 void WriteFixture(const std::vector<PlayRun>& runs) {
-  std::ofstream out(FixturePath());
+  std::ostringstream out;
+  out << std::hex;
   for (const PlayRun& run : runs) {
-    out << "run " << run.name << " " << run.hashes.size() << "\n";
-    for (uint64_t h : run.hashes) out << std::hex << h << std::dec << "\n";
+    out << "run " << run.name << " " << std::dec << run.pictures.size() << std::hex << "\n";
+    const std::vector<uint16_t>* before = nullptr;
+    for (const Picture& p : run.pictures) {
+      out << p.hash << std::dec << " " << p.state << " " << p.board << std::hex;
+      size_t last = static_cast<size_t>(-1);
+      for (size_t i = 0; i < p.cells.size(); ++i) {
+        if (before && (*before)[i] == p.cells[i]) continue;
+        out << " ";
+        if (i - last != 1) out << i - last;
+        out << "=" << p.cells[i];
+        last = i;
+      }
+      out << "\n";
+      before = &p.cells;
+    }
   }
+  gzFile file = gzopen(FixturePath().string().c_str(), "wb9");
+  ASSERT_NE(file, nullptr) << FixturePath();
+  const std::string text = out.str();
+  EXPECT_EQ(gzwrite(file, text.data(), static_cast<unsigned>(text.size())), static_cast<int>(text.size()));
+  gzclose(file);
+}
+
+std::string StateName(int32_t state) {
+  switch (state) {
+    case StateStop: return "stop";
+    case StateTitle: return "title screen";
+    case StateSelector: return "file selector";
+    case StateQuitPrompt: return "quit prompt";
+    case StateGame: return "game";
+    case StateExitGamePrompt: return "exit-game prompt";
+    default: return "state " + std::to_string(state);
+  }
+}
+
+std::string CellText(uint16_t cell) {
+  std::ostringstream out;
+  out << "character " << (cell & 0xFF) << " in attribute 0x" << std::hex << (cell >> 8);
+  return out.str();
+}
+
+// What a picture that differs from the recorded one shows: where the run was, the first
+// cell that differs (or that only the pixels do), and the played screen.
+std::string Difference(const Picture& recorded, const Picture& played) {
+  std::ostringstream out;
+  out << "on the " << StateName(played.state) << ", board " << played.board;
+  if (played.state != recorded.state || played.board != recorded.board)
+    out << " (recorded: the " << StateName(recorded.state) << ", board " << recorded.board << ")";
+  size_t cell = 0;
+  while (cell < played.cells.size() && cell < recorded.cells.size() && played.cells[cell] == recorded.cells[cell]) ++cell;
+  if (cell < played.cells.size()) {
+    out << "; first differing cell: column " << cell % kCellColumns + 1 << ", row " << cell / kCellColumns + 1
+        << ", " << CellText(played.cells[cell]) << " where the recording has "
+        << (cell < recorded.cells.size() ? CellText(recorded.cells[cell]) : "none");
+  } else {
+    out << "; every cell is as recorded, only the pixels differ";
+  }
+  out << "\nthe screen played:\n";
+  for (size_t row = 0; row < 25; ++row) {  // the text screen
+    for (size_t column = 0; column < static_cast<size_t>(kCellColumns); ++column) {
+      const uint8_t c = played.cells[row * kCellColumns + column] & 0xFF;
+      out << (c >= 32 && c < 127 ? static_cast<char>(c) : '.');
+    }
+    out << "\n";
+  }
+  return out.str();
 }
 
 TEST(FrameHashes, EveryPresentedPictureMatchesTheRecordedRun) {
@@ -187,12 +300,14 @@ TEST(FrameHashes, EveryPresentedPictureMatchesTheRecordedRun) {
   for (size_t r = 0; r < played.size(); ++r) {
     SCOPED_TRACE(played[r].name);
     ASSERT_EQ(recorded[r].name, played[r].name);
-    EXPECT_GT(played[r].hashes.size(), 500u);  // the run really played
-    const size_t common = std::min(recorded[r].hashes.size(), played[r].hashes.size());
+    const std::vector<Picture>& want = recorded[r].pictures;
+    const std::vector<Picture>& got = played[r].pictures;
+    EXPECT_GT(got.size(), 500u);  // the run really played
+    const size_t common = std::min(want.size(), got.size());
     size_t first = 0;
-    while (first < common && recorded[r].hashes[first] == played[r].hashes[first]) ++first;
-    EXPECT_EQ(first, common) << "picture " << first << " of the run differs";
-    EXPECT_EQ(played[r].hashes.size(), recorded[r].hashes.size());
+    while (first < common && want[first].hash == got[first].hash) ++first;
+    if (first < common) ADD_FAILURE() << "picture " << first << " of " << got.size() << " differs " << Difference(want[first], got[first]);
+    EXPECT_EQ(got.size(), want.size());
   }
 }
 

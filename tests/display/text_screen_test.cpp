@@ -7,6 +7,7 @@
 
 #include "display/display.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/palette.h"
 #include "support/headless_fixture.h"
 
 namespace kelmo {
@@ -70,10 +71,18 @@ class TextScreenTest : public ::testing::Test {
 
 TEST(ColourTables, PaletteLevelsAndAttributeSplit) {
   BuildColourTables();
-  const uint32_t palette[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
-                                0x808000, 0x808080, 0x404040, 0x4040FF, 0x40FF40, 0x40FFFF,
-                                0xFF4040, 0xFF40FF, 0xFFFF40, 0xFFFFFF};
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(gTextScreen.Palette[i], palette[i]) << i;
+  // The screen draws with the shared palette: 16 distinct colours from black to white,
+  // each bright one (8 to 15) at least as light in every channel as its dark one.
+  const auto channel = [](uint32_t rgb, int shift) { return (rgb >> shift) & 0xFF; };
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(gTextScreen.Palette[i], kPalette[i]) << i;
+    for (int j = 0; j < i; ++j) EXPECT_NE(gTextScreen.Palette[i], gTextScreen.Palette[j]) << i << " " << j;
+  }
+  EXPECT_EQ(gTextScreen.Palette[0], 0x000000u);
+  EXPECT_EQ(gTextScreen.Palette[15], 0xFFFFFFu);
+  for (int i = 0; i < 8; ++i)
+    for (int shift : {0, 8, 16})
+      EXPECT_GE(channel(gTextScreen.Palette[i + 8], shift), channel(gTextScreen.Palette[i], shift)) << i;
   const struct {
     uint8_t attribute;
     uint32_t ink, paper;

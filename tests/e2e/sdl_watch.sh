@@ -46,7 +46,7 @@ red=$(read_screen row 3 1 20)
 save green "stat 1,1 cycle x"
 changes "$message" 25 1 60 || fail "no error flashed on the message row"
 [ "$(read_screen row 3 1 20)" = "$red" ] || fail "the running world was not kept"
-grep -qF "watched.kwt:7: error:" "$work/out.txt" || fail "no error on standard error: $(cat "$work/out.txt")"
+grep -qF "watched.kwt:7:16: error:" "$work/out.txt" || fail "no error on standard error: $(cat "$work/out.txt")"
 
 quit_with_q_y
 echo "PASS: a save showed in the window, a broken save kept the world and flashed its error"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "capture/screen_text.h"
+#include "platform/cp437.h"
 #include "shell/shell.h"
 #include "support/headless_fixture.h"
 
@@ -36,18 +37,24 @@ TEST(HeadlessRun, MalformedScriptRunsNothing) {
   EXPECT_EQ(r.stats.yields, 0);
 }
 
-TEST(HeadlessRun, DumpReaders) {
-  Surface s;
-  s.Allocate(640, 350);
-  s.SetCell(3, 2, 205, 0x1F);
-  s.SetCell(4, 2, 'K', 0x8E);
-  const std::string dump = ScreenText(s);
-  EXPECT_EQ(DumpCell(dump, 3, 2), "\u2550");
-  EXPECT_EQ(DumpCell(dump, 4, 2), "K");
-  EXPECT_EQ(DumpAttr(dump, 3, 2), 0x1F);
-  EXPECT_EQ(DumpAttr(dump, 4, 2), 0x8E);
-  EXPECT_EQ(RowText(s, 2, 3, 2), "\xcdK");
-  EXPECT_EQ(CellAttr(s, 4, 2), 0x8E);
+// A `screen` file says what the picture shows: every cell of the title screen, its
+// character (code page 437 as UTF-8) and its attribute.
+TEST(HeadlessRun, TheScreenFileHoldsTheCellsOfThePicture) {
+  const RunResult r = RunHeadless("wait 200\nscreen title\n");
+  const std::string& dump = r.screens.at("title");
+  const Surface& shown = r.surfaces.at("title");
+  int differ = 0;
+  int drawn = 0;
+  for (int row = 1; row <= kScreenTextRows; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      if (DumpCell(dump, column, row) != Cp437ToUtf8(CellChar(shown, column, row)) ||
+          DumpAttr(dump, column, row) != CellAttr(shown, column, row))
+        ++differ;
+      drawn += CellChar(shown, column, row) > ' ';
+    }
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(drawn, 100);  // the title screen, not a blank one
 }
 
 }  // namespace

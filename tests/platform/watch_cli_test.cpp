@@ -135,7 +135,7 @@ TEST_F(Watch, ReloadsEachSaveInPlace) {
 
   const CommandOutcome o = FinishCommand(kelmo);
   EXPECT_EQ(o.status, 0) << o.output;
-  EXPECT_NE(o.output.find(source.string() + ":12: error: bad number for cycle: 'x'"), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find(source.string() + ":12:14: error: bad number for cycle: 'x'"), std::string::npos) << o.output;
   EXPECT_NE(o.output.find(source.string() + ": error: the player cannot load the compiled world"), std::string::npos)
       << o.output;
   EXPECT_TRUE(fs::is_empty(dir_ / "tmp")) << "the temporary world is left behind";
@@ -202,7 +202,7 @@ TEST_F(Watch, KeepsThePlaceChecksEachSaveAndKeepsTheErrorShown) {
   EXPECT_EQ(o.status, 0) << o.output;
   const std::string f = "kelmo: " + source.string();
   for (const std::string& line :
-       {f + ":15:1: error: #cycle needs a number from 1 to 255; the object shows \"Error: #cycle needs argument\"\n",
+       {f + ":15:8: error: #cycle needs a number from 1 to 255; the object shows \"Error: #cycle needs argument\"\n",
         f + ":16:1: warning: \"/north\" moves north one step and then shows \"orth\" as text; write /n\n",
         f + ":15:1: error: object @guard at 8,2 shows \"Error: #cycle needs argument\"\n"}) {
     EXPECT_NE(o.output.find(line), std::string::npos) << line << o.output;
@@ -254,7 +254,7 @@ TEST_F(Watch, RefusesWhatItCannotWatch) {
       {"--watch " + s + " --record r.txt", 2, "--watch excludes --record and --replay"},
       {"--headless --script " + script + " --watch " + s + " --out " + s, 2, "--out would overwrite the source"},
       {"--headless --script " + script + " --watch", 2, "--watch needs a world source"},
-      {"--headless --script " + script + " --watch " + broken.string(), 1, broken.string() + ":3: error: "},
+      {"--headless --script " + script + " --watch " + broken.string(), 1, broken.string() + ":3:6: error: "},
       {"--headless --script " + script + " --watch " + (dir_ / "none.kwt").string(), 1, "none.kwt: error: "},
       {"--headless --script " + reload, 1, "line 2: reload needs a watched world source (--watch)"},
       {"--headless --script " + script + " --watch " + escape.string(), 1, "picture character '\\x1B' has no legend"},

@@ -88,6 +88,39 @@ TEST(KelmoWorldTool, CompileRefusesWhatThePlayerWouldRefuse) {
   }
 }
 
+// compile prints what the check finds; it writes a world with errors only when forced.
+TEST(KelmoWorldTool, CompilePrintsTheFindingsAndWritesErrorsOnlyWhenForced) {
+  ScratchFolder folder;
+  const std::string room = "legend @ player white-on-blue\nlegend O object yellow\nboard 0\n|@O\nstat @\n";
+  const std::string broken = folder.Write("broken.kwt", room + "exits east 9\nstat O\nprogram\n#chnage\nend\n");
+  const std::string warned = folder.Write("warned.kwt", room + "stat O\nprogram\n#end\n:lost\nend\n");
+  const std::string exits = broken + ":6:1: error: the east exit names board 9, and the world has no such board\n";
+  const std::string chnage = broken + ":9:2: error: #chnage is no command and no label of this program; the object "
+                                      "shows \"Unrecognised command: #chnage\"; the commands are end cycle char play "
+                                      "if lock unlock change put die restart; this program has no labels\n";
+  const struct {
+    std::string arguments;
+    int status;
+    std::string output;
+    bool written;
+  } cases[] = {
+      {broken, 1, exits + chnage + broken + ": error: 2 errors found; nothing written (--force writes the world anyway)\n",
+       false},
+      {"--force " + broken, 0, exits + chnage, true},
+      {warned, 0,
+       warned + ":9:1: warning: nothing sends :lost to this object, and it is no built-in message (touch, shot)\n", true},
+  };
+  const std::string out = folder.path() + "/out.zzt";
+  for (const auto& c : cases) {
+    std::filesystem::remove(out);
+    const CommandOutcome o = RunCommand(std::string(KELMO_BUILD_DIR) + "/tools/world/kelmo-world compile " +
+                                        c.arguments + " " + out + " 2>&1");
+    EXPECT_EQ(o.status, c.status) << c.arguments;
+    EXPECT_EQ(o.output, c.output) << c.arguments;
+    EXPECT_EQ(std::filesystem::exists(out), c.written) << c.arguments;
+  }
+}
+
 // The tool's standard output only.
 CommandOutcome RunToolOutput(const std::string& arguments) {
   return RunCommand(std::string(KELMO_BUILD_DIR) + "/tools/world/kelmo-world " + arguments + " 2>/dev/null");
@@ -100,12 +133,15 @@ TEST(KelmoWorldTool, CheckExitsByWhatItFound) {
   const std::string broken = folder.Write("broken.kwt", std::string("legend O object yellow\nboard 0\n|O\n"
                                                                       "stat O\nprogram\n#cycle 0\n:lost\nend\n"));
   const std::string lost = ":7:1: warning: nothing sends :lost to this object, and it is no built-in message (touch, shot)\n";
-  const std::string cycle = broken + ":6:1: error: #cycle needs a number from 1 to 255; the object shows \"Error: "
+  // Neither has a player tile.
+  const std::string noPlayer = ":2:1: warning: this board has no player tile: in play the game takes its first stat for "
+                               "the player (the one at 1,1); draw a player and give it the board's first stat line\n";
+  const std::string cycle = broken + ":6:8: error: #cycle needs a number from 1 to 255; the object shows \"Error: "
                                      "#cycle needs argument\"\n";
   // A finding that quotes the program shows its control characters escaped.
   const std::string escape = folder.Write("escape.kwt", std::string("legend O object yellow\nboard 0\n|O\n"
                                                                       "stat O\nprogram\n#\x1b[2J\nend\n"));
-  // ... and the world's characters from 0x80 up, which are no UTF-8, too.
+  // ... while the world's characters from 0x80 up show as they were typed, in UTF-8.
   const std::string accent = folder.Write("accent.kwt", std::string("legend O object yellow\nboard 0\n|O\n"
                                                                       "stat O\nprogram\n#caf\u00e9\nend\n"));
   const struct {
@@ -114,17 +150,17 @@ TEST(KelmoWorldTool, CheckExitsByWhatItFound) {
     std::string output;
   } cases[] = {
       {"check " + std::string(KELMO_BUILD_DIR) + "/demo.zzt", 0, ""},
-      {"check " + warned, 0, warned + lost},
+      {"check " + warned, 0, warned + noPlayer + warned + lost},
       {"check --quiet " + warned, 0, ""},
-      {"check " + broken, 1, cycle + broken + lost},
+      {"check " + broken, 1, broken + noPlayer + cycle + broken + lost},
       {"check --quiet " + broken, 1, cycle},
       {"check --quiet " + escape, 1,
-       escape + ":6:1: error: #\\x1B[2J is no command and no label of this program; the object shows \"Unrecognised "
+       escape + ":6:2: error: #\\x1B[2J is no command and no label of this program; the object shows \"Unrecognised "
                 "command: #\\x1B[2J\"; the commands are end cycle char play if lock unlock change put die restart; this "
                 "program has no labels\n"},
       {"check --quiet " + accent, 1,
-       accent + ":6:1: error: #caf\\x82 is no command and no label of this program; the object shows \"Unrecognised "
-                "command: #caf\\x82\"; the commands are end cycle char play if lock unlock change put die restart; this "
+       accent + ":6:2: error: #caf\u00e9 is no command and no label of this program; the object shows \"Unrecognised "
+                "command: #caf\u00e9\"; the commands are end cycle char play if lock unlock change put die restart; this "
                 "program has no labels\n"},
       {"check " + folder.path() + "/missing.kwt", 1, ""},
       {"check", 2, ""},

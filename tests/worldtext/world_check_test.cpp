@@ -75,17 +75,19 @@ program
 :there
 end
 )",
-       {"w.kwt:8:1: error: #cycle needs a number from 1 to 255; the object shows \"Error: #cycle needs argument\"",
-        "w.kwt:10:1: error: #char needs a character code from 1 to 255; the object shows \"Error: #char needs argument\"",
-        "w.kwt:12:1: error: #change needs [colour] element on its right; the object shows \"Bad righthand params in #change\"",
-        "w.kwt:13:1: error: #change needs [colour] element on its right; the object shows \"Bad righthand params in #change\"",
-        "w.kwt:14:1: error: #change needs [colour] element on its left; the object shows \"Bad lefthand params in #change\"; "
+       {"w.kwt:8:8: error: #cycle needs a number from 1 to 255; the object shows \"Error: #cycle needs argument\"",
+        "w.kwt:10:7: error: #char needs a character code from 1 to 255; the object shows \"Error: #char needs argument\"",
+        "w.kwt:12:21: error: #change needs [colour] element on its right; the object shows \"Bad righthand params in #change\"; "
+        "the line ends first, and the object reads on into the next line; \"#change\" is no element: the elements are empty gem key door water solid normal breakable fake invisible",
+        "w.kwt:13:12: error: #change needs [colour] element on its right; the object shows \"Bad righthand params in #change\"; "
+        "the line ends first, and the object reads on into the next line; \"#change\" is no element or colour: the elements are empty gem key door water solid normal breakable fake invisible, the colours blue green cyan red purple yellow white",
+        "w.kwt:14:9: error: #change needs [colour] element on its left; the object shows \"Bad lefthand params in #change\"; "
         "\"bogus\" is no element or colour: the elements are empty gem key door water solid normal breakable fake invisible, the colours blue green cyan red purple yellow white",
-        "w.kwt:15:1: error: #put needs a direction (n e s w i, or cw ccw opp rndp rndne before one); the object shows "
+        "w.kwt:15:8: error: #put needs a direction (n e s w i, or cw ccw opp rndp rndne before one); the object shows "
         "\"Error in #PUT command: Bad direction\"",
-        "w.kwt:16:1: error: #put needs [colour] element after its direction; the object shows \"Error in #PUT command: Bad tile\"; "
+        "w.kwt:16:9: error: #put needs [colour] element after its direction; the object shows \"Error in #PUT command: Bad tile\"; "
         "\"bogus\" is no element or colour: the elements are empty gem key door water solid normal breakable fake invisible, the colours blue green cyan red purple yellow white",
-        "w.kwt:18:1: error: #nowhere is no command and no label of this program; the object shows \"Unrecognised command: "
+        "w.kwt:18:2: error: #nowhere is no command and no label of this program; the object shows \"Unrecognised command: "
         "#nowhere\"; the commands are end cycle char play if lock unlock change put die restart; its labels are there"}},
       {"commands after a lock on the same line", R"(board 0
 |@O
@@ -95,7 +97,7 @@ program
 #lock #cycle 0
 end
 )",
-       {"w.kwt:8:7: error: #cycle needs a number from 1 to 255; the object shows \"Error: #cycle needs argument\""}},
+       {"w.kwt:8:14: error: #cycle needs a number from 1 to 255; the object shows \"Error: #cycle needs argument\""}},
       {"sends and labels", R"(board 0
 |@OOO
 stat @
@@ -130,10 +132,10 @@ program
 #end
 end
 )",
-       {"w.kwt:11:1: warning: no object named gate has the label :open; its labels are shot",
-        "w.kwt:12:1: warning: no object named bell has the label :ring; its labels are cheer",
-        "w.kwt:13:1: warning: no object on this board is named ghost; the names here are bell gate sender",
-        "w.kwt:14:1: warning: no other object on this board has the label :nothing; theirs are cheer shot",
+       {"w.kwt:11:7: warning: no object named gate has the label :open; its labels are shot",
+        "w.kwt:12:7: warning: no object named bell has the label :ring; its labels are cheer",
+        "w.kwt:13:2: warning: no object on this board is named ghost; the names here are bell gate sender",
+        "w.kwt:14:6: warning: no other object on this board has the label :nothing; theirs are cheer shot",
         "w.kwt:18:1: warning: nothing sends :unused to this object, and it is no built-in message (touch, shot)",
         "w.kwt:26:1: warning: label :cheer is never reached: an earlier :cheer takes its messages"}},
       {"lines no label reaches", R"(board 0
@@ -181,7 +183,7 @@ end
         "w.kwt:13:1: warning: the message window cuts the last 1 character of this line",
         "w.kwt:14:1: warning: the message window cuts the last 1 character of this line",
         "w.kwt:15:1: warning: the message window cuts the last 1 character of this line",
-        "w.kwt:17:1: warning: choosing this sends :nowhere, and this program has no such label; its labels are shot "
+        "w.kwt:17:2: warning: choosing this sends :nowhere, and this program has no such label; its labels are shot "
         "touch"}},
       {"doors, keys, exits and boards", R"(legend D door white-on-red
 legend E door white-on-green
@@ -208,7 +210,11 @@ board 3 "Lost"
 )",
        {"w.kwt:11:1: error: the north exit names board 9, and the world has no such board",
         "w.kwt:12:3: warning: no red key anywhere in the world opens this red door",
+        "w.kwt:20:1: warning: this board has no player tile: in play the game takes its first stat for the player (the one at 0,5); draw a player and give it "
+        "the board's first stat line",
         "w.kwt:23:1: error: stat at 0,5 lies outside the 60 x 25 playing area",
+        "w.kwt:24:1: warning: this board has no player tile: in play the game takes its first stat for the player, and it has none; draw a player and give it "
+        "the board's first stat line",
         "w.kwt:24:1: warning: no exit leads to this board from the start board"}},
       {"a start board the world lacks", R"(startboard 3
 board 0
@@ -244,17 +250,19 @@ program
 #end
 end
 )",
-       {"w.kwt:8:1: error: #change needs [colour] element on its left; the object shows \"Bad lefthand params in "
+       {"w.kwt:8:13: error: #change needs [colour] element on its left; the object shows \"Bad lefthand params in "
         "#change\"; \"bogus\" is no element: the elements are " + elements,
-        "w.kwt:9:1: error: #change needs [colour] element on its right; the object shows \"Bad righthand params in "
+        "w.kwt:9:13: error: #change needs [colour] element on its right; the object shows \"Bad righthand params in "
         "#change\"; \"Lion\" is no element or colour: the elements are " + elements +
             ", the colours blue green cyan red purple yellow white",
-        // A colour that ends the line: the word the player then reads from the next line is not named.
-        "w.kwt:10:1: error: #change needs [colour] element on its left; the object shows \"Bad lefthand params in "
-        "#change\"",
-        "w.kwt:11:1: error: #put needs [colour] element after its direction; the object shows \"Error in #PUT command: "
-        "Bad tile\"",
-        "w.kwt:12:1: error: #put needs [colour] element after its direction; the object shows \"Error in #PUT command: "
+        // A colour that ends the line: the player reads the element from the next line.
+        "w.kwt:10:12: error: #change needs [colour] element on its left; the object shows \"Bad lefthand params in "
+        "#change\"; the line ends first, and the object reads on into the next line; \"#put\" is no element: the "
+        "elements are " + elements,
+        "w.kwt:11:12: error: #put needs [colour] element after its direction; the object shows \"Error in #PUT command: "
+        "Bad tile\"; the line ends first, and the object reads on into the next line; \"#put\" is no element: the "
+        "elements are " + elements,
+        "w.kwt:12:17: error: #put needs [colour] element after its direction; the object shows \"Error in #PUT command: "
         "Bad tile\"; \"Boulder\" is no element: the elements are " + elements}},
       {"jumps and sends with nothing to name", R"(board 0
 |@OO
@@ -271,11 +279,11 @@ program
 #end
 end
 )",
-       {"w.kwt:8:1: error: #nowhere is no command and no label of this program; the object shows \"Unrecognised "
+       {"w.kwt:8:2: error: #nowhere is no command and no label of this program; the object shows \"Unrecognised "
         "command: #nowhere\"; the commands are end cycle char play if lock unlock change put die restart; this "
         "program has no labels",
-        "w.kwt:9:1: warning: no other object on this board has the label :open; the others have no labels",
-        "w.kwt:10:1: warning: no object on this board is named ghost; no object here has a name"}},
+        "w.kwt:9:9: warning: no other object on this board has the label :open; the others have no labels",
+        "w.kwt:10:2: warning: no object on this board is named ghost; no object here has a name"}},
       {"labels and names as written, lowered, once each", R"(board 0
 |@OOO
 stat @
@@ -307,10 +315,10 @@ program
 #end
 end
 )",
-       {"w.kwt:11:1: warning: no object named keeper has the label :close; its labels are lock open",
-        "w.kwt:12:1: warning: no other object on this board has the label :close; theirs are lock open",
+       {"w.kwt:11:9: warning: no object named keeper has the label :close; its labels are lock open",
+        "w.kwt:12:9: warning: no other object on this board has the label :close; theirs are lock open",
         "w.kwt:13:1: warning: nothing sends :later to this object, and it is no built-in message (touch, shot)",
-        "w.kwt:14:1: warning: choosing this sends :shut, and this program has no such label; its labels are later "
+        "w.kwt:14:2: warning: choosing this sends :shut, and this program has no such label; its labels are later "
         "touch",
         "w.kwt:21:1: warning: nothing sends :open to this object, and it is no built-in message (touch, shot)",
         "w.kwt:23:1: warning: label :open is never reached: an earlier :open takes its messages",
@@ -365,7 +373,7 @@ program
 #end
 end
 )",
-       {"w.kwt:8:1: warning: no other object on this board has the label :ping, and this object takes it at the end of "
+       {"w.kwt:8:6: warning: no other object on this board has the label :ping, and this object takes it at the end of "
         "this very line, which ends in :ping: it goes on with the next line",
         "w.kwt:10:1: warning: label :ping is never reached: a message to :ping stops at the end of the earlier line "
         "\"#all:ping\", which ends in :ping too"}},
@@ -389,11 +397,69 @@ board 1
         "w.kwt:12:1: warning: this passage stands still in this player: its stat neither moves nor acts, and it takes "
         "the player to no board",
         "w.kwt:13:1: warning: this centipedehead stands still in this player: its stat neither moves nor acts",
+        "w.kwt:14:1: warning: this board has no player tile: in play the game takes its first stat for the player, and "
+        "it has none; draw a player and give it the board's first stat line",
         "w.kwt:14:1: warning: no exit leads to this board from the start board (a passage names it, but passages take "
         "the player to no board in this player)"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CheckSource(kLegend + c.source), c.expected) << c.name;
+  }
+}
+
+// Mistakes of the source itself: each is found where it is, the reading goes on past it,
+// and a program block that lost its end is caught where it starts to swallow the board.
+TEST(WorldCheck, EveryMistakeOfASourceAtItsPlace) {
+  const Case cases[] = {
+      {"three mistakes", R"(board 0
+|@Z
+stat @ cycle x
+shots 300
+colour red
+)",
+       {"w.kwt:4:3: error: picture character 'Z' has no legend entry",
+        "w.kwt:5:14: error: bad number for cycle: 'x'",
+        "w.kwt:6:7: error: shots 300 is outside 0..255",
+        "w.kwt:7:1: error: unknown board setting 'colour'; the settings are exits legend text tile stat program message "
+        "shots dark reenter timelimit playerstart reserved size (and board)"}},
+      {"a program without its end", R"(board 0
+|@OO
+stat @
+stat 2,1
+program
+:touch
+Hello
+stat 3,1
+program
+#end
+end
+)",
+       {"w.kwt:10:1: error: the program block of line 7 has no 'end' line before this stat line, which it would take "
+        "as program text"}},
+      {"a board line in a program", R"(board 0
+|@O
+stat @
+stat O
+program
+#end
+board 1
+end
+)",
+       {"w.kwt:9:1: error: the program block of line 7 has no 'end' line before this line, which it would take as "
+        "program text",
+        "w.kwt:10:1: error: unknown board setting 'end'; the settings are exits legend text tile stat program message "
+        "shots dark reenter timelimit playerstart reserved size (and board)"}},
+      {"characters as typed", "board 0\n|@\u2554\n", {"w.kwt:4:3: error: picture character '\u2554' has no legend entry"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckSource(kLegend + c.source), c.expected) << c.name;
+  }
+  // Lines may end in CR LF or in a CR alone.
+  const std::string source = kLegend + "board 0\n|@O\nstat @\nstat O cycle x\n";
+  for (const char* end : {"\r\n", "\r"}) {
+    std::string ended = source;
+    for (size_t at = ended.find('\n'); at != std::string::npos; at = ended.find('\n', at + 2)) ended.replace(at, 1, end);
+    EXPECT_EQ(CheckSource(ended), Lines{"w.kwt:6:14: error: bad number for cycle: 'x'"}) << (end[1] ? "CR LF" : "CR");
   }
 }
 

@@ -196,10 +196,17 @@ TEST(WorldSource, DumpWritesUtf8AndCompilesBackByteExact) {
   w.Boards[0].Stats.push_back(StatRecord{});
   w.Boards[0].Stats[0].Program = program;
   w.Boards[0].Stats[0].Length = static_cast<int16_t>(program.size());
+  // Titles, messages and text tiles too: the font's characters as UTF-8, a control code as \xNN.
+  w.Boards[0].Title = "Caf\x82 \xC9\xCD\xBB\x01";
+  w.Boards[0].Message = "\x9B\xFF";
+  w.Boards[0].At(1, 1) = Tile{TextWhite, 0x82};
   const std::vector<uint8_t> bytes = WriteWorldFile(w);
   const std::string dump = DumpWorldFile(bytes);
   for (const char c : dump) EXPECT_TRUE(c == '\n' || static_cast<uint8_t>(c) >= 0x20) << static_cast<int>(c);
   EXPECT_NE(dump.find("\u263A\u263B\u2665"), std::string::npos);
+  EXPECT_NE(dump.find("board 0 \"Caf\u00e9 \u2554\u2550\u2557\\x01\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("message \"\u00a2\u00a0\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("text 1,1 white \"\u00e9\""), std::string::npos) << dump;
   EXPECT_EQ(CompileWorldSource(dump), bytes);
 }
 

@@ -1,5 +1,6 @@
 // kelmo-world: compiles world sources into world files, dumps world files as source,
 // checks worlds for mistakes and draws a map of a whole world.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +28,11 @@ constexpr const char* kHelp =
     "Usage: kelmo-world COMMAND ...\n"
     "Tools for the world files the kelmo player plays and their text source format.\n"
     "\n"
-    "  compile SOURCE WORLD          compile a text source (UTF-8) into a world file; a world\n"
-    "                                the player would refuse is not written\n"
+    "  compile [--force] SOURCE WORLD\n"
+    "                                check a text source (UTF-8), print what the check finds\n"
+    "                                and compile it into a world file; a world with errors is\n"
+    "                                not written unless --force is given, one the player\n"
+    "                                would refuse never\n"
     "  dump WORLD [SOURCE]           write a world file as text source (to standard output\n"
     "                                without SOURCE)\n"
     "  check [--quiet] FILE          check a world file or a text source; one line a finding:\n"
@@ -45,12 +49,12 @@ constexpr const char* kHelp =
     "While writing a world: check it, play it with 'kelmo --watch SOURCE', which reloads it\n"
     "in place each time it is saved, and map it.\n"
     "\n"
-    "Exit status: 0 on success (check: no errors, warnings allowed), 1 when the input is\n"
-    "faulty or a file cannot be read or written (check: errors found), 2 for a wrong command\n"
-    "line.\n";
+    "Exit status: 0 on success (check and compile: no errors, warnings allowed; compile\n"
+    "--force: the world written), 1 when the input is faulty or a file cannot be read or\n"
+    "written (check: errors found), 2 for a wrong command line.\n";
 
 int Usage() {
-  std::fputs("usage: kelmo-world compile SOURCE WORLD\n"
+  std::fputs("usage: kelmo-world compile [--force] SOURCE WORLD\n"
              "       kelmo-world dump WORLD [SOURCE]   (to standard output without SOURCE)\n"
              "       kelmo-world check [--quiet] WORLD-OR-SOURCE\n"
              "       kelmo-world map [--scale F] WORLD-OR-SOURCE OUT.png\n"
@@ -66,29 +70,49 @@ void RefuseSamePath(const std::string& input, const std::string& output) {
   if (kelmo::SameFile(input, output)) throw std::runtime_error("the output " + output + " is the input itself; nothing written");
 }
 
-// Compiles a source, and writes the world only when the player's own loader takes it.
-int Compile(const std::string& input, const std::string& output) {
+// Checks a source and compiles it, printing the checker's findings. A world the player's
+// own loader refuses is never written; one with errors only with --force.
+int Compile(const std::vector<std::string>& args) {
+  bool force = false;
+  std::vector<std::string> files;
+  for (const std::string& a : args) {
+    if (a == "--force") force = true;
+    else if (!a.starts_with("-")) files.push_back(a);
+    else return Usage();
+  }
+  if (files.size() != 2) return Usage();
+  const std::string& input = files[0];
+  const std::string& output = files[1];
   RefuseSamePath(input, output);
   const std::vector<uint8_t> source = ReadFileBytes(input);
+  const std::vector<Finding> findings = CheckWorld(input, source);
+  const size_t errors = std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.error; });
   std::vector<uint8_t> world;
   try {
     world = CompileWorldSource(std::string(source.begin(), source.end()));
   } catch (const SourceError& e) {
-    PrintError(FormatSourceError(input, e));
+    for (const Finding& f : findings) PrintError(FormatFinding(f));  // the source's mistakes among them
+    if (errors == 0) PrintError(FormatSourceError(input, e));
     return 1;
   }
   const int16_t code = kelmo::LoadWorldBytes(world.data(), world.size());
-  if (code == kelmo::kLoadOk) {
-    WriteFileBytes(output, world);
-    return 0;
+  if (code != kelmo::kLoadOk) {
+    // The checker says why by line; the loader's own verdict closes the list.
+    for (const Finding& f : findings) {
+      if (!f.text.starts_with("the player refuses this world")) PrintError(FormatFinding(f));
+    }
+    PrintError(input + ": error: the player refuses this world: " + kelmo::LoadResultText(code) + " (load result " +
+               std::to_string(code) + "); nothing written");
+    return 1;
   }
-  // The checker says why by line; the loader's own verdict closes the list.
-  for (const Finding& f : CheckWorld(input, source)) {
-    if (f.error && !f.text.starts_with("the player refuses this world")) PrintError(FormatFinding(f));
+  for (const Finding& f : findings) PrintError(FormatFinding(f));
+  if (errors > 0 && !force) {
+    PrintError(input + ": error: " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+               " found; nothing written (--force writes the world anyway)");
+    return 1;
   }
-  PrintError(input + ": error: the player refuses this world: " + kelmo::LoadResultText(code) + " (load result " +
-             std::to_string(code) + "); nothing written");
-  return 1;
+  WriteFileBytes(output, world);
+  return 0;
 }
 
 int Dump(const std::vector<std::string>& args) {
@@ -187,7 +211,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    if (command == "compile" && args.size() == 2) return Compile(args[0], args[1]);
+    if (command == "compile") return Compile(args);
     if (command == "dump" && (args.size() == 1 || args.size() == 2)) return Dump(args);
     if (command == "check") return Check(args);
     if (command == "map") return Map(args);

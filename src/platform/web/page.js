@@ -21,8 +21,9 @@
   const keepButton = document.getElementById('keep');
 
   // `screen` is the application's state on show, told by the player to `screenListeners`.
+  // `editing` is whether the editor reads the pointer, told to `editingListeners`.
   const kelmo = {events: [], wake: null, canvas: canvas, running: false, aborted: false, screen: 0,
-                 screenListeners: []};
+                 screenListeners: [], editing: false, editingListeners: []};
   let startWorld = '';
 
   function setStatus(text) {

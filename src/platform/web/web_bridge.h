@@ -12,8 +12,21 @@ enum WebEventType : int32_t {
   WebEventFocusLost = 3,
   WebEventMousePress = 4,
   WebEventClose = 5,  // the page ends the player, as closing its window does
+  // A pointer event on the picture: `code` is the browser's event type (pointerdown,
+  // pointerup, pointermove, wheel), `pointer` holds its numbers.
+  WebEventPointer = 6,
 };
-int32_t kelmo_web_next_event(char* code, int32_t capacity);
+// A pointer event's numbers as the browser gives them: the point in the picture's own
+// pixels, MouseEvent.button, MouseEvent.buttons and WheelEvent.deltaY.
+enum WebPointerField : int32_t {
+  WebPointerX = 0,
+  WebPointerY = 1,
+  WebPointerButton = 2,
+  WebPointerButtons = 3,
+  WebPointerDeltaY = 4,
+  WebPointerFields = 5,
+};
+int32_t kelmo_web_next_event(char* code, int32_t capacity, double* pointer);
 // Returns to the browser for up to `ms` milliseconds, sooner when an event arrives.
 void kelmo_web_wait(int32_t ms);
 // Puts rows [top, bottom) of the RGBA picture (width x height) on the canvas.
@@ -23,4 +36,6 @@ double kelmo_web_now();
 double kelmo_web_seconds_since_midnight();
 // Tells the page which screen the player shows now (the shell's state), when it changes.
 void kelmo_web_screen(int32_t state);
+// Tells the page whether the editor reads the pointer (1) or a click ends the player (0).
+void kelmo_web_editing(int32_t on);
 }

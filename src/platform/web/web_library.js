@@ -1,10 +1,14 @@
 // The browser backend's calls into the page. The page (page.js) keeps its events in
 // Module.kelmo.events and wakes a waiting yield through Module.kelmo.wake.
 mergeInto(LibraryManager.library, {
-  kelmo_web_next_event: function (code, capacity) {
+  kelmo_web_next_event: function (code, capacity, pointer) {
     var event = Module['kelmo'].events.shift();
     if (!event) return 0;
     stringToUTF8(event.code || '', code, capacity);
+    // A pointer event's numbers, in the order of WebPointerField (web_bridge.h).
+    if (event.pointer) {
+      for (var i = 0; i < event.pointer.length; i++) HEAPF64[(pointer >> 3) + i] = event.pointer[i];
+    }
     return event.type;
   },
 
@@ -42,6 +46,12 @@ mergeInto(LibraryManager.library, {
     var page = Module['kelmo'];
     page.screen = state;
     for (var i = 0; i < page.screenListeners.length; i++) page.screenListeners[i](state);
+  },
+
+  kelmo_web_editing: function (on) {
+    var page = Module['kelmo'];
+    page.editing = on !== 0;
+    for (var i = 0; i < page.editingListeners.length; i++) page.editingListeners[i](page.editing);
   },
 
   kelmo_web_seconds_since_midnight: function () {

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "platform/buffered_platform.h"
 #include "platform/changed_rows.h"
 #include "platform/keys.h"
+#include "platform/pointer.h"
 #include "platform/web/web_bridge.h"
 
 namespace kelmo {
@@ -22,6 +24,21 @@ constexpr IdleWaits kReplayWaits{.unnamed = 4, .longest = 4};
 // The front buffer's 0x00RRGGBB pixel as the canvas's bytes R, G, B, A in memory order.
 uint32_t CanvasPixel(uint32_t p) {
   return 0xFF000000u | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+}
+
+// MouseEvent.button (0 main, 1 middle, 2 secondary) as the pointer's button; 0 for others.
+uint8_t ButtonOf(double button) {
+  if (button == 0) return kPointerLeft;
+  if (button == 1) return kPointerMiddle;
+  if (button == 2) return kPointerRight;
+  return 0;
+}
+
+// MouseEvent.buttons (1 main, 2 secondary, 4 middle) as the pointer's buttons held.
+uint8_t ButtonsOf(double buttons) {
+  const int held = std::isfinite(buttons) && buttons >= 0 && buttons < 256 ? static_cast<int>(buttons) : 0;
+  return static_cast<uint8_t>(((held & 1) ? kPointerLeft : 0) | ((held & 2) ? kPointerRight : 0) |
+                              ((held & 4) ? kPointerMiddle : 0));
 }
 
 class WebPlatform final : public BufferedPlatform {
@@ -52,6 +69,12 @@ class WebPlatform final : public BufferedPlatform {
   // The page's controls and hints follow the screen on show.
   void ShowScreen(int32_t appState) override { kelmo_web_screen(appState); }
 
+  // The page sends the pointer only while the editor reads it.
+  void SetEditing(bool on) override {
+    BufferedPlatform::SetEditing(on);
+    kelmo_web_editing(on ? 1 : 0);
+  }
+
  private:
   // Every yield returns to the browser, so the page stays alive while a screen loops. At
   // most one key changes state per yield, so that a press and its release that arrive
@@ -61,10 +84,16 @@ class WebPlatform final : public BufferedPlatform {
     bool any = false;
     bool keyChanged = false;
     char code[32];
+    double pointer[WebPointerFields] = {};
     while (!keyChanged) {
-      const int32_t type = kelmo_web_next_event(code, sizeof code);
+      const int32_t type = kelmo_web_next_event(code, sizeof code, pointer);
       if (type == WebEventNone) break;
       any = true;
+      if (type == WebEventPointer) {
+        code[sizeof code - 1] = '\0';
+        QueueBrowserPointer(code, pointer);
+        continue;
+      }
       if (type == WebEventMousePress) return WindowEvent::MousePress;
       if (type == WebEventClose) return WindowEvent::Close;
       if (type == WebEventFocusLost) {
@@ -77,6 +106,26 @@ class WebPlatform final : public BufferedPlatform {
     }
     kelmo_web_wait(any ? 0 : std::max(TicksUntil(until), 0));
     return WindowEvent::None;
+  }
+
+  // Queues a pointer event of the page on the cell under its point. A press beside the
+  // picture is dropped; a drag that leaves it stays on its edge.
+  void QueueBrowserPointer(std::string_view type, const double* p) {
+    if (!std::isfinite(p[WebPointerX]) || !std::isfinite(p[WebPointerY])) return;
+    const Surface& front = Front();
+    const PointerCell cell = CellAtPixel(p[WebPointerX], p[WebPointerY], front.width, front.height, front.glyphTop);
+    if (type == "wheel") {
+      const double delta = p[WebPointerDeltaY];
+      if (std::isfinite(delta) && delta != 0)
+        QueuePointer({PointerAction::Wheel, cell.column, cell.row, 0, static_cast<int8_t>(delta < 0 ? 1 : -1)});
+    } else if (type == "pointermove") {
+      QueuePointer({PointerAction::Move, cell.column, cell.row, ButtonsOf(p[WebPointerButtons]), 0});
+    } else if (type == "pointerdown" || type == "pointerup") {
+      const bool press = type == "pointerdown";
+      const uint8_t button = ButtonOf(p[WebPointerButton]);
+      if (button != 0 && (cell.inside || !press))
+        QueuePointer({press ? PointerAction::Press : PointerAction::Release, cell.column, cell.row, button, 0});
+    }
   }
 
   // Puts the rows that differ from the picture on show on the canvas (converting only

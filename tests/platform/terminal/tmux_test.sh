@@ -194,7 +194,7 @@ key q
 wait_for "Quit y/n:"
 key y
 wait_exit 0
-pane | grep -qF "watched.kwt:4: error: bad number for cycle: 'x'" || fail "no error on standard error"
+pane | grep -qF "watched.kwt:4:14: error: bad number for cycle: 'x'" || fail "no error on standard error"
 options=
 errors_to=$work/stderr
 

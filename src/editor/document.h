@@ -1,0 +1,48 @@
+// The world being edited: its file record, where it came from and where a save goes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "worldtext/world_file.h"
+
+namespace kelmo::editor {
+
+using worldtools::BoardRecord;
+using worldtools::StatRecord;
+using worldtools::WorldRecord;
+
+enum class DocumentKind : uint8_t {
+  New,     // no file yet: a save asks for a name
+  World,   // a world file, saved over itself
+  Source,  // a world text source, compiled on open; saved as the world file beside it
+};
+
+struct Document {
+  WorldRecord world;
+  DocumentKind kind = DocumentKind::New;
+  std::string openedPath;  // the file opened; empty for a new world
+  std::string savePath;    // where a save writes; empty until named
+};
+
+// A board of empty cells with the player (its stat first) in the middle.
+BoardRecord NewBoard(const std::string& title);
+// A world of one such board, with the counters a new game starts with.
+WorldRecord NewWorld();
+Document NewDocument();
+
+// Opens a world file (.zzt, .sav) or a world text source (any other name). False with
+// the reason in `error` when the file cannot be read or is not a world.
+bool OpenDocument(const std::string& path, Document& document, std::string& error);
+
+// The world file's bytes; throws std::runtime_error when a board is too large to write.
+std::vector<uint8_t> DocumentBytes(const WorldRecord& world);
+
+// Why the player's loader would refuse the world (or the writer could not write it), in
+// words for the user; empty when it would load. Runs the loader, so it replaces gWorld.
+std::string LoadProblem(const WorldRecord& world);
+
+// The .zzt file beside a source: "maze.kwt" gives "maze.zzt".
+std::string WorldPathBeside(const std::string& sourcePath);
+
+}  // namespace kelmo::editor

@@ -1,0 +1,66 @@
+#include "editor/editor_keys.h"
+
+#include "platform/keys.h"
+
+namespace kelmo::editor {
+namespace {
+
+constexpr uint8_t kTab = 15, kDelete = 211, kBackspace = 14, kF1 = 59;
+constexpr uint8_t kC = 46, kE = 18, kF = 33, kG = 34, kK = 37, kS = 31, kV = 47, kX = 45, kZ = 44;
+
+using A = EditorAction;
+constexpr EditorKey kKeys[] = {
+    {KeyUp, kNoModifier, "Up", "move the cursor", A::MoveUp},
+    {KeyDown, kNoModifier, "Down", "move the cursor", A::MoveDown},
+    {KeyLeft, kNoModifier, "Left", "move the cursor", A::MoveLeft},
+    {KeyRight, kNoModifier, "Right", "move the cursor", A::MoveRight},
+    {KeyUp, kShift, "Shift+Up", "extend the selection", A::SelectUp},
+    {KeyDown, kShift, "Shift+Down", "extend the selection", A::SelectDown},
+    {KeyLeft, kShift, "Shift+Left", "extend the selection", A::SelectLeft},
+    {KeyRight, kShift, "Shift+Right", "extend the selection", A::SelectRight},
+    {KeyUp, kControl, "Ctrl+Up", "jump 10 cells", A::JumpUp},
+    {KeyDown, kControl, "Ctrl+Down", "jump 10 cells", A::JumpDown},
+    {KeyLeft, kControl, "Ctrl+Left", "jump 10 cells", A::JumpLeft},
+    {KeyRight, kControl, "Ctrl+Right", "jump 10 cells", A::JumpRight},
+    {KeyUp, kAlt, "Alt+Up", "jump 10 cells (where Ctrl is taken)", A::JumpUp},
+    {KeyDown, kAlt, "Alt+Down", "jump 10 cells", A::JumpDown},
+    {KeyLeft, kAlt, "Alt+Left", "jump 10 cells", A::JumpLeft},
+    {KeyRight, kAlt, "Alt+Right", "jump 10 cells", A::JumpRight},
+    {KeySpace, kNoModifier, "Space", "plot the brush", A::Plot},
+    {kTab, kNoModifier, "Tab", "draw mode on or off: moving plots", A::ToggleDraw},
+    {kDelete, kNoModifier, "Delete", "erase the cell (or the selection)", A::Erase},
+    {kBackspace, kNoModifier, "Backspace", "erase the cell (or the selection)", A::Erase},
+    {kF, kNoModifier, "F", "flood-fill with the brush", A::Fill},
+    {kE, kNoModifier, "E", "pick an element", A::PickElement},
+    {kC, kNoModifier, "C", "pick a colour", A::PickColour},
+    {kK, kNoModifier, "K", "pick a character", A::PickCharacter},
+    {kG, kNoModifier, "G", "copy the cell into the brush", A::Grab},
+    {KeyT, kNoModifier, "T", "type text onto the board", A::TypeText},
+    {KeyEnter, kNoModifier, "Enter", "edit the cell's stat; on an empty cell pick an element", A::EditCell},
+    {kZ, kControl, "Ctrl+Z", "undo", A::Undo},
+    {KeyY, kControl, "Ctrl+Y", "redo", A::Redo},
+    {kC, kControl, "Ctrl+C", "copy the selection", A::Copy},
+    {kX, kControl, "Ctrl+X", "cut the selection", A::Cut},
+    {kV, kControl, "Ctrl+V", "paste at the cursor", A::Paste},
+    {kS, kControl, "Ctrl+S", "save", A::Save},
+    {kF1, kNoModifier, "F1", "this help", A::Help},
+    {KeyEscape, kNoModifier, "Escape", "clear the selection; leave (asks when unsaved)", A::Leave},
+    {0, kNoModifier, "Left button", "plot; a drag draws", A::PointerPlot},
+    {0, kNoModifier, "Right button", "copy the cell into the brush", A::PointerGrab},
+};
+
+}  // namespace
+
+std::span<const EditorKey> EditorKeys() { return kKeys; }
+
+EditorAction ActionOfKey(uint8_t code, uint8_t modifiers) {
+  if (code == 0) return A::None;
+  for (const EditorKey& k : kKeys)
+    if (k.code == code && k.modifiers == modifiers) return k.action;
+  if ((modifiers & kShift) != 0)
+    for (const EditorKey& k : kKeys)
+      if (k.code == code && k.modifiers == (modifiers & ~kShift)) return k.action;
+  return A::None;
+}
+
+}  // namespace kelmo::editor
