@@ -26,6 +26,8 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "world/loader.h"
+#include "world/world.h"
 
 namespace kelmo {
 namespace {
@@ -62,6 +64,27 @@ bool FontReadable() {
   const std::string problem = CheckFontFile(ExecutableFolder() + "/" + std::string(fontformat::kFontFileName));
   if (problem.empty()) return true;
   PrintMessage("cannot start: " + problem);
+  return false;
+}
+
+// --start must name a board of the world and, with a cell, an empty one; false after a
+// message naming the limits when it does not. A world that does not load is the title
+// screen's to report.
+bool StartPlaceValid(const Options& o) {
+  if (o.startBoard < 0 || o.worldPath.empty() || LoadWorld(o.worldPath) != kLoadOk) return true;
+  const std::string start = "--start " + std::to_string(o.startBoard) +
+                            (o.startX > 0 ? "," + std::to_string(o.startX) + "," + std::to_string(o.startY) : "");
+  if (!IsBoardIndex(o.startBoard + 1)) {
+    PrintMessage(start + ": the world has boards 0.." + std::to_string(gWorld.BoardCount - 1));
+    return false;
+  }
+  if (o.startX <= 0) return true;
+  const Tile cell = gWorld.Boards[o.startBoard + 1].Tiles[o.startY][o.startX];
+  if (cell.Element == Empty) return true;
+  PrintMessage(start + ": cell " + std::to_string(o.startX) + "," + std::to_string(o.startY) + " of board " +
+               std::to_string(o.startBoard) + " holds " + std::string(ElementOf(cell.Element).name) +
+               "; the player starts on an empty cell (X 1.." + std::to_string(kBoardWidth) + ", Y 1.." +
+               std::to_string(kBoardHeight) + ")");
   return false;
 }
 
@@ -107,6 +130,10 @@ int RunHeadless(Options o) {
     if (!StartWatch(o, watch)) return kExitFailure;
     platform.SetReloadWait(WaitForWatchedSave);
   }
+  if (!StartPlaceValid(o)) {
+    EndWatch(watch);
+    return kExitUsage;
+  }
   RunApplication(platform, StartOf(o));
   EndWatch(watch);
   return ReportWriteErrors(platform);
@@ -138,6 +165,10 @@ int RunInteractive(Options o) {
   }
   WatchSession watch;
   if (!o.watchPath.empty() && !StartWatch(o, watch)) return kExitFailure;
+  if (!StartPlaceValid(o)) {
+    EndWatch(watch);
+    return kExitUsage;
+  }
   OpenedBackend backend = OpenBackend({o.windowed, o.terminal});
   if (!backend.platform) {
     PrintMessage(backend.error);
