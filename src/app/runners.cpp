@@ -205,7 +205,7 @@ int RunInteractive(Options o) {
 }
 
 int RunEditing(Options o) {
-  const editor::EditorStart start{o.worldPath};
+  const editor::EditorStart start{o.worldPath, RulesOf(o)};
   if (o.headless) {
     std::unique_ptr<std::istream> script;
     if (const int status = OpenScript(o.scriptPath, o, script); status >= 0) return status;
