@@ -199,6 +199,16 @@ int Map(const std::vector<std::string>& args) {
   return 0;
 }
 
+// The file a command works on, which its messages name: the first argument that is
+// neither an option nor an option's value.
+std::string InputOf(const std::string& command, const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--scale") ++i;
+    else if (!args[i].starts_with("-")) return args[i];
+  }
+  return command;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,10 +226,10 @@ int main(int argc, char** argv) {
     if (command == "check") return Check(args);
     if (command == "map") return Map(args);
   } catch (const SourceError& e) {
-    PrintError(FormatSourceError(args.empty() ? command : args[0], e));
+    PrintError(FormatSourceError(InputOf(command, args), e));
     return 1;
   } catch (const std::exception& e) {
-    PrintError((args.empty() ? command : args[0]) + ": error: " + e.what());
+    PrintError(InputOf(command, args) + ": error: " + e.what());
     return 1;
   }
   return Usage();
