@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -157,6 +158,61 @@ TEST(Cli, ScriptsFromPipesCutRecordingsAndOutputsOverInputs) {
     }
   }
   EXPECT_EQ(FileSha256(demo).size(), 64u);
+}
+
+// A world that is no file within a world's size is refused at once, with the reason on
+// standard error (the title screen shows its code); the recording's SHA-256 reads no more
+// than the loader would. A font that cannot serve stops the start before any window.
+TEST(Cli, WorldsAndFontsThatCannotServeSayWhyAtOnce) {
+  const std::string dir = Scratch() + "/kelmo_no_files";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/folder.zzt");
+  const std::string fifo = dir + "/fifo.zzt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string sparse = dir + "/sparse.zzt";
+  std::ofstream(sparse).close();
+  std::filesystem::resize_file(sparse, uint64_t{2} << 30);
+  const std::string script = WriteScript("kelmo_no_files.txt", "# sha256: 00\nwait 300\n");
+  const struct {
+    std::string world;
+    std::string message;
+  } cases[] = {
+      {"/dev/zero", "kelmo: cannot read /dev/zero: it is a device, not a file"},
+      {fifo, "kelmo: cannot read " + fifo + ": it is a pipe, not a file"},
+      {dir + "/folder.zzt", "kelmo: cannot read " + dir + "/folder.zzt: it is a folder, not a file"},
+      {sparse, "kelmo: " + sparse + " is larger than 8389376 bytes, more than a world file can be"},
+      {dir + "/missing.zzt", "kelmo: cannot read " + dir + "/missing.zzt: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const CommandOutcome o = RunKelmo("--headless --script " + script + " " + c.world);
+    EXPECT_EQ(o.status, 0) << c.world << ": " << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << c.world << ": " << o.output;
+  }
+
+  // The program beside a font file that is missing, empty, cut short or random.
+  const std::string program = dir + "/kelmo";
+  std::filesystem::copy_file(std::string(KELMO_BUILD_DIR) + "/kelmo", program);
+  std::ifstream fontIn(std::string(KELMO_BUILD_DIR) + "/MODE437.cpi", std::ios::binary);
+  const std::string font((std::istreambuf_iterator<char>(fontIn)), {});
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  } fonts[] = {
+      {"missing", "", "MODE437.cpi: No such file or directory"},
+      {"empty", "", "is cut short or damaged"},
+      {"cut", font.substr(0, font.size() / 2), "damaged"},
+      {"random", std::string(3000, '\x9c'), "is damaged: it does not decode"},
+  };
+  for (const auto& f : fonts) {
+    std::filesystem::remove(dir + "/MODE437.cpi");
+    if (std::string(f.name) != "missing") std::ofstream(dir + "/MODE437.cpi", std::ios::binary) << f.bytes;
+    const CommandOutcome o = RunCommand(program + " --headless --script " + script + " 2>&1");
+    EXPECT_EQ(o.status, 1) << f.name << ": " << o.output;
+    EXPECT_NE(o.output.find("kelmo: cannot start: "), std::string::npos) << f.name << ": " << o.output;
+    EXPECT_NE(o.output.find(f.message), std::string::npos) << f.name << ": " << o.output;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // A recording names its world: a headless run without WORLD plays that one, and warns when

@@ -78,7 +78,9 @@ namespace {
 
 std::string ReadMilliseconds(const ScriptLineWords& w, ScriptOp op) {
   int ms = 0;
-  if (w.Arguments() != 1 || !ParseNumber(w.words[1], ms)) return std::string(w.words[0]) + " needs a number of milliseconds";
+  if (w.Arguments() != 1 || !ParseNumber(w.words[1], ms))
+    return std::string(w.words[0]) + " needs a number of milliseconds from 0 to 2147483647" +
+           (w.Arguments() == 1 ? ", not '" + std::string(w.words[1]) + "'" : std::string());
   w.Add(op, ms);
   return {};
 }
