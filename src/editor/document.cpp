@@ -1,5 +1,6 @@
 #include "editor/document.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/files.h"
@@ -68,6 +69,12 @@ std::string WorldPathBeside(const std::string& sourcePath) {
 
 bool OpenDocument(const std::string& path, Document& document, std::string& error) {
   const bool worldFile = IsWorldFileName(path);
+  std::error_code missing;
+  if (worldFile && !std::filesystem::exists(PathFromUtf8(path), missing) && !missing) {
+    document = NewDocument();
+    document.savePath = path;
+    return true;
+  }
   const FileRead read =
       ReadInputFile(path, {worldFile ? layout::kMaxWorldFileBytes : worldtools::kMaxInputFileBytes,
                            worldFile ? "a world file" : "a world source"});

@@ -31,7 +31,9 @@ async function recordWalk() {
   const dir = fs.mkdtempSync(path.join(work, 'record-'));
   const world = path.join(dir, 'garden.zzt');
   fs.copyFileSync(path.join(worlds, 'garden.zzt'), world);
-  const tmux = (...args) => execFileSync('tmux', ['-L', 'kelmo-app-' + process.pid, ...args]);
+  // The tmux server's socket lives in the test's folder, removed with it.
+  const tmux = (...args) => execFileSync('tmux', ['-L', 'kelmo-app-' + process.pid, ...args],
+                                         {env: {...process.env, TMUX_TMPDIR: dir}});
   // The session grows beside the recording's name until the player ends.
   const growing = () => {
     const partial = fs.readdirSync(work).find((n) => n.startsWith(path.basename(nativeRecording) + '.partial-'));
