@@ -11,9 +11,6 @@
 
 namespace kelmo {
 
-// The most a script or a recording may hold: hours of play as a recording.
-inline constexpr uint64_t kMaxScriptBytes = uint64_t{64} << 20;
-
 // Reads the script at `path` (a file, a pipe, or "-" for standard input) once, checks it
 // through, so a malformed one is refused before anything runs, and takes its seed into
 // `o`; `script` then plays it. A recording whose last line was cut off (the player killed

@@ -11,14 +11,10 @@
 #include "app/application.h"
 #include "app/backends.h"
 #include "app/messages.h"
+#include "app/record_replay.h"
 #include "app/replay_setup.h"
 #include "app/watch_session.h"
-#include "board/simulation.h"
-#include "board/random.h"
 #include "capture/picture_files.h"
-#include "capture/recorder.h"
-#include "capture/replay.h"
-#include "capture/sha256.h"
 #include "capture/snapshot.h"
 #include "display/font.h"
 #include "display/font_format.h"
@@ -31,9 +27,6 @@
 
 namespace kelmo {
 namespace {
-
-// What a script's step watches.
-uint32_t CountKeyReads() { return gSimulation.KeyReads; }
 
 StartSettings StartOf(const Options& o) {
   return {o.folder,     o.worldPath, o.haveSeed, o.seed,
@@ -92,21 +85,6 @@ bool StartPlaceValid(const Options& o) {
 int ReportWriteErrors(const HeadlessPlatform& platform) {
   for (const std::string& error : platform.WriteErrors()) PrintMessage(error);
   return platform.WriteErrors().empty() ? kExitOk : kExitFailure;
-}
-
-// Records the session into `out`, which it puts in place at the end; returns the errors
-// kept for the end, and whether the recording failed.
-std::vector<std::string> RunRecorded(Platform& live, Options o, SafeFile out, bool deferErrors, bool& failed) {
-  // The time-of-day seed the session would take, fixed here so the recording can name it.
-  if (!o.haveSeed) o.seed = TimeOfDaySeed(LocalSecondsSinceMidnight());
-  o.haveSeed = true;
-  RecordingHeader header{o.worldPath, o.worldPath.empty() ? "" : FileSha256(o.worldPath), o.seed, o.folder};
-  header.rules = RulesOf(o);
-  RecordingPlatform recorder(live, std::move(out), header, deferErrors);
-  RunApplication(recorder, StartOf(o));
-  std::vector<std::string> errors = recorder.Finish();
-  failed = recorder.Failed();
-  return errors;
 }
 
 }  // namespace
@@ -183,17 +161,13 @@ int RunInteractive(Options o) {
   int status = kExitOk;
   if (replay) {
     PictureFiles files;
-    HeadlessConfig config = HeadlessConfigOf(o);
+    HeadlessConfig config;
     config.pictures = &files;
-    ReplayPlatform player(live, config);
-    player.SetScript(std::move(replay));
-    player.SetKeyReads(CountKeyReads);
-    RunApplication(player, StartOf(o));
-    errors = player.WriteErrors();
+    errors = RunReplay(live, StartOf(o), config, std::move(replay));
     if (!errors.empty()) status = kExitFailure;
   } else if (record.IsOpen()) {
     bool failed = false;
-    errors = RunRecorded(live, o, std::move(record), deferErrors, failed);
+    errors = RunRecorded(live, StartOf(o), std::move(record), deferErrors, &failed);
     if (failed) status = kExitFailure;
   } else {
     RunApplication(live, StartOf(o));
