@@ -6,6 +6,7 @@
 #include "capture/snapshot.h"
 #include "display/display.h"
 #include "display/text_screen.h"
+#include "platform/console.h"
 
 namespace kelmo {
 namespace {
@@ -87,7 +88,7 @@ std::vector<std::string> RecordingPlatform::Finish() {
 }
 
 RecordingPlatform::~RecordingPlatform() {
-  for (const std::string& error : Finish()) std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+  for (const std::string& error : Finish()) WriteText(stderr, "kelmo: " + error + "\n");
 }
 
 void RecordingPlatform::CloseKeyboard() {
@@ -174,7 +175,7 @@ void RecordingPlatform::Report(const std::string& error) {
   if (deferErrors_)
     errors_.push_back(error);
   else
-    std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+    WriteText(stderr, "kelmo: " + error + "\n");
 }
 
 }  // namespace kelmo

@@ -1,5 +1,7 @@
 #include "platform/host.h"
 
+#include "platform/console.h"
+
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -60,11 +62,6 @@ std::filesystem::path PathFromUtf8(const std::string& name) {
   return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
-std::FILE* OpenFile(const std::string& name, const char* mode) {
-  const std::wstring wideMode(mode, mode + std::strlen(mode));
-  return _wfopen(PathFromUtf8(name).c_str(), wideMode.c_str());
-}
-
 std::string MakeTemporaryFolder(const std::string& prefix, std::string& error) {
   const std::filesystem::path base = PathFromUtf8(prefix);
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -98,8 +95,6 @@ std::tm LocalTime(std::time_t t) {
 }
 
 std::filesystem::path PathFromUtf8(const std::string& name) { return std::filesystem::path(name); }
-
-std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
 
 std::string MakeTemporaryFolder(const std::string& prefix, std::string& error) {
   std::string pattern = prefix + "XXXXXX";
@@ -162,7 +157,16 @@ std::string PrintableText(std::string text) {
   return text;
 }
 
-void PrintMessage(const std::string& text) { std::fprintf(stderr, "%s\n", PrintableText("kelmo: " + text).c_str()); }
+void PrintMessage(const std::string& text) { WriteText(stderr, PrintableText("kelmo: " + text) + "\n"); }
+
+std::string_view FileNameOf(std::string_view path) {
+#ifdef _WIN32
+  const size_t separator = path.find_last_of("/\\:");
+#else
+  const size_t separator = path.find_last_of('/');
+#endif
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
 
 std::string Utf8FromPath(const std::filesystem::path& path) {
   const std::u8string name = path.u8string();

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelmo {
@@ -22,10 +23,11 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
 // The path a UTF-8 name stands for (on Windows the wide-character path the system opens).
 std::filesystem::path PathFromUtf8(const std::string& name);
+// The part of a path after its last folder separator ('/'; on Windows also '\\' and the
+// ':' of a drive), for any bytes.
+std::string_view FileNameOf(std::string_view path);
 // The UTF-8 name of a path.
 std::string Utf8FromPath(const std::filesystem::path& path);
-// fopen for a UTF-8 name.
-std::FILE* OpenFile(const std::string& name, const char* mode);
 // `text` with its control characters (which a terminal could take as commands) shown as
 // '?', for messages that name files or quote them.
 std::string PrintableText(std::string text);
