@@ -155,11 +155,11 @@ constexpr const char* kHelpEnd =
     "\n"
     "Exit status: 0 when the application ends normally; 1 when it cannot start (no\n"
     "usable font, an unreadable --dir, no display), when a script's output or the\n"
-    "recording cannot be written, or when no game step reads a script's step; 2 for a\n"
-    "wrong command line, a script or recording that cannot be read or is malformed,\n"
-    "or an output that would overwrite an input; 128 + N when signal N ended it\n"
-    "(129 SIGHUP, 130 SIGINT, 143 SIGTERM: the run ends in order, as when the window\n"
-    "is closed).\n";
+    "recording cannot be written, or when no game step reads a script's step; 2\n"
+    "for a wrong command line, a script or recording that cannot be read or is\n"
+    "malformed, or an output that would overwrite an input; 128 + N when signal N\n"
+    "ended it (129 SIGHUP, 130 SIGINT, 143 SIGTERM: the run ends in order, as when\n"
+    "the window is closed).\n";
 
 #ifdef _WIN32
 constexpr bool kWindowsBuild = true;
