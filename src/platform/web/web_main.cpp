@@ -1,7 +1,7 @@
 // The page's entry points: runs the application once on the browser backend (the page
 // calls it again to start the player anew after it has ended), recording the session or
-// playing a recording back, and checks a file with the player's own loader before the
-// page keeps it.
+// playing a recording back, runs the board editor, and checks a file with the player's
+// own loader before the page keeps it.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -22,6 +22,8 @@
 #include "capture/recorder.h"
 #include "capture/replay.h"
 #include "capture/sha256.h"
+#include "editor/editor.h"
+#include "editor/editor_state.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
 #include "platform/web/web_bridge.h"
@@ -96,6 +98,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_run(const char* worldPath, con
   kelmo::RecordingPlatform recorder(*platform, out, header, true);
   RunOn(recorder, world, true, seed);
   return recorder.Finish().empty() ? 0 : -1;
+}
+
+// Runs the board editor on the world file at `worldPath` (a new world when empty) until it
+// is left; "" when it ran, else why it could not start.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_edit(const char* worldPath) {
+  static std::string error;
+  kelmo::OpenedBackend backend = kelmo::OpenBackend({});
+  if (!backend.platform) return (error = "the page's screen cannot be used").c_str();
+  kelmo::ResetModuleStates();
+  error = kelmo::editor::RunEditor(*backend.platform, {Text(worldPath)}).error;
+  return error.c_str();
+}
+
+// The file the editor saves to, "" for a new world not yet saved (a name relative to the
+// page's world folder, its working folder, when the user typed one).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_edited_path() {
+  return kelmo::editor::gEditor.doc.savePath.c_str();
 }
 
 // Plays the recording at `recordingPath` back on the world at `worldPath` (none when
