@@ -10,8 +10,6 @@
   const visitFolder = '/visit';
   const builtIn = worldFolder + '/demo.zzt';
   const builtInCopy = 'my-demo.zzt';
-  // How often what the editor wrote is handed to the browser's storage.
-  const keepEveryMs = 1000;
   const canvas = document.getElementById('screen');
   const status = document.getElementById('status');
   const editButton = document.getElementById('edit');
@@ -32,23 +30,17 @@
   // The same while the editor runs, else ''.
   kelmo.editedWorld = () => (kelmo.editPath !== null && kelmo.running ? savePath() : '');
 
-  // What the world folder holds, to see when the editor wrote there.
-  function folderState() {
-    const FS = Module.FS;
-    return FS.readdir(worldFolder).filter((name) => name !== '.' && name !== '..').map((name) => {
-      const stat = FS.stat(worldFolder + '/' + name);
-      return name + ' ' + stat.size + ' ' + stat.mtime.getTime();
-    }).join('\n');
-  }
-
-  let keptState = '';
-  let keeping = 0;
-  async function keepWhatWasWritten() {
-    const now = folderState();
-    if (now === keptState) return;
-    keptState = now;
-    await kelmo.worlds.persist();
-    kelmo.worlds.render();
+  // A file the editor saves into the world folder (renamed over the old file once written
+  // whole) is handed to the browser's storage at once.
+  let keeping = false;
+  function keepWritten(path) {
+    if (kelmo.editPath === null || !path.startsWith(worldFolder + '/') || keeping) return;
+    keeping = true;
+    setTimeout(async () => {
+      keeping = false;
+      await kelmo.worlds.persist();
+      kelmo.worlds.render();
+    }, 0);
   }
 
   // The editor's keys that carry Ctrl: sent to it while it runs. Tab toggles its draw mode.
@@ -77,17 +69,18 @@
     });
   }
 
-  // While the editor runs, a name typed for a new world is one in the world folder, and
-  // what it writes there is kept.
+  // While the editor runs, a name typed for a new world is one in the world folder.
   kelmo.editingListeners.push((on) => {
-    clearInterval(keeping);
-    if (on) {
-      Module.FS.chdir(worldFolder);
-      keptState = folderState();
-      keeping = setInterval(keepWhatWasWritten, keepEveryMs);
-    } else {
-      keepWhatWasWritten();
-    }
+    if (!on) return;
+    const FS = Module.FS;
+    FS.chdir(worldFolder);
+    if (FS.rename.keeps) return;
+    const rename = FS.rename;
+    FS.rename = (from, to) => {
+      rename(from, to);
+      keepWritten(FS.lookupPath(to).path);
+    };
+    FS.rename.keeps = true;
   });
 
   editButton.addEventListener('click', () => {
