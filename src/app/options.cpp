@@ -117,7 +117,8 @@ constexpr OptionEntry kOptions[] = {
     {"--start", "", "BOARD[,X,Y]",
      "start a game at once on board BOARD (numbered from 0 as in the\n"
      "source) instead of the title screen, the player at column X, row Y\n"
-     "when that cell is empty; for trying a far part of a world",
+     "(a board the world lacks, or a cell that is not empty, is refused);\n"
+     "for trying a far part of a world",
      SetStart, "--start needs a board 0..255, or BOARD,X,Y with X 1..60 and Y 1..25"},
     {"--keys", "", "MAPPING",
      "how the window reads letter commands (W, P, Q, Y, N, ...): 'letter'\n"

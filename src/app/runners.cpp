@@ -23,6 +23,8 @@
 #include "editor/editor.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/host.h"
+#include "world/loader.h"
+#include "world/world.h"
 
 namespace kelmo {
 namespace {
@@ -51,6 +53,27 @@ bool FolderReadable(const std::string& folder) {
   std::filesystem::directory_iterator listing(PathFromUtf8(folder), error);
   if (!error) return true;
   PrintMessage("cannot read the folder " + folder + ": " + error.message());
+  return false;
+}
+
+// --start must name a board of the world and, with a cell, an empty one; false after a
+// message naming the limits when it does not. A world that does not load is the title
+// screen's to report.
+bool StartPlaceValid(const Options& o) {
+  if (o.startBoard < 0 || o.worldPath.empty() || LoadWorld(o.worldPath) != kLoadOk) return true;
+  const std::string start = "--start " + std::to_string(o.startBoard) +
+                            (o.startX > 0 ? "," + std::to_string(o.startX) + "," + std::to_string(o.startY) : "");
+  if (!IsBoardIndex(o.startBoard + 1)) {
+    PrintMessage(start + ": the world has boards 0.." + std::to_string(gWorld.BoardCount - 1));
+    return false;
+  }
+  if (o.startX <= 0) return true;
+  const Tile cell = gWorld.Boards[o.startBoard + 1].Tiles[o.startY][o.startX];
+  if (cell.Element == Empty) return true;
+  PrintMessage(start + ": cell " + std::to_string(o.startX) + "," + std::to_string(o.startY) + " of board " +
+               std::to_string(o.startBoard) + " holds " + std::string(ElementOf(cell.Element).name) +
+               "; the player starts on an empty cell (X 1.." + std::to_string(kBoardWidth) + ", Y 1.." +
+               std::to_string(kBoardHeight) + ")");
   return false;
 }
 
@@ -91,6 +114,10 @@ int RunHeadless(Options o) {
     if (!StartWatch(o, watch)) return kExitFailure;
     platform.SetReloadWait(WaitForWatchedSave);
   }
+  if (!StartPlaceValid(o)) {
+    EndWatch(watch);
+    return kExitUsage;
+  }
   RunApplication(platform, StartOf(o));
   EndWatch(watch);
   return ReportWriteErrors(platform);
@@ -121,6 +148,10 @@ int RunInteractive(Options o) {
   }
   WatchSession watch;
   if (!o.watchPath.empty() && !StartWatch(o, watch)) return kExitFailure;
+  if (!StartPlaceValid(o)) {
+    EndWatch(watch);
+    return kExitUsage;
+  }
   OpenedBackend backend = OpenBackend({o.windowed, o.terminal});
   if (!backend.platform) {
     PrintMessage(backend.error);
@@ -155,7 +186,7 @@ int RunInteractive(Options o) {
 }
 
 int RunEditing(Options o) {
-  const editor::EditorStart start{o.worldPath};
+  const editor::EditorStart start{o.worldPath, RulesOf(o)};
   if (o.headless) {
     std::unique_ptr<std::istream> script;
     if (const int status = OpenScript(o.scriptPath, o, script); status >= 0) return status;

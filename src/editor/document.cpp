@@ -104,7 +104,7 @@ bool OpenDocument(const std::string& path, Document& document, std::string& erro
 
 std::vector<uint8_t> DocumentBytes(const WorldRecord& world) { return worldtools::WriteWorldFile(world); }
 
-std::string LoadProblem(const WorldRecord& world) {
+std::string LoadIntoEngine(const WorldRecord& world) {
   if (world.Boards.empty() || world.Boards.size() > static_cast<size_t>(layout::kMaxBoards))
     return "a world holds 1 to " + std::to_string(layout::kMaxBoards) + " boards";
   for (size_t b = 0; b < world.Boards.size(); ++b) {

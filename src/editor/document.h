@@ -38,9 +38,10 @@ bool OpenDocument(const std::string& path, Document& document, std::string& erro
 // The world file's bytes; throws std::runtime_error when a board is too large to write.
 std::vector<uint8_t> DocumentBytes(const WorldRecord& world);
 
-// Why the player's loader would refuse the world (or the writer could not write it), in
-// words for the user; empty when it would load. Runs the loader, so it replaces gWorld.
-std::string LoadProblem(const WorldRecord& world);
+// Loads the world into the engine's gWorld with the player's own loader, as a file of it
+// would load; empty when it loads, else why the loader (or the writer) refuses it, in
+// words for the user.
+std::string LoadIntoEngine(const WorldRecord& world);
 
 // The .zzt file beside a source: "maze.kwt" gives "maze.zzt".
 std::string WorldPathBeside(const std::string& sourcePath);

@@ -10,9 +10,12 @@
 #include "editor/editor_state.h"
 #include "editor/palette.h"
 #include "editor/pickers.h"
+#include "editor/stat_settings.h"
+#include "editor/world_dialogs.h"
 #include "input/input.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 
 namespace kelmo::editor {
@@ -175,7 +178,7 @@ void Save() {
     if (!AskYesNo("Save the world as " + d.savePath + "? The source stays as it is")) return;
     gEditor.confirmedSaveBeside = true;
   }
-  const std::string problem = LoadProblem(d.world);
+  const std::string problem = LoadIntoEngine(d.world);
   gEditor.engineStale = true;  // the check loaded the world into the engine
   if (!problem.empty()) {
     ShowMessage("Not saved: " + problem);
@@ -190,6 +193,30 @@ void Save() {
   if (d.kind == DocumentKind::New) d.kind = DocumentKind::World;
   MarkSaved(gEditor.history);
   ShowMessage("Saved " + d.savePath);
+}
+
+// Keys still held and clicks made while the game ran are not the editor's.
+void ForgetInputOfThePlay() {
+  PollKeyboard();
+  for (int code = 0; code < 256; ++code) {
+    gEditor.keys.held[code] = KeyHeld(static_cast<uint8_t>(code));
+    gEditor.keys.repeatAt[code] = ThePlatform().TickCount() + kRepeatDelay;
+  }
+  gEditor.strokes.clear();
+  for (PointerEvent p; ThePlatform().TakePointer(p);) {
+  }
+}
+
+void PlayTest() {
+  EndStroke();
+  const std::string problem = LoadIntoEngine(gEditor.doc.world);
+  gEditor.engineStale = true;
+  if (!problem.empty()) {
+    ShowMessage("Cannot play: " + problem);
+    return;
+  }
+  RunPlayTest(static_cast<int16_t>(gEditor.board + 1), gEditor.x, gEditor.y);
+  ForgetInputOfThePlay();
 }
 
 void Leave() {
@@ -212,8 +239,9 @@ void PickElementForBrush() {
 }
 
 void EditCell() {
+  if (EditStatAtCursor()) return;
   if (CurrentBoard().At(gEditor.x, gEditor.y).Element == Empty) PickElementForBrush();
-  else ShowMessage("Space plots the brush; G takes this cell into it");
+  else ShowMessage("This cell has no stat: Space plots the brush, G takes the cell into it");
 }
 
 void TypeText(const KeyStroke& key) {
@@ -229,6 +257,14 @@ void TypeText(const KeyStroke& key) {
           return PlaceText(b, e.x, e.y, static_cast<uint8_t>(key.typed), e.brush);
         }))
       e.x = std::min(e.x + 1, kBoardWidth);
+  }
+}
+
+void PlaceCursorOnPlayer() {
+  const BoardRecord& board = CurrentBoard();
+  if (!board.Stats.empty() && InPlayArea(board.Stats[0].X, board.Stats[0].Y)) {
+    gEditor.x = board.Stats[0].X;
+    gEditor.y = board.Stats[0].Y;
   }
 }
 
@@ -282,7 +318,15 @@ void Act(EditorAction action) {
       if (e.clip.empty()) ShowMessage("Nothing copied yet");
       else ChangeBoard("paste", [](BoardRecord& b) { return Paste(b, gEditor.x, gEditor.y, gEditor.clip); });
       break;
+    case A::BoardList: {
+      const int shown = e.board;
+      ShowBoardList();
+      if (e.board != shown) PlaceCursorOnPlayer();
+      break;
+    }
+    case A::WorldSettings: EditWorldSettings(); break;
     case A::Save: Save(); break;
+    case A::PlayTest: PlayTest(); break;
     case A::Help: ShowHelp(); break;
     case A::Leave: Leave(); break;
     default: break;
@@ -328,14 +372,6 @@ void HandlePointer(const PointerEvent& p) {
   }
 }
 
-void PlaceCursorOnPlayer() {
-  const BoardRecord& board = CurrentBoard();
-  if (!board.Stats.empty() && InPlayArea(board.Stats[0].X, board.Stats[0].Y)) {
-    gEditor.x = board.Stats[0].X;
-    gEditor.y = board.Stats[0].Y;
-  }
-}
-
 void EditLoop() {
   bool redraw = true;
   while (!gEditor.leave) {
@@ -366,6 +402,7 @@ EditorEnd RunEditor(Platform& platform, const EditorStart& start) {
     gEditor.doc = NewDocument();
   }
   PlaceCursorOnPlayer();
+  gInput.rules = start.input;
   SetPlatform(&platform);
   EditorEnd end;
   try {

@@ -2,12 +2,14 @@
 #pragma once
 #include <string>
 
+#include "input/input.h"
 #include "platform/platform.h"
 
 namespace kelmo::editor {
 
 struct EditorStart {
   std::string worldPath;  // empty: a new world
+  InputRules input{TapRule::Kept, true};  // how a play-test's game reads keys, as the player's
 };
 
 struct EditorEnd {

@@ -5,8 +5,8 @@
 namespace kelmo::editor {
 namespace {
 
-constexpr uint8_t kTab = 15, kDelete = 211, kBackspace = 14, kF1 = 59;
-constexpr uint8_t kC = 46, kE = 18, kF = 33, kG = 34, kK = 37, kS = 31, kV = 47, kX = 45, kZ = 44;
+constexpr uint8_t kTab = 15, kDelete = 211, kBackspace = 14, kF1 = 59, kF5 = 63;
+constexpr uint8_t kB = 48, kI = 23, kC = 46, kE = 18, kF = 33, kG = 34, kK = 37, kS = 31, kV = 47, kX = 45, kZ = 44;
 
 using A = EditorAction;
 constexpr EditorKey kKeys[] = {
@@ -37,12 +37,15 @@ constexpr EditorKey kKeys[] = {
     {kG, kNoModifier, "G", "copy the cell into the brush", A::Grab},
     {KeyT, kNoModifier, "T", "type text onto the board", A::TypeText},
     {KeyEnter, kNoModifier, "Enter", "edit the cell's stat; on an empty cell pick an element", A::EditCell},
+    {kB, kNoModifier, "B", "the board list: go to, add, copy, delete, rename, move, settings", A::BoardList},
+    {kI, kNoModifier, "I", "the world settings", A::WorldSettings},
     {kZ, kControl, "Ctrl+Z", "undo", A::Undo},
     {KeyY, kControl, "Ctrl+Y", "redo", A::Redo},
     {kC, kControl, "Ctrl+C", "copy the selection", A::Copy},
     {kX, kControl, "Ctrl+X", "cut the selection", A::Cut},
     {kV, kControl, "Ctrl+V", "paste at the cursor", A::Paste},
     {kS, kControl, "Ctrl+S", "save", A::Save},
+    {kF5, kNoModifier, "F5", "play-test from the cursor (Escape comes back)", A::PlayTest},
     {kF1, kNoModifier, "F1", "this help", A::Help},
     {KeyEscape, kNoModifier, "Escape", "clear the selection; leave (asks when unsaved)", A::Leave},
     {0, kNoModifier, "Left button", "plot; a drag draws", A::PointerPlot},

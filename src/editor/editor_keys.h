@@ -13,8 +13,8 @@ enum class EditorAction : uint8_t {
   SelectUp, SelectDown, SelectLeft, SelectRight,
   JumpUp, JumpDown, JumpLeft, JumpRight,
   Plot, ToggleDraw, Erase, Fill,
-  PickElement, PickColour, PickCharacter, Grab, TypeText, EditCell,
-  Undo, Redo, Copy, Cut, Paste, Save, Help, Leave,
+  PickElement, PickColour, PickCharacter, Grab, TypeText, EditCell, BoardList, WorldSettings,
+  Undo, Redo, Copy, Cut, Paste, Save, PlayTest, Help, Leave,
   // The mouse.
   PointerPlot, PointerGrab,
 };

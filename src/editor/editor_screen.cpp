@@ -93,7 +93,7 @@ void DrawSidebar() {
   for (const std::string& line : lines) DrawField(c, row++, line, kSidebarText, w);
   DrawCell(c + 6, 12, brushCharacter, brush.attribute);
   const char* const keys[] = {"F1 help  Esc leave", "Spc plot  Tab draw", "E elem C col K char", "F fill G grab T text",
-                              "Del erase",          "^Z undo  ^Y redo",  "^S save",            "^C ^X ^V clip"};
+                              "B boards  I world",  "^Z undo  ^Y redo",  "^S save  F5 play",   "^C ^X ^V clip"};
   for (const char* k : keys) DrawField(c, row++, k, kSidebarKey, w);
   while (row <= kBoardHeight) DrawField(c, row++, "", kSidebarText, w);
 }

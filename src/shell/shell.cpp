@@ -76,6 +76,24 @@ void RunStateLoop() {
   Form_Unload();
 }
 
+void RunPlayTest(int16_t board, int x, int y) {
+  gSimulation = {};
+  gObject = {};
+  gShell.LoadResultText = LoadResultTextOf(kLoadOk);
+  gWorld.StartBoard = static_cast<int16_t>(board - 1);
+  if (x > 0) MovePlayerTo(board, x, y);
+  gShell.NextStepTime = ThePlatform().TickCount();
+  gShell.PreviousState = StateTitle;
+  gShell.AppState = StateGame;
+  while (gShell.AppState == StateGame || gShell.AppState == StateExitGamePrompt) {
+    ThePlatform().WakeAt(ThePlatform().TickCount());
+    YieldToSystem();
+    if (gShell.AppState == StateGame) GameScreen();
+    else ExitGamePrompt();
+  }
+  gShell.AppState = StateStop;
+}
+
 void YieldToSystem() {
   if (gShell.AppState != gShell.ShownState) {
     gShell.ShownState = gShell.AppState;

@@ -52,6 +52,12 @@ void Form_MouseDown();
 void Form_Unload();
 void RunStateLoop();
 
+// The editor's play-test: plays the world loaded into gWorld as a new game on board
+// `board` (from 1), the player moved to (x, y) when x > 0 and that cell is empty, until
+// the game is left (Escape, or Q and Y); then returns, the display as the game left it.
+// A close request still ends the application.
+void RunPlayTest(int16_t board, int x, int y);
+
 // One pass of the window system's events; a mouse press or a close request ends the
 // application. The platform hears of a screen change first.
 void YieldToSystem();

@@ -1,7 +1,11 @@
 // The checks of boards and stats: the player's stat, stats that do nothing, doors no key
 // opens and boards no exit leads to.
 #include <algorithm>
+#include <cstdio>
+#include <set>
+#include <utility>
 
+#include "board/board_view.h"
 #include "board/simulation.h"
 #include "worldtext/check_context.h"
 #include "world/elements.h"
@@ -19,6 +23,29 @@ bool OpenedByChange(const CheckContext& context, int fileBoard, const Tile& door
 }
 
 }  // namespace
+
+bool DrawnInvisible(const Tile& tile) {
+  const Appearance look = OwnAppearance(tile, 0);
+  const bool blank = look.character == 0 || look.character == ' ' || look.character == 255;
+  return !blank && (look.attribute & 0x0F) == ((look.attribute >> 4) & 0x07);
+}
+
+// Tiles drawn in their background's colour, once for each element and colour of a board.
+void CheckInvisibleTiles(CheckContext& context, int fileBoard) {
+  const Board& b = gWorld.Boards[fileBoard + 1];
+  std::set<std::pair<uint8_t, uint8_t>> reported;
+  for (int y = 1; y <= kBoardHeight; ++y) {
+    for (int x = 1; x <= kBoardWidth; ++x) {
+      const Tile& t = b.Tiles[y][x];
+      if (t.Element == Empty || !DrawnInvisible(t) || !reported.insert({t.Element, t.Colour}).second) continue;
+      char colour[8];
+      std::snprintf(colour, sizeof colour, "0x%02X", t.Colour);
+      context.Add(false, context.places->Cell(fileBoard, x, y),
+                  "this " + std::string(ElementOf(t.Element).name) + " is drawn in colour " + colour +
+                      ", its ink the colour of its background: it cannot be seen");
+    }
+  }
+}
 
 // The game takes a board's first stat for the player: a player tile should carry it.
 void CheckPlayers(CheckContext& context, int fileBoard) {
@@ -83,8 +110,13 @@ void CheckDoors(CheckContext& context) {
       for (int x = 1; x <= kBoardWidth; ++x) {
         const Tile& t = b.Tiles[y][x];
         const int k = KeyOfDoorTile(t.Colour);
-        if (t.Element != Door || k == 0 || context.keys[k] || reported[k] || OpenedByChange(context, fileBoard, t)) continue;
+        if (t.Element != Door || context.keys[k] || reported[k] || OpenedByChange(context, fileBoard, t)) continue;
         reported[k] = true;
+        if (k == 0) {
+          context.Add(false, context.places->Cell(fileBoard, x, y),
+                      "this door is on a black background, which no key opens: " + std::string(kDoorColourHint));
+          continue;
+        }
         context.Add(false, context.places->Cell(fileBoard, x, y), std::string("no ") + kKeyNames[k] +
                                                        " key anywhere in the world opens this " + kKeyNames[k] + " door");
       }

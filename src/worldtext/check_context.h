@@ -83,6 +83,7 @@ struct CheckContext {
 bool CheckStructure(CheckContext& context);  // false when the loader refuses the world
 void CheckPlayers(CheckContext& context, int fileBoard);
 void CheckStandingStill(CheckContext& context, int fileBoard);
+void CheckInvisibleTiles(CheckContext& context, int fileBoard);
 void CheckPrograms(CheckContext& context, int fileBoard);
 void CheckDoors(CheckContext& context);
 void CheckReachableBoards(CheckContext& context);
@@ -96,6 +97,12 @@ struct StatementPlace {
 // The statements of the program of stat slot of file board fileBoard, read as the checker
 // reads them; the world is loaded in gWorld. Findings go to context.
 std::vector<StatementPlace> ReadStatementPlaces(CheckContext& context, int fileBoard, int16_t slot);
+
+// True when a tile is drawn with a visible character in its background's colour.
+bool DrawnInvisible(const Tile& tile);
+// What a finding about a door no key opens adds: what a door's colour means.
+inline constexpr std::string_view kDoorColourHint =
+    "a door opens with the key of its background colour (white-on-blue for the blue key)";
 
 // Texts as findings quote them.
 std::string Lowered(std::string_view s);

@@ -322,6 +322,12 @@ class ProgramReader {
     }
     context_.changes.push_back({fileBoard_, from, to});
     context_.NoteKeyMade(to);
+    // Tiles changed into doors keep their background only when no colour is named.
+    if (to.Element == Door && (to.Colour != 0 || ChangesOnBlack(from))) {
+      Warning(words.second != 0 ? words.second : words.first,
+              "#change makes doors on a black background here, which no key opens: " + std::string(kDoorColourHint) +
+                  ", and the colour words of #put and #change set only the ink");
+    }
     p = at;
     return true;
   }
@@ -349,8 +355,31 @@ class ProgramReader {
       return false;
     }
     context_.NoteKeyMade(tile);
+    const int element = words.second != 0 ? words.second : words.first;
+    if (tile.Element == Door) {
+      Warning(element, "#put makes a door on a black background, which no key opens: " + std::string(kDoorColourHint) +
+                           ", and the colour words of #put and #change set only the ink");
+    } else if (DrawnInvisible(tile)) {
+      Warning(element, "#put places this " + std::string(ElementOf(tile.Element).name) +
+                           " in colour 0, black on black: it cannot be seen; name a colour before it");
+    }
     p = at + 1;
     return true;
+  }
+
+  // True when a tile #change turns over (as `from` matches them) lies on a black background.
+  bool ChangesOnBlack(const Tile& from) const {
+    const Board& b = gWorld.Boards[board_];
+    for (int y = 1; y <= kBoardHeight; ++y) {
+      for (int x = 1; x <= kBoardWidth; ++x) {
+        const Tile& t = b.Tiles[y][x];
+        if (t.Element == from.Element && (from.Colour == 0 || (t.Colour & 0x0F) == from.Colour) &&
+            KeyOfDoorTile(t.Colour) == 0) {
+          return true;
+        }
+      }
+    }
+    return false;
   }
 
   // Reports a command's arguments that name no tile or direction at the word the reader

@@ -131,6 +131,7 @@ void Run(CheckContext& context, const std::vector<uint8_t>& bytes) {
   for (int b = 0; b < static_cast<int>(context.record.Boards.size()); ++b) {
     CheckPlayers(context, b);
     CheckStandingStill(context, b);
+    CheckInvisibleTiles(context, b);
     CheckPrograms(context, b);
   }
   CheckDoors(context);

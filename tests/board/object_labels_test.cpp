@@ -1,3 +1,5 @@
+#include <string>
+
 #include "input/input.h"
 #include "sim_fixture.h"
 
@@ -18,27 +20,29 @@ Stat& ObjectWithLabels(int16_t slot, int x, int y, uint8_t lock) {
 const int16_t kTouchPos = 13;  // the ':' of :touch, 1-based
 const int16_t kShotPos = 25;
 
-TEST(ObjectLabels, PlayerTouchesUnlockedObjects) {
-  for (const uint8_t lock : {0, 1}) {
-    MakeTestWorld(1);
-    Stat& object = ObjectWithLabels(4, kPlayerX + 1, kPlayerY, lock);
-    Hold({KeyRight});
-    GameTick(0);
-    EXPECT_EQ(object.ProgramPos, lock ? 0 : kTouchPos);
-    EXPECT_EQ(BoardAt(1).Stats[0].X, kPlayerX);
-  }
-}
-
-TEST(ObjectLabels, BulletsShootUnlockedObjects) {
-  for (const uint8_t lock : {0, 1}) {
-    MakeTestWorld(1);
-    Stat& object = ObjectWithLabels(4, 11, 8, lock);
-    Stat& bullet = PutStat(1, 5, 10, 8, Bullet, 15);
-    bullet.StepX = 1;
-    bullet.P1 = 1;  // any shooter
-    GameTick(0);
-    EXPECT_EQ(object.ProgramPos, lock ? 0 : kShotPos);
-    EXPECT_EQ(bullet.Active, 0);
+// The player walking into an object sends it to :touch (and stays), a bullet hitting it
+// sends it to :shot (and is gone); a locked object receives neither.
+TEST(ObjectLabels, TouchedAndShotObjectsGoToTheirLabelUnlessLocked) {
+  for (const bool shot : {false, true}) {
+    for (const uint8_t lock : {0, 1}) {
+      SCOPED_TRACE(std::string(shot ? "shot" : "touched") + (lock ? ", locked" : ""));
+      MakeTestWorld(1);
+      Stat* bullet = nullptr;
+      Stat& object = shot ? ObjectWithLabels(4, 11, 8, lock) : ObjectWithLabels(4, kPlayerX + 1, kPlayerY, lock);
+      if (shot) {
+        bullet = &PutStat(1, 5, 10, 8, Bullet, 15);
+        bullet->StepX = 1;
+        bullet->P1 = 1;  // any shooter
+      } else {
+        Hold({KeyRight});
+      }
+      GameTick(0);
+      EXPECT_EQ(object.ProgramPos, lock ? 0 : shot ? kShotPos : kTouchPos);
+      if (bullet) {
+        EXPECT_EQ(bullet->Active, 0);
+      }
+      EXPECT_EQ(BoardAt(1).Stats[0].X, kPlayerX);
+    }
   }
 }
 

@@ -42,7 +42,7 @@ TEST(BoardEdits, StatsFollowTheElementsPlottedAndErased) {
   EXPECT_EQ(Erase(b, 6, 5), "");
   EXPECT_EQ(StatCount(b), 1);
   EXPECT_EQ(b.At(6, 5), (Tile{Empty, 0}));
-  EXPECT_EQ(LoadProblem(WorldOf(b)), "");
+  EXPECT_EQ(LoadIntoEngine(WorldOf(b)), "");
 }
 
 TEST(BoardEdits, ThePlayerMovesAndItsCellIsKept) {
@@ -140,7 +140,7 @@ TEST(BoardEdits, PasteCutsAtTheEdgeAndNeverCopiesThePlayer) {
   EXPECT_EQ(to.Stats[1].Program, "@q\n");
   EXPECT_EQ(Paste(to, 1, 1, clip), "");
   EXPECT_EQ(to.At(2, 2).Element, Empty);  // the player's cell came over empty
-  EXPECT_EQ(LoadProblem(WorldOf(to)), "");
+  EXPECT_EQ(LoadIntoEngine(WorldOf(to)), "");
 }
 
 TEST(BoardEdits, TextTakesTheBrushColoursTextElement) {

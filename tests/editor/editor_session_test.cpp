@@ -80,6 +80,99 @@ TEST(EditorSession, AFileThatIsNoWorldIsNotOpened) {
   EXPECT_NE(s.end.error.find("is not a world file"), std::string::npos) << s.end.error;
 }
 
+// Taps the keys that type `text` (letters, digits, '@', '#', ':' and blanks).
+std::string Type(const std::string& text) {
+  std::string taps;
+  for (char c : text) {
+    const char* shifted = c == '@' ? "2" : c == '#' ? "3" : c == ':' ? "59" : nullptr;
+    if (shifted) taps += "down LShift\ntap " + std::string(shifted) + "\nup LShift\n";
+    else if (c == ' ') taps += "tap Space\n";
+    else taps += "tap " + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) + "\n";
+  }
+  return taps;
+}
+
+// An object placed, its settings changed and its program typed, with the checker's
+// finding shown at its line as it is typed; the world saved is the source's.
+TEST(EditorSession, AnObjectIsPlacedSetAndProgrammedWithTheCheckersFindings) {
+  ScratchFolder folder;
+  const std::string path = NewWorldFile(folder, "objects.zzt");
+  const std::string script =
+      "wait 50\ntap E\nclick 25 12\ntap Left\ntap Space\ntap Enter\n"  // an object at 29,13; its settings
+      "tap Right\ntap Right\n"                                              // cycle 3 to 5
+      "tap Down\ntap Down\ntap Down\ntap Down\ntap 1\n"                 // locked
+      "tap Down\ntap Down\ntap Enter\nwait 20\n" +                       // the program
+      Type("@door") + "tap Enter\n" + Type("#zzzz") + "tap Enter\nwait 500\nscreen program\n" +
+      "tap Up\nwait 20\nscreen finding\ntap Escape\ntap Escape\n" + Ctrl("S") + "wait 50\n";
+  const EditSession s = RunEditorScript(path, script);
+  ASSERT_EQ(s.end.error, "");
+  ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
+  const Surface& program = s.pictures.at("program");
+  EXPECT_EQ(ScreenRow(program, 2).substr(0, 7), "  @door");
+  EXPECT_EQ(ScreenRow(program, 3).substr(0, 7), "! #zzzz");  // marked where the checker finds it
+  EXPECT_NE(ScreenRow(program, 1).find("1 errors"), std::string::npos) << ScreenRow(program, 1);
+  EXPECT_NE(ScreenRow(s.pictures.at("finding"), 25).find("error: #zzzz is no command"), std::string::npos)
+      << ScreenRow(s.pictures.at("finding"), 25);
+  const std::string source =
+      "health 100\nboard 0 \"Title screen\"\nshots 255\nlegend @ player white-on-blue\nlegend O object yellow\n"
+      "tile 29,13 object yellow\ntile 30,13 player white-on-blue\n"
+      "stat 30,13 cycle 1\nstat 29,13 cycle 5 p1 2 p2 1\nprogram\n@door\n#zzzz\nend\n";
+  EXPECT_EQ(worldtools::DumpWorldFile(ReadFileBytes(path)), worldtools::DumpWorldFile(worldtools::CompileWorldSource(source)));
+}
+
+// The board list adds a board, the settings give it a title and an exit, the world
+// settings counters and a key; a deletion undone brings the board back whole.
+TEST(EditorSession, BoardsAndWorldSettingsAreChangedAndADeletionUndone) {
+  ScratchFolder folder;
+  const std::string path = NewWorldFile(folder, "boards.zzt");
+  const std::string script =
+      "wait 50\ntap B\ntap A\ntap E\ntap Enter\n" + [] {
+        std::string erase;
+        for (int i = 0; i < 9; ++i) erase += "tap Backspace\n";
+        return erase;
+      }() +
+      Type("hall") + "tap Enter\ntap Escape\n"                          // board 1 is "hall"
+      "tap Up\ntap E\ntap Down\ntap Down\ntap Down\ntap Down\ntap Right\ntap Escape\n"  // board 0's east exit: 1
+      "tap Escape\ntap I\ntap 5\ntap Down\ntap Down\ntap Down\ntap Down\ntap Right\ntap Escape\n"  // ammo 5, key 1
+      "tap B\ntap Down\ntap Delete\ntap Y\ntap Escape\nwait 20\nscreen deleted\n" +
+      Ctrl("Z") + Ctrl("S") + "wait 50\n";
+  const EditSession s = RunEditorScript(path, script);
+  ASSERT_EQ(s.end.error, "");
+  ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
+  EXPECT_NE(ScreenRow(s.pictures.at("deleted"), 3).find("Board 0 of 1"), std::string::npos);
+  const std::string source =
+      "ammo 5\nhealth 100\nkeys blue\nlegend @ player white-on-blue\n"
+      "board 0 \"Title screen\"\nshots 255\nexits east 1\ntile 30,13 player white-on-blue\nstat 30,13 cycle 1\n"
+      "board 1 \"hall\"\nshots 255\ntile 30,13 player white-on-blue\nstat 30,13 cycle 1\n";
+  EXPECT_EQ(worldtools::DumpWorldFile(ReadFileBytes(path)), worldtools::DumpWorldFile(worldtools::CompileWorldSource(source)));
+}
+
+// F5 plays the world in the engine from the cursor; Escape comes back to the same place
+// with the same history, and what the game did is not in the world saved.
+TEST(EditorSession, PlayTestStartsAtTheCursorAndComesBackUnchanged) {
+  ScratchFolder folder;
+  const std::string path = NewWorldFile(folder, "play.zzt");
+  const std::string script = "wait 50\ntap E\nclick 5 16\n"  // ammo
+                             "tap Right\ntap Right\ntap Space\ntap Right\n"
+                             "tap F5\nwait 300\nscreen playing\n"
+                             "tap Left\nwait 400\nscreen walked\n"  // the player takes the ammo
+                             "tap Escape\nwait 100\nscreen back\n" +
+                             Ctrl("Z") + Ctrl("Y") + Ctrl("S") + "wait 50\n";
+  const EditSession s = RunEditorScript(path, script);
+  ASSERT_EQ(s.end.error, "");
+  ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
+  const std::string playing = ScreenRow(s.pictures.at("playing"), 13);
+  EXPECT_EQ(playing.substr(31, 2), "\x84\x02") << playing;  // the ammo, then the player on the cursor's cell
+  EXPECT_NE(ScreenRow(s.pictures.at("playing"), 7).find("Health"), std::string::npos);
+  EXPECT_NE(ScreenRow(s.pictures.at("walked"), 8).find("Ammo: 5"), std::string::npos)
+      << ScreenRow(s.pictures.at("walked"), 8);
+  EXPECT_NE(ScreenRow(s.pictures.at("back"), 8).find("Cursor 33,13"), std::string::npos)
+      << ScreenRow(s.pictures.at("back"), 8);
+  WorldRecord expected = NewWorld();
+  expected.Boards[0].At(32, 13) = Tile{Ammo, 0x0E};
+  EXPECT_EQ(ReadFileBytes(path), DocumentBytes(expected));
+}
+
 // Every world the project has opens and saves to the same bytes.
 TEST(EditorSession, OpeningAndSavingKeepsEveryByteOfTheTestWorlds) {
   ScratchFolder folder;

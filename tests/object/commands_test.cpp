@@ -81,11 +81,44 @@ TEST_F(CommandsTest, CharRedrawsTheObjectAtOnce) {
   EXPECT_EQ(StatIn(slot).ProgramPos, 10);  // the turn ended after the line
 }
 
-TEST_F(CommandsTest, ErrorsOfCycleAndCharSkipTheLineOnly) {
-  const int16_t slot = RunOnce("#char 0\nNext\n");
-  EXPECT_EQ(StatIn(slot).ProgramPos, 9);
-  Tick();
-  EXPECT_EQ(Flash(), "Next");
+// A command's error: #char's and #cycle's skip their line only (the program runs on at
+// the next line, shown on the next tick); #change's and #put's flash their message and
+// halt the program at its start. Nothing on the board changes.
+TEST_F(CommandsTest, CommandErrorsSkipTheLineOrHaltWithTheirMessage) {
+  struct Case {
+    const char* program;
+    int16_t position;   // ProgramPos after the first run: the next line, or 0 halted
+    const char* flash;  // what flashes (after one more tick for a skipped line)
+  };
+  const Case cases[] = {
+      {"#char 0\nNext\n", 9, "Next"},
+      {"#cycle 0\nNext\n", 10, "Next"},
+      {"#change foo door\nNever\n", 0, "Bad lefthand params in #change"},
+      {"#change red\n", 0, "Bad lefthand params in #change"},
+      {"#change  key door\n", 0, "Bad lefthand params in #change"},
+      {"#change key bar\nNever\n", 0, "Bad righthand params in #change"},
+      {"#change key blue\n", 0, "Bad righthand params in #change"},
+      {"#put north gem\n", 0, "Error in #PUT command: Bad direction"},
+      {"#put n cw gem\n", 0, "Error in #PUT command: Bad tile"},  // the modifier must come first
+      {"#put cw x gem\n", 0, "Error in #PUT command: Bad direction"},
+      {"#put\n", 0, "Error in #PUT command: Bad direction"},
+      {"#put n foo\n", 0, "Error in #PUT command: Bad tile"},
+      {"#put n red\n", 0, "Error in #PUT command: Bad tile"},
+      {"#put n red  gem\n", 0, "Error in #PUT command: Bad tile"},
+      {"#put n blue white gem\n", 0, "Error in #PUT command: Bad tile"},
+      {"#put n  gem\n", 0, "Error in #PUT command: Bad tile"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    Fresh();
+    TileAt(5, 5) = Tile{Key, 0x09};
+    const int16_t slot = RunOnce(c.program);
+    EXPECT_EQ(StatIn(slot).ProgramPos, c.position);
+    if (c.position != 0) Tick();
+    EXPECT_EQ(Flash(), c.flash);
+    EXPECT_EQ(TileAt(5, 5), (Tile{Key, 0x09}));
+    EXPECT_EQ(TileAt(10, 9).Element, Empty);
+  }
 }
 
 TEST_F(CommandsTest, PlayAndIfSkipTheirLine) {
@@ -144,29 +177,6 @@ TEST_F(CommandsTest, ChangeReadsAWordAtACrFromTheNextLine) {
   EXPECT_EQ(TileAt(5, 5), (Tile{Fake, 0x0B}));
   EXPECT_EQ(Flash(), "Shown");
   EXPECT_EQ(StatIn(slot).ProgramPos, 0);
-}
-
-TEST_F(CommandsTest, ChangeErrorsHaltTheObject) {
-  struct Case {
-    const char* program;
-    const char* flash;
-  };
-  const Case cases[] = {
-      {"#change foo door\nNever\n", "Bad lefthand params in #change"},
-      {"#change red\n", "Bad lefthand params in #change"},
-      {"#change  key door\n", "Bad lefthand params in #change"},
-      {"#change key bar\nNever\n", "Bad righthand params in #change"},
-      {"#change key blue\n", "Bad righthand params in #change"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.program);
-    Fresh();
-    TileAt(5, 5) = Tile{Key, 0x09};
-    const int16_t slot = RunOnce(c.program);
-    EXPECT_EQ(Flash(), c.flash);
-    EXPECT_EQ(StatIn(slot).ProgramPos, 0);
-    EXPECT_EQ(TileAt(5, 5), (Tile{Key, 0x09}));
-  }
 }
 
 TEST_F(CommandsTest, PutPlacesTheTileNextToTheObject) {
@@ -259,32 +269,6 @@ TEST_F(CommandsTest, PutOnItsOwnSquareStopsTheObject) {
   const int16_t pos = StatIn(slot).ProgramPos;
   Tick();
   EXPECT_EQ(StatIn(slot).ProgramPos, pos);  // no longer on an Object tile, so never run
-}
-
-TEST_F(CommandsTest, PutErrorsHaltTheObject) {
-  struct Case {
-    const char* program;
-    const char* flash;
-  };
-  const Case cases[] = {
-      {"#put north gem\n", "Error in #PUT command: Bad direction"},
-      {"#put n cw gem\n", "Error in #PUT command: Bad tile"},  // the modifier must come first
-      {"#put cw x gem\n", "Error in #PUT command: Bad direction"},
-      {"#put\n", "Error in #PUT command: Bad direction"},
-      {"#put n foo\n", "Error in #PUT command: Bad tile"},
-      {"#put n red\n", "Error in #PUT command: Bad tile"},
-      {"#put n red  gem\n", "Error in #PUT command: Bad tile"},
-      {"#put n blue white gem\n", "Error in #PUT command: Bad tile"},
-      {"#put n  gem\n", "Error in #PUT command: Bad tile"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.program);
-    Fresh();
-    const int16_t slot = RunOnce(c.program);
-    EXPECT_EQ(Flash(), c.flash);
-    EXPECT_EQ(StatIn(slot).ProgramPos, 0);
-    EXPECT_EQ(TileAt(10, 9).Element, Empty);
-  }
 }
 
 TEST_F(CommandsTest, DieEmptiesTheSquareAndStopsTheStat) {

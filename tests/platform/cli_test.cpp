@@ -7,7 +7,9 @@
 #include <iterator>
 #include <string>
 
+#include "app/options.h"
 #include "capture/sha256.h"
+#include "platform/headless/script.h"
 #include "support/command_run.h"
 #include "support/world_testing.h"
 
@@ -30,15 +32,22 @@ std::string WriteScript(const std::string& name, const std::string& text) {
   return path;
 }
 
-TEST(Cli, HelpDocumentsEveryOption) {
+// The program's --help names every option of the options table (and its other spelling)
+// and every command of the script table with its argument.
+TEST(Cli, HelpDocumentsEveryOptionAndScriptCommand) {
   const CommandOutcome o = RunKelmo("--help");
   EXPECT_EQ(o.status, 0);
-  for (const char* option :
-       {"--headless", "--seed", "--dir", "--script", "--windowed", "--terminal", "--watch", "--out", "--record", "--replay", "--help"})
-    EXPECT_NE(o.output.find(option), std::string::npos) << option;
-  for (const char* command : {"seed N", "wait MS", "skip MS", "down KEY", "tap KEY", "click", "screen PATH", "png PATH",
-                              "gif PATH MS"})
-    EXPECT_NE(o.output.find(command), std::string::npos) << command;
+  for (const OptionEntry& entry : OptionTable()) {
+    EXPECT_NE(o.output.find(std::string(entry.name)), std::string::npos) << entry.name;
+    if (!entry.alias.empty()) {
+      EXPECT_NE(o.output.find(std::string(entry.alias)), std::string::npos) << entry.alias;
+    }
+  }
+  for (const ScriptCommandEntry& command : ScriptCommandTable()) {
+    const std::string written =
+        command.argument.empty() ? std::string(command.name) : std::string(command.name) + " " + std::string(command.argument);
+    EXPECT_NE(o.output.find(written), std::string::npos) << written;
+  }
 }
 
 // The version comes from the build's project version; --help names it on its first line.
@@ -51,45 +60,48 @@ TEST(Cli, VersionIsTheProjectVersion) {
   EXPECT_NE(help.output.find("--version"), std::string::npos);
 }
 
-TEST(Cli, UsageErrorsExitTwo) {
+// What a wrong command line, a script or recording the program cannot use, or a picture it
+// cannot write ends with: status 2 for a usage error (the parser's rules have their own
+// table in options_test.cpp; one stands for them here), 1 for a file or folder that
+// fails; the message, with the argument it quotes made harmless for a terminal.
+TEST(Cli, ErrorsEndWithTheirStatusAndMessage) {
   const std::string bad = WriteScript("kelmo_bad.txt", "wait 10\n# fine\ntap NoSuchKey\nwait 10\n");
-  const struct {
-    std::string arguments;
-    std::string message;
-  } cases[] = {
-      {"--headless --script " + bad, "line 3: unknown key \"NoSuchKey\""},
-      {"--headless --script /nonexistent/script.txt", "cannot read script"},
-      {"--headless", "--headless needs --script"},
-      {"--seed x --headless --script " + bad, "--seed needs a number"},
-      {"--dir", "--dir needs a folder"},
-      {"--fullscreen", "unknown option '--fullscreen'"},
-      {"a.zzt b.zzt", "one world at a time, not also 'b.zzt'"},
-      {"--start x a.zzt", "--start needs a board 0..255, or BOARD,X,Y with X 1..60 and Y 1..25, not 'x'"},
-      {"--start 1,2 a.zzt", "--start needs a board"},
-      {"--start 1,61,2 a.zzt", "--start needs a board"},
-      {"--start 256 a.zzt", "--start needs a board"},
-      {"--keep-place a.zzt", "--keep-place works with --watch only"},
-  };
-  for (const auto& c : cases) {
-    const CommandOutcome o = RunKelmo(c.arguments);
-    EXPECT_EQ(o.status, 2) << c.arguments;
-    EXPECT_NE(o.output.find(c.message), std::string::npos) << c.arguments << ": " << o.output;
-  }
-}
-
-// A malformed recording, or one that cannot be written, is refused before any display or
-// terminal is opened; a picture that cannot be written ends the run with status 1.
-TEST(Cli, BadRecordingsAndUnwritablePicturesAreRefused) {
+  const std::string fine = WriteScript("kelmo_fine.txt", "wait 10\n");
   const std::string malformed =
       WriteScript("kelmo_bad_recording.txt", "# A Kelmo session\nseed 5\nwait 10\ndown Up\nwait x\n");
   const std::string lateSeed = WriteScript("kelmo_late_seed.txt", "wait 10\nseed 5\n");
   const std::string gif = WriteScript("kelmo_gif.txt", "wait 10\ngif /nonexistent/a.gif 100\nwait 200\n");
   const std::string png = WriteScript("kelmo_png.txt", "wait 10\npng /nonexistent/a.png\n");
+  const std::string seedNeedsANumber = "--seed needs a number, not";
   const struct {
     std::string arguments;
     int status;
     std::string message;
   } cases[] = {
+      // Usage errors.
+      {"--headless --script " + bad, 2, "line 3: unknown key \"NoSuchKey\""},
+      {"--headless --script /nonexistent/script.txt", 2, "cannot read script"},
+      {"--headless", 2, "--headless needs --script"},
+      {"--seed x --headless --script " + bad, 2, "--seed needs a number"},
+      {"--dir", 2, "--dir needs a folder"},
+      {"--fullscreen", 2, "unknown option '--fullscreen'"},
+      {"'--\x1b[2J'", 2, "unknown option '--?[2J'"},
+      {"a.zzt b.zzt", 2, "one world at a time, not also 'b.zzt'"},
+      {"--start x a.zzt", 2, "--start needs a board 0..255, or BOARD,X,Y with X 1..60 and Y 1..25, not 'x'"},
+      {"--start 1,2 a.zzt", 2, "--start needs a board"},
+      {"--start 1,61,2 a.zzt", 2, "--start needs a board"},
+      {"--start 256 a.zzt", 2, "--start needs a board"},
+      // --seed takes the decimal numbers a recording can write and its replay read back.
+      {"--headless --script " + fine + " --seed nan", 2, seedNeedsANumber},
+      {"--headless --script " + fine + " --seed inf", 2, seedNeedsANumber},
+      {"--headless --script " + fine + " --seed -inf", 2, seedNeedsANumber},
+      {"--headless --script " + fine + " --seed 0x10", 2, seedNeedsANumber},
+      {"--headless --script " + fine + " --seed 1e999", 2, seedNeedsANumber},
+      {"--headless --script " + fine + " --seed +3", 2, seedNeedsANumber},
+      {"--headless --script " + fine + " --seed ' 3'", 2, seedNeedsANumber},
+      {"--headless --script " + fine + " --seed -2.5e3", 0, ""},
+      // A malformed recording, or one that cannot be written, is refused before any display
+      // or terminal is opened; a picture that cannot be written ends the run with status 1.
       {"--replay " + malformed, 2, "line 5:"},
       {"--terminal --replay " + malformed, 2, "line 5:"},
       {"--headless --script " + malformed, 2, "line 5:"},
@@ -98,11 +110,16 @@ TEST(Cli, BadRecordingsAndUnwritablePicturesAreRefused) {
       {"--record /nonexistent/recording.txt", 1, "cannot write recording /nonexistent/recording.txt"},
       {"--headless --script " + gif, 1, "cannot write /nonexistent/a.gif"},
       {"--headless --script " + png, 1, "/nonexistent/a.png"},
+      // A --dir folder that cannot be listed stops the start, before any display opens.
+      {"--headless --script " + fine + " --dir /nonexistent", 1, "kelmo: cannot read the folder "},
+      {"--headless --script " + fine + " --dir " + fine, 1, "kelmo: cannot read the folder "},
+      {"--dir /nonexistent", 1, "kelmo: cannot read the folder "},
   };
   for (const auto& c : cases) {
     const CommandOutcome o = RunKelmo(c.arguments);
     EXPECT_EQ(o.status, c.status) << c.arguments << ": " << o.output;
     EXPECT_NE(o.output.find(c.message), std::string::npos) << c.arguments << ": " << o.output;
+    EXPECT_EQ(o.output.find('\x1b'), std::string::npos) << c.arguments << ": a control character reached the output";
   }
 }
 
@@ -162,8 +179,9 @@ TEST(Cli, AWorldOnTheCommandLineIsLoadedAtStart) {
   }
 }
 
-// --start begins a game at once on a board, the player on the cell named when it is empty;
-// each step holds an arrow for exactly one move.
+// --start begins a game at once on a board, the player on the cell named; each step holds
+// an arrow for exactly one move. A board the world lacks or a cell that is not empty is a
+// wrong command line.
 TEST(Cli, StartPlaysABoardAtOnceAndStepMovesOneCell) {
   const std::string dir = Scratch() + "/kelmo_start";
   const std::string source = WriteScript("kelmo_start.kwt", "legend @ player white-on-blue\nlegend # solid\n"
@@ -181,7 +199,6 @@ TEST(Cli, StartPlaysABoardAtOnceAndStepMovesOneCell) {
   } cases[] = {
       {"1", 3, 4},        // from 3,2 as the board has it: right, right, down
       {"1,10,3", 4, 11},  // from the cell named
-      {"1,8,2", 3, 4},    // a wall there: from 3,2
   };
   for (const auto& c : cases) {
     const CommandOutcome o = RunKelmo("--headless --start " + c.start + " --script " + script + " " + world);
@@ -193,18 +210,13 @@ TEST(Cli, StartPlaysABoardAtOnceAndStepMovesOneCell) {
     std::getline(in, line);
     EXPECT_EQ(line.find("\u263b"), c.column) << c.start << ": " << line;
   }
-}
-
-// --seed takes the decimal numbers a recording can write and its replay read back; anything
-// else is a wrong command line.
-TEST(Cli, SeedIsADecimalNumber) {
-  const std::string script = WriteScript("kelmo_seed.txt", "wait 10\n");
-  for (const char* seed : {"nan", "inf", "-inf", "0x10", "1e999", "+3", "' 3'"}) {
-    const CommandOutcome o = RunKelmo("--headless --script " + script + " --seed " + seed);
-    EXPECT_EQ(o.status, 2) << seed << ": " << o.output;
-    EXPECT_NE(o.output.find("--seed needs a number, not"), std::string::npos) << seed << ": " << o.output;
+  for (const auto& [start, message] : {std::pair<std::string, std::string>{"2", "--start 2: the world has boards 0..1\n"},
+                                       {"1,8,2", "--start 1,8,2: cell 8,2 of board 1 holds solid; the player starts "
+                                                 "on an empty cell (X 1..60, Y 1..25)\n"}}) {
+    const CommandOutcome o = RunKelmo("--headless --start " + start + " --script " + script + " " + world);
+    EXPECT_EQ(o.status, 2) << o.output;
+    EXPECT_EQ(o.output, "kelmo: " + message) << start;
   }
-  EXPECT_EQ(RunKelmo("--headless --script " + script + " --seed -2.5e3").status, 0);
 }
 
 // The world a recording names reaches standard error with its control characters made
@@ -228,25 +240,6 @@ TEST(Cli, ReplayWarningsNameTheWorldPrintably) {
     EXPECT_EQ(o.output.find('\x1b'), std::string::npos) << o.output;
   }
   std::remove(odd.c_str());
-}
-
-// An argument a usage error quotes reaches standard error with its control characters
-// made harmless.
-TEST(Cli, UsageErrorsQuoteArgumentsPrintably) {
-  const CommandOutcome o = RunKelmo("'--\x1b[2J'");
-  EXPECT_EQ(o.status, 2);
-  EXPECT_NE(o.output.find("unknown option '--?[2J'"), std::string::npos) << o.output;
-}
-
-// A --dir folder that cannot be listed stops the start, before any display opens.
-TEST(Cli, DirMustBeAReadableFolder) {
-  const std::string script = WriteScript("kelmo_dir.txt", "wait 10\n");
-  for (const std::string& arguments : {"--headless --script " + script + " --dir /nonexistent",
-                                       "--headless --script " + script + " --dir " + script, std::string("--dir /nonexistent")}) {
-    const CommandOutcome o = RunKelmo(arguments);
-    EXPECT_EQ(o.status, 1) << arguments << ": " << o.output;
-    EXPECT_NE(o.output.find("kelmo: cannot read the folder "), std::string::npos) << arguments << ": " << o.output;
-  }
 }
 
 }  // namespace

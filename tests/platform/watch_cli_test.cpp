@@ -249,11 +249,9 @@ TEST_F(Watch, RefusesWhatItCannotWatch) {
     int status;
     std::string message;
   } cases[] = {
-      {"--headless --script " + script + " --out x.zzt", 2, "--out works with --watch only"},
-      {"--headless --script " + script + " --watch " + s + " other.zzt", 2, "not also 'other.zzt'"},
-      {"--watch " + s + " --record r.txt", 2, "--watch excludes --record and --replay"},
+      // The rules between --watch and the other options are the parser's (options_test.cpp);
+      // one stands for them here.
       {"--headless --script " + script + " --watch " + s + " --out " + s, 2, "--out would overwrite the source"},
-      {"--headless --script " + script + " --watch", 2, "--watch needs a world source"},
       {"--headless --script " + script + " --watch " + broken.string(), 1, broken.string() + ":3:6: error: "},
       {"--headless --script " + script + " --watch " + (dir_ / "none.kwt").string(), 1, "none.kwt: error: "},
       {"--headless --script " + reload, 1, "line 2: reload needs a watched world source (--watch)"},

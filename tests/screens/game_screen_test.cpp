@@ -323,22 +323,5 @@ TEST(GameScreen, MessageWindowClosesWithEnterOrEscape) {
   }
 }
 
-TEST(GameScreen, DemoWorldOpensFromTheSelectorAndPlays) {
-  ScratchFolder folder;
-  folder.Write("demo.zzt", worldtools::ReadFileBytes(std::string(KELMO_BUILD_DIR) + "/demo.zzt"));
-  const RunResult r = RunWithWorldFolder(
-      folder, kOpenWorld + "tap P\nwait 200\nscreen start\ndown Right\nwait 320\nup Right\nwait 200\nscreen moved\n");
-  EXPECT_EQ(gShell.LoadResultText, " 0");
-  const Surface& start = r.surfaces.at("start");
-  EXPECT_EQ(RowText(start, 7, 61, 17), "     Health: 100 ");
-  EXPECT_EQ(CellChar(start, 4, 22), 2);
-  const Surface& moved = r.surfaces.at("moved");
-  EXPECT_EQ(CellChar(moved, 4, 22), ' ');
-  int player = 0;
-  for (int x = 5; x <= 8; ++x)
-    if (CellChar(moved, x, 22) == 2) player = x;
-  EXPECT_GE(player, 5);
-}
-
 }  // namespace
 }  // namespace kelmo

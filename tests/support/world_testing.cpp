@@ -6,6 +6,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/host.h"
 #include "world/loader.h"
 
 namespace kelmo::worldtools {
@@ -62,7 +63,8 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::string ScratchFolder::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-  const std::string file = (std::filesystem::path(path_) / name).string();
+  // Names are UTF-8 on every system (Windows included), as the player reads them.
+  const std::string file = Utf8FromPath(PathFromUtf8(path_) / PathFromUtf8(name));
   WriteFileBytes(file, bytes);
   return file;
 }

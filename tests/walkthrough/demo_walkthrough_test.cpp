@@ -13,6 +13,7 @@
 #include <sstream>
 #include <utility>
 
+#include "shell/shell.h"
 #include "support/headless_fixture.h"
 #include "support/world_testing.h"
 #include "world/world.h"
@@ -274,6 +275,7 @@ class DemoWalkthrough : public ::testing::Test {
     run_ = new RunResult(RunHeadless(Expand(kTitle + kCourtyard + kWorkshop + kDen + kHall), options));
     finalBoard_ = gWorld.CurrentBoard;
     boardCount_ = gWorld.BoardCount;
+    loadResult_ = gShell.LoadResultText;
   }
   static void TearDownTestSuite() {
     delete run_;
@@ -285,17 +287,20 @@ class DemoWalkthrough : public ::testing::Test {
   static RunResult* run_;
   static int16_t finalBoard_;
   static int16_t boardCount_;
+  static std::string loadResult_;
 };
 
 RunResult* DemoWalkthrough::run_ = nullptr;
 int16_t DemoWalkthrough::finalBoard_ = 0;
 int16_t DemoWalkthrough::boardCount_ = 0;
+std::string DemoWalkthrough::loadResult_;
 
 TEST_F(DemoWalkthrough, TheScriptRunsToItsEnd) {
   ASSERT_TRUE(run_->scriptError.empty()) << run_->scriptError;
   EXPECT_TRUE(run_->ended);
   EXPECT_TRUE(run_->scriptFinished);
   EXPECT_EQ(boardCount_, 5);
+  EXPECT_EQ(loadResult_, " 0");  // the selector loaded the demo without a fault
 }
 
 TEST_F(DemoWalkthrough, TheTitleScreenShowsTheTitleBoard) {

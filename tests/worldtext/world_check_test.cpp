@@ -390,7 +390,9 @@ stat P p3 1
 stat c
 board 1
 )",
-       {"w.kwt:7:8: warning: this player tile has no stat: it never moves; give it the board's first stat line",
+       {"w.kwt:7:7: warning: this centipedehead is drawn in colour 0x00, its ink the colour of its background: it "
+        "cannot be seen",
+        "w.kwt:7:8: warning: this player tile has no stat: it never moves; give it the board's first stat line",
         "w.kwt:10:1: warning: this player's stat is stat 1, not the board's first: the game takes the first stat for the "
         "player, so the board plays with two faces; put this stat line first",
         "w.kwt:11:1: warning: this bear stands still in this player: its stat neither moves nor acts",
@@ -460,6 +462,49 @@ end
     std::string ended = source;
     for (size_t at = ended.find('\n'); at != std::string::npos; at = ended.find('\n', at + 2)) ended.replace(at, 1, end);
     EXPECT_EQ(CheckSource(ended), Lines{"w.kwt:6:14: error: bad number for cycle: 'x'"}) << (end[1] ? "CR LF" : "CR");
+  }
+}
+
+// Doors no key can open and tiles no one can see, placed in the picture or made by a program.
+TEST(WorldCheck, DoorsOnBlackAndTilesDrawnInvisible) {
+  const std::string hint = "a door opens with the key of its background colour (white-on-blue for the blue key)";
+  const Case cases[] = {
+      {"placed", R"(legend d door white
+legend n normal 0x44
+legend k key white
+board 0
+|@dnn
+stat @
+)",
+       {"w.kwt:7:3: warning: this door is on a black background, which no key opens: " + hint,
+        "w.kwt:7:4: warning: this normal is drawn in colour 0x44, its ink the colour of its background: it cannot be "
+        "seen"}},
+      {"made by programs", R"(legend w normal yellow
+board 0
+|@Ow
+stat @
+stat O
+program
+#put n yellow door
+#put s breakable
+#put e blue breakable
+#change normal door
+#change yellow normal red door
+#change gem blue key
+#end
+end
+)",
+       {"w.kwt:9:15: warning: #put makes a door on a black background, which no key opens: " + hint +
+            ", and the colour words of #put and #change set only the ink",
+        "w.kwt:10:8: warning: #put places this breakable in colour 0, black on black: it cannot be seen; name a "
+        "colour before it",
+        "w.kwt:12:16: warning: #change makes doors on a black background here, which no key opens: " + hint +
+            ", and the colour words of #put and #change set only the ink",
+        "w.kwt:13:27: warning: #change makes doors on a black background here, which no key opens: " + hint +
+            ", and the colour words of #put and #change set only the ink"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CheckSource(kLegend + c.source), c.expected) << c.name;
   }
 }
 

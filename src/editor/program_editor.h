@@ -1,0 +1,13 @@
+// An object's program edited in place: a text editor on the screen whose lines are
+// coloured by kind, with the checker's findings for this object at their lines, kept
+// up to date as the text changes.
+#pragma once
+#include <string>
+
+namespace kelmo::editor {
+
+// Edits `program` (lines separated by carriage returns) of the stat in slot `slot` of the
+// board on show; true when Escape closed it with a changed text.
+bool EditProgram(std::string& program, int slot);
+
+}  // namespace kelmo::editor
