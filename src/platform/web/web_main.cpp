@@ -23,8 +23,10 @@
 #include "capture/replay.h"
 #include "capture/sha256.h"
 #include "editor/editor.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "platform/headless/script.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_platform.h"
@@ -66,6 +68,47 @@ int FirstFileLine(std::istream& in) {
       return command.line;
   }
   return 0;
+}
+
+// The page's touch controls while the editor runs. A tool says what a finger on the board
+// does: a click of its button on the cell ("left", "right" or "middle"; a drag drags it),
+// then its action's key. A key control presses its action's key.
+struct TouchControl {
+  const char* label;
+  const char* button;  // a tool's; "" for a key control
+  kelmo::editor::EditorAction action;
+};
+using Action = kelmo::editor::EditorAction;
+constexpr TouchControl kTouchControls[] = {
+    {"Plot", "left", Action::None},       {"Fill", "middle", Action::Fill},
+    {"Erase", "middle", Action::Erase},   {"Text", "middle", Action::TypeText},
+    {"Select", "middle", Action::None},   {"Pick", "right", Action::None},
+    {"Up", "", Action::MoveUp},           {"Left", "", Action::MoveLeft},
+    {"Right", "", Action::MoveRight},     {"Down", "", Action::MoveDown},
+    {"Draw", "", Action::ToggleDraw},     {"Element", "", Action::PickElement},
+    {"Colour", "", Action::PickColour},   {"Char", "", Action::PickCharacter},
+    {"Stat", "", Action::EditCell},       {"Undo", "", Action::Undo},
+    {"Redo", "", Action::Redo},           {"Copy", "", Action::Copy},
+    {"Cut", "", Action::Cut},             {"Paste", "", Action::Paste},
+    {"Boards", "", Action::BoardList},    {"World", "", Action::WorldSettings},
+    {"Play", "", Action::PlayTest},       {"Save", "", Action::Save},
+    {"Help", "", Action::Help},           {"Esc", "", Action::Leave},
+};
+
+// The first key of the editor's table for `action`, as "Modifiers\tcode" (the browser's
+// code, modifiers as "Ctrl", "Shift" and "Alt" joined by '+'), "\t" for none.
+std::string KeyOfAction(Action action) {
+  if (action == Action::None) return "\t";
+  for (const kelmo::editor::EditorKey& k : kelmo::editor::EditorKeys()) {
+    const kelmo::KeyInfo* key = k.action == action && k.code != 0 ? kelmo::KeyByCode(k.code) : nullptr;
+    if (key == nullptr) continue;
+    std::string modifiers;
+    for (const auto& [bit, name] : {std::pair{kelmo::editor::kControl, "Ctrl"}, std::pair{kelmo::editor::kShift, "Shift"},
+                                    std::pair{kelmo::editor::kAlt, "Alt"}})
+      if ((k.modifiers & bit) != 0) modifiers += (modifiers.empty() ? "" : "+") + std::string(name);
+    return modifiers + "\t" + std::string(key->codeName);
+  }
+  return "\t";
 }
 
 // Rewinds a script read through.
@@ -166,6 +209,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_save_gif(const char* path)
 // The file the world in play was loaded from, "" while there is none: what the page's
 // Share and Download give.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_world_path() { return kelmo::gShell.WorldPath.c_str(); }
+
+// The editor's touch controls, one a line: "label\tbutton\tmodifiers\tcode".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_editor_controls() {
+  static std::string text;
+  text.clear();
+  for (const TouchControl& c : kTouchControls)
+    text += std::string(c.label) + "\t" + c.button + "\t" + KeyOfAction(c.action) + "\n";
+  return text.c_str();
+}
+
+// The key that types the first character of `text` on a US layout, as
+// "Modifiers\tcode" (see kelmo_web_editor_controls); "\t" when no key types it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_key_typing(const char* text) {
+  static std::string key;
+  const kelmo::TypedKey typed = text != nullptr ? kelmo::KeyTyping(static_cast<unsigned char>(text[0])) : kelmo::TypedKey{};
+  const kelmo::KeyInfo* info = typed.code != 0 ? kelmo::KeyByCode(typed.code) : nullptr;
+  key = info == nullptr ? "\t" : std::string(typed.shift ? "Shift" : "") + "\t" + std::string(info->codeName);
+  return key.c_str();
+}
 
 // 1 when the file selector lists a file named `name`, else 0.
 extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_listed_name(const char* name) {
