@@ -90,17 +90,18 @@
   }
   // The characters go one by one, each after the one before has been let go.
   const pending = [];
+  let typingBusy = false;
   function typeNext() {
-    if (!pending.length) return;
+    typingBusy = pending.length > 0;
+    if (!typingBusy) return;
     const next = pending.shift();
     if (next === 'Enter' || next === 'Backspace') press('', next);
     else typeCharacter(next);
     setTimeout(typeNext, tapMs * 2);
   }
   function type(...items) {
-    const idle = pending.length === 0;
     pending.push(...items);
-    if (idle) typeNext();
+    if (!typingBusy) typeNext();
   }
   typing.addEventListener('beforeinput', (e) => {
     e.preventDefault();
@@ -118,7 +119,6 @@
 
   kelmo.editingListeners.push((on) => {
     if (on && !tools.children.length) build();
-    document.body.classList.toggle('editing', on);
     if (!on && document.activeElement === typing) canvas.focus();
   });
 })();

@@ -69,6 +69,18 @@
     });
   }
 
+  // Whether the editor's own screens are on show: not while it play-tests, when the game
+  // (screen 4) or its exit prompt (5) is on show and the player's controls come back.
+  function showEditor() {
+    const shown = kelmo.editing && kelmo.screen !== 4 && kelmo.screen !== 5;
+    if (shown === kelmo.editorShown) return;
+    kelmo.editorShown = shown;
+    document.body.classList.toggle('editing', shown);
+  }
+  kelmo.editorShown = false;
+  kelmo.editingListeners.push(showEditor);
+  kelmo.screenListeners.push(showEditor);
+
   // While the editor runs, a name typed for a new world is one in the world folder.
   kelmo.editingListeners.push((on) => {
     if (!on) return;

@@ -1,4 +1,4 @@
-// The pointer on the picture while the editor reads it: the mouse's presses, drags, right
+// The pointer on the picture while the editor's screens are on show (page_editor.js): the mouse's presses, drags, right
 // button and wheel as they come, and touch turned into them: a tap is a click of the
 // touch tool's button (editor_controls.js; the left one, which plots, when there is none)
 // followed by the tool's key, a drag drags that button, and a long press is a right click
@@ -42,7 +42,7 @@
   }
 
   canvas.addEventListener('pointerdown', (e) => {
-    if (!kelmo.editing) return;
+    if (!kelmo.editorShown) return;
     e.preventDefault();
     canvas.focus();
     if (e.pointerType === 'mouse') {
@@ -65,7 +65,7 @@
   });
 
   canvas.addEventListener('pointermove', (e) => {
-    if (!kelmo.editing) return;
+    if (!kelmo.editorShown) return;
     if (e.pointerType === 'mouse') {
       send('pointermove', pictureAt(e), -1, e.buttons);
       return;
@@ -86,7 +86,7 @@
 
   function pointerUp(e) {
     if (e.pointerType === 'mouse') {
-      if (kelmo.editing) send('pointerup', pictureAt(e), e.button, e.buttons);
+      if (kelmo.editorShown) send('pointerup', pictureAt(e), e.button, e.buttons);
       return;
     }
     if (!touch || touch.id !== e.pointerId) return;
@@ -94,8 +94,8 @@
     // follows either.
     const tapped = touch.state === 'waiting' && e.type === 'pointerup';
     const [button, held] = buttons[touch.tool.button];
-    if (kelmo.editing && tapped) send('pointerdown', touch.start, button, held);
-    if (kelmo.editing && (tapped || touch.state === 'drag')) {
+    if (kelmo.editorShown && tapped) send('pointerdown', touch.start, button, held);
+    if (kelmo.editorShown && (tapped || touch.state === 'drag')) {
       send('pointerup', touch.last, button, 0);
       if (touch.tool.code) kelmo.pressEditorKey(touch.tool.modifiers, touch.tool.code);
     }
@@ -105,7 +105,7 @@
   canvas.addEventListener('pointercancel', pointerUp);
 
   canvas.addEventListener('wheel', (e) => {
-    if (!kelmo.editing || e.deltaY === 0) return;
+    if (!kelmo.editorShown || e.deltaY === 0) return;
     e.preventDefault();
     send('wheel', pictureAt(e), -1, e.buttons, e.deltaY);
   }, {passive: false});

@@ -87,7 +87,7 @@ constexpr TouchControl kTouchControls[] = {
     {"Right", "", Action::MoveRight},     {"Down", "", Action::MoveDown},
     {"Draw", "", Action::ToggleDraw},     {"Element", "", Action::PickElement},
     {"Colour", "", Action::PickColour},   {"Char", "", Action::PickCharacter},
-    {"Stat", "", Action::EditCell},       {"Undo", "", Action::Undo},
+    {"Enter", "", Action::EditCell},      {"Undo", "", Action::Undo},
     {"Redo", "", Action::Redo},           {"Copy", "", Action::Copy},
     {"Cut", "", Action::Cut},             {"Paste", "", Action::Paste},
     {"Boards", "", Action::BoardList},    {"World", "", Action::WorldSettings},
