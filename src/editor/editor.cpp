@@ -10,6 +10,8 @@
 #include "editor/editor_state.h"
 #include "editor/palette.h"
 #include "editor/pickers.h"
+#include "editor/lists.h"
+#include "editor/recovery.h"
 #include "editor/stat_settings.h"
 #include "editor/world_dialogs.h"
 #include "input/input.h"
@@ -192,6 +194,7 @@ void Save() {
   }
   if (d.kind == DocumentKind::New) d.kind = DocumentKind::World;
   MarkSaved(gEditor.history);
+  DropRecovery();
   ShowMessage("Saved " + d.savePath);
 }
 
@@ -226,7 +229,8 @@ void Leave() {
     e.selecting = false;
   } else if (e.mode != EditMode::Plot) {
     e.mode = EditMode::Plot;
-  } else if (AtSaved(e.history) || AskYesNo("Leave without saving?")) {
+  } else if (AtSaved(e.history) || AskYesNo("Leave without saving? The changes stay in " + RecoveryPath(e.doc))) {
+    KeepRecovery(ThePlatform().TickCount(), true);
     e.leave = true;
   }
 }
@@ -325,6 +329,8 @@ void Act(EditorAction action) {
       break;
     }
     case A::WorldSettings: EditWorldSettings(); break;
+    case A::StatList: ShowStatList(); break;
+    case A::Checker: ShowCheckerList(); break;
     case A::Save: Save(); break;
     case A::PlayTest: PlayTest(); break;
     case A::Help: ShowHelp(); break;
@@ -383,8 +389,10 @@ void HandlePointer(const PointerEvent& p) {
 }
 
 void EditLoop() {
+  OfferRecovery();
   bool redraw = true;
   while (!gEditor.leave) {
+    KeepRecovery(ThePlatform().TickCount());
     if (redraw) {
       DrawEditorScreen();
       ShowFrame();
@@ -430,6 +438,7 @@ EditorEnd RunEditor(Platform& platform, const EditorStart& start) {
     platform.SetEditing(false);
     Form_Unload();
   } catch (const ApplicationEnded&) {
+    KeepRecovery(platform.TickCount(), true);  // the window closed, or the terminal went
   }
   platform.SetEditing(false);
   SetPlatform(nullptr);

@@ -5,7 +5,7 @@
 namespace kelmo::editor {
 namespace {
 
-constexpr uint8_t kTab = 15, kDelete = 211, kBackspace = 14, kF1 = 59, kF5 = 63, kF8 = 66;
+constexpr uint8_t kTab = 15, kDelete = 211, kBackspace = 14, kF1 = 59, kF2 = 60, kF5 = 63, kF8 = 66;
 constexpr uint8_t kB = 48, kI = 23, kC = 46, kE = 18, kF = 33, kG = 34, kK = 37, kS = 31, kV = 47, kX = 45, kZ = 44;
 
 using A = EditorAction;
@@ -39,6 +39,8 @@ constexpr EditorKey kKeys[] = {
     {KeyEnter, kNoModifier, "Enter", "edit the cell's stat; on an empty cell pick an element", A::EditCell},
     {kB, kNoModifier, "B", "the board list: go to, add, copy, delete, rename, move, settings", A::BoardList},
     {kI, kNoModifier, "I", "the world settings", A::WorldSettings},
+    {kS, kNoModifier, "S", "the stat list of the board", A::StatList},
+    {kF2, kNoModifier, "F2", "the checker's findings on the whole world", A::Checker},
     {kZ, kControl, "Ctrl+Z", "undo", A::Undo},
     {KeyY, kControl, "Ctrl+Y", "redo", A::Redo},
     {kC, kControl, "Ctrl+C", "copy the selection", A::Copy},

@@ -13,7 +13,7 @@ enum class EditorAction : uint8_t {
   SelectUp, SelectDown, SelectLeft, SelectRight,
   JumpUp, JumpDown, JumpLeft, JumpRight,
   Plot, ToggleDraw, Erase, Fill,
-  PickElement, PickColour, PickCharacter, Grab, TypeText, EditCell, BoardList, WorldSettings,
+  PickElement, PickColour, PickCharacter, Grab, TypeText, EditCell, BoardList, WorldSettings, StatList, Checker,
   Undo, Redo, Copy, Cut, Paste, Save, PlayTest, Help, Leave,
   // The mouse.
   PointerPlot, PointerGrab, PointerSelect,

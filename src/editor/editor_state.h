@@ -37,6 +37,11 @@ struct EditorState {
   bool cursorShown = true;
   int32_t nextBlink = 0;
   bool confirmedSaveBeside = false;
+  // The recovery file: the step it holds, the step last seen and when to write.
+  uint64_t recoveredStep = 0;
+  bool recoveryWritten = false;
+  uint64_t recoveryStep = 0;
+  int32_t recoveryDue = 0;
   StrokeReader keys;
   std::deque<KeyStroke> strokes;  // read, not yet handled
 };

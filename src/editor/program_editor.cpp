@@ -103,7 +103,10 @@ std::vector<LineFinding> CheckProgram(const std::string& program, int slot) {
 
 class ProgramEditor {
  public:
-  ProgramEditor(const std::string& program, int slot) : slot_(slot) { text_.lines = SplitLines(program); }
+  ProgramEditor(const std::string& program, int slot, int line) : slot_(slot) {
+    text_.lines = SplitLines(program);
+    text_.row = std::clamp(line, 0, static_cast<int>(text_.lines.size()) - 1);
+  }
 
   bool Run(std::string& program) {
     const std::string original = program;
@@ -311,13 +314,13 @@ class ProgramEditor {
     DrawField(1, 24, " Esc done  ^Z undo  ^Y redo  Shift+Up/Down lines  ^C ^X ^V copy, cut, paste lines", 0x1E, 80);
     std::string bottom = note_;
     uint8_t colour = 0x4F;
-    if (bottom.empty())
-      for (const LineFinding& f : findings_)
-        if (f.line == text_.row) {
-          bottom = (f.error ? "error: " : "warning: ") + f.text;
-          colour = f.error ? 0x4F : 0x6E;
-          break;
-        }
+    if (bottom.empty())  // the line's first error, else its first warning
+      for (const bool error : {true, false})
+        for (const LineFinding& f : findings_)
+          if (bottom.empty() && f.line == text_.row && f.error == error) {
+            bottom = (error ? "error: " : "warning: ") + f.text;
+            colour = error ? 0x4F : 0x6E;
+          }
     DrawField(1, 25, bottom.empty() ? "" : " " + bottom, bottom.empty() ? 0x07 : colour, 80);
     ShowFrame();
   }
@@ -337,6 +340,6 @@ class ProgramEditor {
 
 }  // namespace
 
-bool EditProgram(std::string& program, int slot) { return ProgramEditor(program, slot).Run(program); }
+bool EditProgram(std::string& program, int slot, int line) { return ProgramEditor(program, slot, line).Run(program); }
 
 }  // namespace kelmo::editor

@@ -111,4 +111,24 @@ bool EditStatAtCursor() {
   return true;
 }
 
+bool EditProgramAtCursor(int line) {
+  const int slot = StatAt(CurrentBoard(), gEditor.x, gEditor.y);
+  if (slot < 0 || CurrentBoard().Stats[static_cast<size_t>(slot)].Length < 0) return false;
+  History& h = gEditor.history;
+  BeginChange(h, "program", {gEditor.board, gEditor.x, gEditor.y});
+  WillChangeBoard(h, gEditor.doc.world, gEditor.board);
+  StatRecord& stat = CurrentBoard().Stats[static_cast<size_t>(slot)];
+  std::string program = stat.Program;
+  if (EditProgram(program, slot, line)) {
+    stat.Program = program;
+    stat.Length = static_cast<int16_t>(program.size());
+    CurrentBoard().SizeField.reset();
+    EndChange(h);
+  } else {
+    CancelChange(h, gEditor.doc.world);
+  }
+  gEditor.engineStale = true;
+  return true;
+}
+
 }  // namespace kelmo::editor

@@ -6,5 +6,8 @@ namespace kelmo::editor {
 
 // Edits the stat at the cursor as one step of the history; false when the cell has none.
 bool EditStatAtCursor();
+// Opens the program of the object at the cursor on line `line` (from 0), as one step of
+// the history; false when the cell holds no object with a program of its own.
+bool EditProgramAtCursor(int line);
 
 }  // namespace kelmo::editor

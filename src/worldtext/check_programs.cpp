@@ -36,6 +36,8 @@ struct ProgramFacts {
   int16_t slot = 0;
   std::vector<StatementPlace> statements;
   std::vector<Send> sends;
+  // Sends one turn runs one after the other (sends cost no turn): indices into sends.
+  std::vector<std::pair<size_t, size_t>> sameTurn;
   std::set<std::string> toSelf;  // labels of jumps and choices, lowered
   std::vector<LabelLine> labels;
   std::set<std::string> labelNames;  // of the label lines, lowered, for the messages
@@ -157,6 +159,7 @@ class ProgramReader {
       const bool entry = first == ':' || (i > 0 && program_.Slice(lines_[i - 1].start, lines_[i - 1].end).find(':') !=
                                                        std::string_view::npos);
       if (entry) reached = true, reported = false;
+      if (first == ':') turnSends_.clear();  // a message may start a turn here
       const StatementKind kind = StatementAt(program_, line.start);
       const bool idle = kind == StatementKind::EmptyLine || kind == StatementKind::SkippedLine;
       if (!reached && !idle && !reported) {
@@ -220,6 +223,7 @@ class ProgramReader {
         CheckText(index, p);
         return false;
       case StatementKind::Step: {
+        turnSends_.clear();  // every step ends the turn
         const StepStatement step = ReadStep(program_, p);
         const std::string rest(program_.Slice(p + 1, line.end));
         if (!step.direction) {
@@ -244,6 +248,12 @@ class ProgramReader {
     const int restEnd = program_.LineEnd(command.afterWord);
     const std::string_view rest = program_.Slice(command.afterWord, restEnd);
     const std::string word(command.word);
+    // These end the turn, or leave for elsewhere.
+    const CommandKind kind = command.kind;
+    if (kind != CommandKind::Send && kind != CommandKind::Lock && kind != CommandKind::Unlock &&
+        kind != CommandKind::Change && kind != CommandKind::Put && kind != CommandKind::Skip) {
+      turnSends_.clear();
+    }
     switch (command.kind) {
       // A command that fails halts the object; the lines after it are still taken as
       // reached, as they are once the mistake is mended.
@@ -278,6 +288,8 @@ class ProgramReader {
       case CommandKind::Change: return ReadChange(p, command);
       case CommandKind::Put: return ReadPut(p, command);
       case CommandKind::Send:
+        for (const size_t earlier : turnSends_) facts_.sameTurn.push_back({earlier, facts_.sends.size()});
+        turnSends_.push_back(facts_.sends.size());
         facts_.sends.push_back({Lowered(word), Lowered(rest), LineOf(p).number, Column(p + 1), Column(command.afterWord),
                                 LineOf(p).start, LineOf(p).end});
         return false;
@@ -441,6 +453,7 @@ class ProgramReader {
   ProgramView program_;
   std::vector<ProgramLine> lines_;
   ProgramFacts facts_;
+  std::vector<size_t> turnSends_;  // the sends of the turn read so far
 };
 
 // The label names of the objects `chosen` picks by their index in facts.
@@ -513,6 +526,35 @@ void CheckSends(CheckContext& context, int fileBoard, std::vector<ProgramFacts>&
   }
 }
 
+// Two sends of one turn that reach an object taking both labels: the second moves it on
+// before it has run from the first, which is lost.
+void CheckSendsInOneTurn(CheckContext& context, int fileBoard, const std::vector<ProgramFacts>& facts) {
+  const Board& b = gWorld.Boards[fileBoard + 1];
+  for (size_t s = 0; s < facts.size(); ++s) {
+    for (const auto& [first, second] : facts[s].sameTurn) {
+      const Send& one = facts[s].sends[first];
+      const Send& two = facts[s].sends[second];
+      if (one.label == two.label) continue;
+      auto reaches = [&](const Send& send, size_t r) {
+        if (r == s || facts[r].slot == 0 || facts[r].sites.count(send.label) == 0) return false;
+        return send.target == "all" || send.target == "others" || IsNamed(ProgramOf(b.Stats[facts[r].slot]), send.target);
+      };
+      for (size_t r = 0; r < facts.size(); ++r) {
+        if (!reaches(one, r) || !reaches(two, r)) continue;
+        const Stat& stat = b.Stats[facts[r].slot];
+        const std::string name = ObjectName(ProgramOf(stat));
+        const std::string who = name.empty() ? "the object at " + std::to_string(stat.X) + "," + std::to_string(stat.Y)
+                                             : "the object " + name;
+        context.Add(false, context.places->Program(fileBoard, facts[s].slot, two.line, two.column),
+                    "this send reaches " + who + " in the same turn as the send of :" + one.label +
+                        " before it: it goes on from :" + two.label + ", and :" + one.label +
+                        " is lost; let a turn pass between them (/i)");
+        break;
+      }
+    }
+  }
+}
+
 void CheckLabels(CheckContext& context, int fileBoard, const ProgramFacts& facts) {
   const Stat& stat = gWorld.Boards[fileBoard + 1].Stats[facts.slot];
   for (const LabelLine& label : facts.labels) {
@@ -555,6 +597,7 @@ void CheckPrograms(CheckContext& context, int fileBoard) {
     facts.push_back(ProgramReader(context, fileBoard, static_cast<int16_t>(slot)).Read());
   }
   CheckSends(context, fileBoard, facts);
+  CheckSendsInOneTurn(context, fileBoard, facts);
   for (const ProgramFacts& f : facts) CheckLabels(context, fileBoard, f);
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Taps in the window under Xvfb: six taps of Right, each 0, 20, 50, 80 and 120 ms long and
 # started at no particular moment against the step clock, each move the player exactly one
-# cell (120 ms: at least one, see below). With KELMO_TAP_OPTIONS=--poll-only it prints what exact sampling gives instead
+# cell. What the game saw is read from a recording of the session: a tap a busy machine
+# stretched to a step's length (150 ms) or more may move once more per step it spans, as a
+# hold does. With KELMO_TAP_OPTIONS=--poll-only it prints what exact sampling gives instead
 # (taps between two steps are lost), without judging it.
 # Usage: sdl_taps.sh KELMO KELMO-WORLD [--inside WORKDIR]   (exit 77: skipped)
 set -u
@@ -16,7 +18,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 options=${KELMO_TAP_OPTIONS:-}
 "$kelmo_world" compile "$(dirname "$0")/../input/taps.kwt" "$work/taps.zzt" >/dev/null || fail "cannot compile taps.kwt"
 # shellcheck disable=SC2086
-"$kelmo" --windowed --seed 1 $options "$work/taps.zzt" >"$work/out.txt" 2>&1 &
+recording=$work/taps.txt
+"$kelmo" --windowed --seed 1 --record "$recording" $options "$work/taps.zzt" >"$work/out.txt" 2>&1 &
 pid=$!
 find_window
 wait_for_banner
@@ -30,9 +33,17 @@ until [ "$(player)" = 1 ]; do
   sleep 0.1
 done
 
+# held FROM: the lengths (ms, by the game's clock) of the Right taps the recording holds
+# from its line FROM on, one a line.
+held() {
+  tail -n +"$1" "$recording" | awk '/^down Right$/ {on = 1; t = 0; next}
+                                    /^wait / && on {t += $2}
+                                    /^up Right$/ && on {print t; on = 0}'
+}
 moves=
 for length in 0 20 50 80 120; do
   before=$(player)
+  from=$(($(wc -l <"$recording") + 1))
   for i in 1 2 3 4 5 6; do
     if [ "$length" = 0 ]; then
       xdotool keydown Right keyup Right
@@ -42,13 +53,21 @@ for length in 0 20 50 80 120; do
     # Gaps of 0.3 s and some: the taps fall at different places between steps.
     sleep "0.3$((RANDOM % 10))"
   done
-  sleep 0.4
+  # The game saw all six, and the player has walked at least six cells (or never does).
+  until=$(deadline)
+  until [ "$(held "$from" | wc -l)" -eq 6 ] && [ "$(($(player) - before))" -ge 6 ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the player ended: $(cat "$work/out.txt")"
+    [ -z "$options" ] || [ "$(held "$from" | wc -l)" -lt 6 ] || break
+    [ "$SECONDS" -lt "$until" ] ||
+      fail "six taps of $length ms (the game saw $(held "$from" | wc -l)) moved the player $(($(player) - before)) cells"
+    sleep 0.05
+  done
   moved=$(($(player) - before))
   moves+=" $moved"
-  # A tap close to a step's length that a busy machine stretches past it may be held across
-  # two steps and move twice, as a hold does: for 120 ms only a lost tap fails.
-  if [ -z "$options" ] && { [ "$moved" -lt 6 ] || { [ "$length" -lt 100 ] && [ "$moved" != 6 ]; }; }; then
-    fail "six taps of $length ms moved the player $moved cells, not 6"
+  # One move a tap, and one more for each whole step a stretched tap was held.
+  extra=$(held "$from" | awk '{n += int($1 / 150)} END {print n + 0}')
+  if [ -z "$options" ] && { [ "$moved" -lt 6 ] || [ "$moved" -gt $((6 + extra)) ]; }; then
+    fail "six taps of $length ms (held $(held "$from" | tr '\n' ' ')ms) moved the player $moved cells, not 6"
   fi
 done
 echo "tap length (ms): 0 20 50 80 120; cells moved by six taps:$moves ${options:+($options)}"

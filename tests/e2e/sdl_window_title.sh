@@ -21,8 +21,8 @@ find_window
 wait_for_banner
 wait_for_title "Kelmo"
 timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-press w
-sleep 0.5
+# The selector's sidebar replaces the title screen's "Pick a command:" on row 7.
+press_and_wait_for_row w 7 "file selector"
 press Return
 wait_for_title "Kelmo - DEMO"
 quit_with_q_y

@@ -59,19 +59,25 @@ wait_for_banner() {
   done
 }
 
+# press_and_wait_for_row KEY ROW WHAT: presses KEY and waits until the sidebar's row ROW
+# of the player $pid shows something else than before; WHAT names what should have come.
+press_and_wait_for_row() {
+  local before until
+  before=$(read_screen row "$2")
+  press "$1"
+  until=$(deadline)
+  while [ "$(read_screen row "$2")" = "$before" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the player ended before $3: $(cat "$work/out.txt")"
+    [ "$SECONDS" -lt "$until" ] || fail "$1 opened no $3"
+    sleep 0.1
+  done
+}
+
 # quit_with_q_y: Q opens the quit prompt on the sidebar's row 7, where "Pick a command:"
 # was, and Y ends the player $pid, which must end with status 0.
 quit_with_q_y() {
-  local before until
   timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-  before=$(read_screen row 7)
-  press q
-  until=$(deadline)
-  while [ "$(read_screen row 7)" = "$before" ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the player ended before the quit prompt: $(cat "$work/out.txt")"
-    [ "$SECONDS" -lt "$until" ] || fail "Q opened no quit prompt"
-    sleep 0.1
-  done
+  press_and_wait_for_row q 7 "quit prompt"
   press y
   wait_for_exit "Q, Y"
 }

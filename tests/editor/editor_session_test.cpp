@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/board_edits.h"
 #include "editor/document.h"
 #include "support/world_testing.h"
 #include "worldtext/world_source.h"
@@ -145,6 +146,26 @@ TEST(EditorSession, BoardsAndWorldSettingsAreChangedAndADeletionUndone) {
       "board 0 \"Title screen\"\nshots 255\nexits east 1\ntile 30,13 player white-on-blue\nstat 30,13 cycle 1\n"
       "board 1 \"hall\"\nshots 255\ntile 30,13 player white-on-blue\nstat 30,13 cycle 1\n";
   EXPECT_EQ(worldtools::DumpWorldFile(ReadFileBytes(path)), worldtools::DumpWorldFile(worldtools::CompileWorldSource(source)));
+}
+
+// F2 lists the checker's findings; Enter on one opens the object's program at its line.
+TEST(EditorSession, TheCheckerListLeadsToTheProgramLine) {
+  ScratchFolder folder;
+  WorldRecord world = NewWorld();
+  Plot(world.Boards[0], 4, 1, Brush{Object, 0x0F, 'o'});
+  world.Boards[0].Stats.back().Program = "@guard\r#end\r#zzzz";
+  world.Boards[0].Stats.back().Length = 17;
+  const std::string path = folder.Write("checked.zzt", DocumentBytes(world));
+  const EditSession s = RunEditorScript(path, "wait 50\ntap F2\nwait 20\nscreen list\n"
+                                              "tap Enter\nwait 400\nscreen program\n");
+  ASSERT_EQ(s.end.error, "");
+  const Surface& list = s.pictures.at("list");
+  std::string rows;
+  for (int r = 3; r <= 22; ++r) rows += ScreenRow(list, r) + "\n";
+  EXPECT_NE(rows.find("error   board 0 (Title screen), stat at 4,1, program line 3: #zzzz"), std::string::npos) << rows;
+  const Surface& program = s.pictures.at("program");
+  EXPECT_NE(ScreenRow(program, 1).find("Program of the object at 4,1"), std::string::npos);
+  EXPECT_NE(ScreenRow(program, 25).find("error: #zzzz"), std::string::npos) << ScreenRow(program, 25);
 }
 
 // F5 plays the world in the engine from the cursor; Escape comes back to the same place

@@ -445,10 +445,17 @@ describe('the players\' hands on the browser page', () => {
     const walked = await column();
     await waitInPage(page, (cell, walked) => window.kelmoFind('range-game.png', cell, cell.row) > walked, cell, walked);
     await plug(false);
-    await sleep(300);
-    const stopped = await column();
-    await sleep(600);
-    assert.equal(await column(), stopped, 'the player walks on after the gamepad went away');
+    // The player stops: its column stays the same for four steps, within the deadline.
+    const deadline = Date.now() + timeout;
+    let stopped = await column();
+    for (let since = Date.now(); Date.now() - since < 600;) {
+      assert.ok(Date.now() < deadline, 'the player walks on after the gamepad went away');
+      await sleep(50);
+      const now = await column();
+      if (now !== stopped) [stopped, since] = [now, Date.now()];
+    }
+    // (The range's east wall is in column 30: a player that walked on would stop at 29.)
+    assert.ok(stopped < 29, 'the player walked on to the wall after the gamepad went away');
     await stick(0, 0);
     await plug(true);
     await click(back);

@@ -508,6 +508,44 @@ end
   }
 }
 
+// Sends cost no turn: a second send in the same turn moves an object that takes both
+// labels on before it has run from the first.
+TEST(WorldCheck, TwoSendsInOneTurnToOneObject) {
+  const std::string sender = kLegend + R"(board 0
+|@OO
+stat @
+stat 2,1
+program
+:touch
+#bell:ring
+SENT
+#end
+end
+stat 3,1
+program
+@bell
+#end
+:ring
+#end
+:cheer
+#end
+end
+)";
+  auto with = [&](const std::string& between) {
+    std::string source = sender;
+    return CheckSource(source.replace(source.find("SENT"), 4, between));
+  };
+  EXPECT_EQ(with("#bell:cheer"), (Lines{"w.kwt:10:2: warning: this send reaches the object bell in the same turn as the "
+                                        "send of :ring before it: it goes on from :cheer, and :ring is lost; let a turn "
+                                        "pass between them (/i)"}));
+  EXPECT_EQ(with("#lock\n#all:cheer"), (Lines{"w.kwt:11:2: warning: this send reaches the object bell in the same turn "
+                                              "as the send of :ring before it: it goes on from :cheer, and :ring is lost; "
+                                              "let a turn pass between them (/i)"}));
+  EXPECT_EQ(with("/i\n#bell:cheer"), Lines{});
+  EXPECT_EQ(with("#bell:ring"),
+            Lines{"w.kwt:19:1: warning: nothing sends :cheer to this object, and it is no built-in message (touch, shot)"});
+}
+
 TEST(WorldCheck, WhatTheLoaderRefuses) {
   std::string crowded = kLegend + "board 0\n";
   for (int i = 0; i < 257; ++i) crowded += "stat 1,1\n";

@@ -116,11 +116,14 @@ wait_for "Pick a command:"
 pane -e | grep -qF $'\e[38;2;255;255;255m\e[48;2;0;0;128m' || fail "no 24-bit white on blue"
 # Letter commands follow the character typed: what the key at US W's place types on
 # Dvorak (","), AZERTY ("z") and QWERTZ ("w", the same), and letters of those layouts
-# beyond ASCII, do nothing on the title screen; "w" opens the selector.
-key -l ',zé§ß'
-sleep 0.3
-pane | grep -qF "Pick a command:" || fail "a layout's characters left the title screen"
+# beyond ASCII, do nothing on the title screen; "w" opens the selector. The keys are read
+# in order, so the quit prompt that q opens after them shows they left the title screen
+# as it was; n closes it again.
+key -l ',zé§ßq'
+wait_for "Quit y/n:"
 pane | grep -qF "World Files" && fail "a character other than w opened the file selector"
+key n
+wait_for "Pick a command:"
 key w
 wait_for "World Files"
 key Enter
