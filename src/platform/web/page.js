@@ -256,6 +256,7 @@
     // A world in the address's fragment (world_link.js) plays instead of a ?world= file.
     kelmo.startWorld = (await kelmo.openLinkedWorld()) ||
                        (/(world|edit)=/.test(location.hash) ? '' : await fetchStartWorld());
+    kelmo.resumeEditing();
     if (kelmo.beforeFirstRun) await kelmo.beforeFirstRun(kelmo.startWorld);
     run();
   }

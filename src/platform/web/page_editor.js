@@ -2,10 +2,28 @@
 // is), in place for a world kept here and on a copy otherwise; what it saves in the world
 // folder is kept by the browser as it is saved. Leaving it plays the world edited. While it
 // runs, its Ctrl shortcuts and Tab go to it; F5 and the browser's other keys stay the
-// browser's.
+// browser's. The player comes in two builds: without the editor (a small first visit) and
+// with it. The page loads the second for an #edit= link or when Edit hands it a world,
+// which it does by loading the page again.
 'use strict';
 (function () {
   const kelmo = Module.kelmo;
+  const handOverName = 'kelmo.edit';
+  const builds = document.currentScript.dataset;
+  let handedOver = null;
+  try {
+    handedOver = JSON.parse(sessionStorage.getItem(handOverName));
+    sessionStorage.removeItem(handOverName);
+  } catch (e) {
+    // Nothing handed over.
+  }
+  const editorBuild = Boolean(handedOver) || /^#edit=|&edit=/.test(location.hash);
+  // Once the page's other scripts have run.
+  document.addEventListener('DOMContentLoaded', () => {
+    document.body.append(Object.assign(document.createElement('script'),
+                                       {src: editorBuild ? builds.editor : builds.player}));
+  });
+
   const worldFolder = '/worlds';
   const visitFolder = '/visit';
   const builtIn = worldFolder + '/demo.zzt';
@@ -52,8 +70,40 @@
     return null;
   };
 
-  function startEditing() {
+  // Hands the world on show to the editor build, through this tab's storage.
+  function handOver() {
     const onShow = kelmo.worlds.onShow();
+    const world = {path: onShow};
+    if (onShow.startsWith(visitFolder + '/')) {
+      world.data = btoa(Array.from(Module.FS.readFile(onShow), (b) => String.fromCharCode(b)).join(''));
+    }
+    try {
+      sessionStorage.setItem(handOverName, JSON.stringify(world));
+    } catch (e) {
+      setStatus('The editor cannot be opened on this world here: the tab cannot hold it.');
+      return;
+    }
+    location.reload();
+  }
+
+  // The world handed over, where the editor finds it.
+  kelmo.resumeEditing = () => {
+    if (!handedOver) return;
+    const {path, data} = handedOver;
+    if (data) Module.FS.writeFile(path, Uint8Array.from(atob(data), (c) => c.charCodeAt(0)));
+    openEditor(path);
+  };
+
+  function startEditing() {
+    if (!Module._kelmo_web_edit) {
+      handOver();
+      return;
+    }
+    kelmo.restartWith(() => openEditor(kelmo.worlds.onShow()));
+  }
+
+  // Sets the player up to run the editor on the world at `onShow` ('' a new one).
+  function openEditor(onShow) {
     let path = onShow;
     if (onShow === builtIn) {
       path = visitFolder + '/' + builtInCopy;
@@ -63,10 +113,11 @@
       setStatus('Editing a new world: Ctrl+S saves it among your worlds.');
     } else if (onShow.startsWith(worldFolder + '/')) {
       setStatus('Editing ' + onShow.split('/').pop() + ': Ctrl+S saves it among your worlds.');
+    } else {
+      const name = onShow.split('/').pop();
+      kelmo.offerKeep(name, onShow, 'Editing ' + name);
     }
-    kelmo.restartWith(() => {
-      kelmo.editPath = path;
-    });
+    kelmo.editPath = path;
   }
 
   // Whether the editor's own screens are on show: not while it play-tests, when the game

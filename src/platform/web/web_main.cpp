@@ -1,7 +1,7 @@
 // The page's entry points: runs the application once on the browser backend (the page
 // calls it again to start the player anew after it has ended), recording the session or
-// playing a recording back, runs the board editor, and checks a file with the player's
-// own loader before the page keeps it.
+// playing a recording back, and checks a file with the player's own loader before the
+// page keeps it. The page's editor build adds web_editor.cpp.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -22,11 +22,7 @@
 #include "capture/recorder.h"
 #include "capture/replay.h"
 #include "capture/sha256.h"
-#include "editor/editor.h"
-#include "editor/editor_keys.h"
-#include "editor/editor_state.h"
 #include "platform/headless/script.h"
-#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_platform.h"
@@ -70,47 +66,6 @@ int FirstFileLine(std::istream& in) {
   return 0;
 }
 
-// The page's touch controls while the editor runs. A tool says what a finger on the board
-// does: a click of its button on the cell ("left", "right" or "middle"; a drag drags it),
-// then its action's key. A key control presses its action's key.
-struct TouchControl {
-  const char* label;
-  const char* button;  // a tool's; "" for a key control
-  kelmo::editor::EditorAction action;
-};
-using Action = kelmo::editor::EditorAction;
-constexpr TouchControl kTouchControls[] = {
-    {"Plot", "left", Action::None},       {"Fill", "middle", Action::Fill},
-    {"Erase", "middle", Action::Erase},   {"Text", "middle", Action::TypeText},
-    {"Select", "middle", Action::None},   {"Pick", "right", Action::None},
-    {"Up", "", Action::MoveUp},           {"Left", "", Action::MoveLeft},
-    {"Right", "", Action::MoveRight},     {"Down", "", Action::MoveDown},
-    {"Draw", "", Action::ToggleDraw},     {"Element", "", Action::PickElement},
-    {"Colour", "", Action::PickColour},   {"Char", "", Action::PickCharacter},
-    {"Enter", "", Action::EditCell},      {"Undo", "", Action::Undo},
-    {"Redo", "", Action::Redo},           {"Copy", "", Action::Copy},
-    {"Cut", "", Action::Cut},             {"Paste", "", Action::Paste},
-    {"Boards", "", Action::BoardList},    {"World", "", Action::WorldSettings},
-    {"Play", "", Action::PlayTest},       {"Save", "", Action::Save},
-    {"Help", "", Action::Help},           {"Esc", "", Action::Leave},
-};
-
-// The first key of the editor's table for `action`, as "Modifiers\tcode" (the browser's
-// code, modifiers as "Ctrl", "Shift" and "Alt" joined by '+'), "\t" for none.
-std::string KeyOfAction(Action action) {
-  if (action == Action::None) return "\t";
-  for (const kelmo::editor::EditorKey& k : kelmo::editor::EditorKeys()) {
-    const kelmo::KeyInfo* key = k.action == action && k.code != 0 ? kelmo::KeyByCode(k.code) : nullptr;
-    if (key == nullptr) continue;
-    std::string modifiers;
-    for (const auto& [bit, name] : {std::pair{kelmo::editor::kControl, "Ctrl"}, std::pair{kelmo::editor::kShift, "Shift"},
-                                    std::pair{kelmo::editor::kAlt, "Alt"}})
-      if ((k.modifiers & bit) != 0) modifiers += (modifiers.empty() ? "" : "+") + std::string(name);
-    return modifiers + "\t" + std::string(key->codeName);
-  }
-  return "\t";
-}
-
 // Rewinds a script read through.
 bool Rewind(std::istream& in) {
   in.clear();
@@ -141,23 +96,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_run(const char* worldPath, con
   kelmo::RecordingPlatform recorder(*platform, out, header, true);
   RunOn(recorder, world, true, seed);
   return recorder.Finish().empty() ? 0 : -1;
-}
-
-// Runs the board editor on the world file at `worldPath` (a new world when empty) until it
-// is left; "" when it ran, else why it could not start.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_edit(const char* worldPath) {
-  static std::string error;
-  kelmo::OpenedBackend backend = kelmo::OpenBackend({});
-  if (!backend.platform) return (error = "the page's screen cannot be used").c_str();
-  kelmo::ResetModuleStates();
-  error = kelmo::editor::RunEditor(*backend.platform, {Text(worldPath)}).error;
-  return error.c_str();
-}
-
-// The file the editor saves to, "" for a new world not yet saved (a name relative to the
-// page's world folder, its working folder, when the user typed one).
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_edited_path() {
-  return kelmo::editor::gEditor.doc.savePath.c_str();
 }
 
 // Plays the recording at `recordingPath` back on the world at `worldPath` (none when
@@ -209,25 +147,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_save_gif(const char* path)
 // The file the world in play was loaded from, "" while there is none: what the page's
 // Share and Download give.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_world_path() { return kelmo::gShell.WorldPath.c_str(); }
-
-// The editor's touch controls, one a line: "label\tbutton\tmodifiers\tcode".
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_editor_controls() {
-  static std::string text;
-  text.clear();
-  for (const TouchControl& c : kTouchControls)
-    text += std::string(c.label) + "\t" + c.button + "\t" + KeyOfAction(c.action) + "\n";
-  return text.c_str();
-}
-
-// The key that types the first character of `text` on a US layout, as
-// "Modifiers\tcode" (see kelmo_web_editor_controls); "\t" when no key types it.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_key_typing(const char* text) {
-  static std::string key;
-  const kelmo::TypedKey typed = text != nullptr ? kelmo::KeyTyping(static_cast<unsigned char>(text[0])) : kelmo::TypedKey{};
-  const kelmo::KeyInfo* info = typed.code != 0 ? kelmo::KeyByCode(typed.code) : nullptr;
-  key = info == nullptr ? "\t" : std::string(typed.shift ? "Shift" : "") + "\t" + std::string(info->codeName);
-  return key.c_str();
-}
 
 // 1 when the file selector lists a file named `name`, else 0.
 extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_listed_name(const char* name) {

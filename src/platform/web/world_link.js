@@ -110,7 +110,7 @@
 
     // The world on show (or edited): {name, data}, or null when there is none.
     function worldOnShow() {
-      const path = kelmo.editedWorld ? kelmo.editedWorld() : kelmo.worlds.onShow();
+      const path = kelmo.editedWorld() || kelmo.worlds.onShow();
       if (!path) return null;
       try {
         return {name: path.split('/').pop(), data: Module.FS.readFile(path)};
