@@ -1,8 +1,10 @@
 #include "editor/document.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/files.h"
+#include "platform/host.h"
 #include "world/loader.h"
 #include "world/world_layout.h"
 #include "worldtext/world_check.h"
@@ -67,6 +69,12 @@ std::string WorldPathBeside(const std::string& sourcePath) {
 
 bool OpenDocument(const std::string& path, Document& document, std::string& error) {
   const bool worldFile = IsWorldFileName(path);
+  std::error_code missing;
+  if (worldFile && !std::filesystem::exists(PathFromUtf8(path), missing) && !missing) {
+    document = NewDocument();
+    document.savePath = path;
+    return true;
+  }
   const FileRead read =
       ReadInputFile(path, {worldFile ? layout::kMaxWorldFileBytes : worldtools::kMaxInputFileBytes,
                            worldFile ? "a world file" : "a world source"});

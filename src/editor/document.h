@@ -31,8 +31,9 @@ BoardRecord NewBoard(const std::string& title);
 WorldRecord NewWorld();
 Document NewDocument();
 
-// Opens a world file (.zzt, .sav) or a world text source (any other name). False with
-// the reason in `error` when the file cannot be read or is not a world.
+// Opens a world file (.zzt, .sav) or a world text source (any other name); a world file
+// name that names no file yet gives a new world that a save writes there. False with the
+// reason in `error` when the file cannot be read or is not a world.
 bool OpenDocument(const std::string& path, Document& document, std::string& error);
 
 // The world file's bytes; throws std::runtime_error when a board is too large to write.

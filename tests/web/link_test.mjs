@@ -34,16 +34,24 @@ function makeReferences() {
   native(['demo.zzt', 'garden.zzt'], ['wait 500', 'tap W', 'wait 300', 'png @select-two.png']);
 }
 
-// A world no link can hold: boards of objects whose programs are lines of random text,
-// after a still title board.
+// Random bytes that the player shows as one line of text: no line break, and a letter
+// first, so that the checker finds no command in them.
+function noiseText(length) {
+  const bytes = crypto.randomBytes(length);
+  for (let i = 0; i < length; ++i) if (bytes[i] === 13) bytes[i] = 32;
+  bytes[0] = 0x78;
+  return bytes;
+}
+
+// A world no link can hold: boards of objects whose programs are random bytes, after a
+// still title board.
 function makeLargeWorld(target) {
   const border = '+' + '-'.repeat(60) + '+';
   const lines = ['health 100', 'startboard 0', 'legend @ player white-on-blue', 'legend O object white',
                  'board 0 "Still"', border, '|@', border, 'stat @ cycle 1'];
-  for (let board = 1; board <= 3; ++board) {
-    const text = crypto.randomBytes(15000).toString('base64').match(/.{1,63}/g).map((line) => 'x' + line);
-    lines.push(`board ${board} "Noise"`, border, '|@O', border, 'stat @ cycle 1', 'stat O cycle 1', 'program', ...text,
-               'end');
+  for (let board = 1; board <= 4; ++board) {
+    lines.push(`board ${board} "Noise"`, border, '|@O', border, 'stat @ cycle 1', 'stat O cycle 1', 'program hex',
+               ...noiseText(10000).toString('hex').match(/.{1,64}/g), 'end');
   }
   const source = path.join(work, 'large.kwt');
   fs.writeFileSync(source, lines.join('\n') + '\n');

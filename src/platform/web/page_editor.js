@@ -61,13 +61,19 @@
     }, 0);
   }
 
-  // The editor's keys that carry Ctrl: sent to it while it runs. Tab toggles its draw mode.
-  kelmo.editorKeyRule = (e) => {
-    if (e.code === 'F5' || e.metaKey || e.altKey) return false;
-    if (e.code === 'ControlLeft' || e.code === 'ControlRight') return true;
-    if (e.code === 'Tab') return !e.shiftKey && !e.ctrlKey;
-    if (e.ctrlKey) return /^(Key[ZYCXVS]|Arrow(Up|Down|Left|Right))$/.test(e.code);
-    return null;
+  // Whether the editor takes the key of `e` (named `name` as the player reads keys): one of
+  // its table with the modifiers held (Alt and Meta stay the browser's), a character typed,
+  // or Shift and Ctrl themselves. F5 and the browser's other keys are left to it.
+  let editorKeys = null;
+  kelmo.editorTakes = (e, name) => {
+    if (e.metaKey || e.altKey) return false;
+    if (/^(Shift|Control)(Left|Right)$/.test(e.code)) return true;
+    if (!editorKeys) editorKeys = new Set(cString(Module._kelmo_web_editor_keys()).split('\n'));
+    const modifiers = [e.ctrlKey && 'Ctrl', e.shiftKey && 'Shift'].filter(Boolean).join('+');
+    if (editorKeys.has(modifiers + '\t' + name)) return true;
+    // Shift where the table has no row for it, as the editor reads keys.
+    if (e.shiftKey && editorKeys.has(modifiers.replace(/\+?Shift/, '') + '\t' + name)) return true;
+    return !e.ctrlKey && e.key.length === 1;
   };
 
   // Hands the world on show to the editor build, through this tab's storage.

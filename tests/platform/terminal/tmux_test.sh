@@ -17,6 +17,8 @@ if ! grep -q -- --terminal <<<"$("$kelmo" --help 2>&1)"; then
 fi
 
 work=$(mktemp -d)
+# The tmux servers' sockets live in the work folder, removed with it.
+export TMUX_TMPDIR=$work
 # Each run gets a tmux server of its own (a server being shut down takes a moment).
 runs=0
 socket() { echo "kelmo-test-$$-$runs"; }

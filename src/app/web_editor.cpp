@@ -1,7 +1,7 @@
 // The entry points of the page's editor build (the player's, web_main.cpp, and these):
 // runs the board editor on the browser backend, tells the page where it saves, and names
-// the page's touch controls for editing and the keys that type characters, all from the
-// editor's and the keyboard's own tables.
+// the keys the editor reads, the page's touch controls for editing and the keys that type
+// characters, all from the editor's and the keyboard's own tables.
 #include <emscripten.h>
 
 #include <string>
@@ -41,19 +41,22 @@ constexpr TouchControl kTouchControls[] = {
     {"Help", "", Action::Help},           {"Esc", "", Action::Leave},
 };
 
-// The first key of the editor's table for `action`, as "Modifiers\tcode" (the browser's
-// code, modifiers as "Ctrl", "Shift" and "Alt" joined by '+'), "\t" for none.
+// A key of the editor's table as "Modifiers\tcode" (the browser's code, modifiers as
+// "Ctrl", "Shift" and "Alt" joined by '+'); "" for a mouse action.
+std::string KeyText(const kelmo::editor::EditorKey& k) {
+  const kelmo::KeyInfo* key = k.code != 0 ? kelmo::KeyByCode(k.code) : nullptr;
+  if (key == nullptr) return "";
+  std::string modifiers;
+  using kelmo::editor::kAlt, kelmo::editor::kControl, kelmo::editor::kShift;
+  for (const auto& [bit, name] : {std::pair{kControl, "Ctrl"}, std::pair{kShift, "Shift"}, std::pair{kAlt, "Alt"}})
+    if ((k.modifiers & bit) != 0) modifiers += (modifiers.empty() ? "" : "+") + std::string(name);
+  return modifiers + "\t" + std::string(key->codeName);
+}
+
+// The first key of the editor's table for `action`; "\t" for none.
 std::string KeyOfAction(Action action) {
-  if (action == Action::None) return "\t";
-  for (const kelmo::editor::EditorKey& k : kelmo::editor::EditorKeys()) {
-    const kelmo::KeyInfo* key = k.action == action && k.code != 0 ? kelmo::KeyByCode(k.code) : nullptr;
-    if (key == nullptr) continue;
-    std::string modifiers;
-    using kelmo::editor::kAlt, kelmo::editor::kControl, kelmo::editor::kShift;
-    for (const auto& [bit, name] : {std::pair{kControl, "Ctrl"}, std::pair{kShift, "Shift"}, std::pair{kAlt, "Alt"}})
-      if ((k.modifiers & bit) != 0) modifiers += (modifiers.empty() ? "" : "+") + std::string(name);
-    return modifiers + "\t" + std::string(key->codeName);
-  }
+  for (const kelmo::editor::EditorKey& k : kelmo::editor::EditorKeys())
+    if (action != Action::None && k.action == action && k.code != 0) return KeyText(k);
   return "\t";
 }
 
@@ -74,6 +77,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_edit(const char* worldPath
 // page's world folder, its working folder, when the user typed one).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_edited_path() {
   return kelmo::editor::gEditor.doc.savePath.c_str();
+}
+
+// Every key of the editor's table, one a line: "modifiers\tcode".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_editor_keys() {
+  static std::string text;
+  text.clear();
+  for (const kelmo::editor::EditorKey& k : kelmo::editor::EditorKeys())
+    if (const std::string key = KeyText(k); !key.empty()) text += key + "\n";
+  return text.c_str();
 }
 
 // The editor's touch controls, one a line: "label\tbutton\tmodifiers\tcode".
