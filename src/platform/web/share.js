@@ -51,7 +51,7 @@
               ': kelmo --replay ' + name + ' WORLD plays it back, and so does this page when it is dropped here.');
   }
 
-  kelmo.onEnded = (result) => {
+  kelmo.endedListeners.push((result) => {
     if (kelmo.recordTo) {
       kelmo.recordTo = '';
       record.textContent = 'Record';
@@ -68,15 +68,15 @@
       if (!kelmo.restarting) setStatus('The replay has ended.');
     }
     return kelmo.restarting;
-  };
+  });
 
   // Recording starts the world anew: a game in progress is ended only once the player says so.
   record.addEventListener('click', async () => {
     if (kelmo.recordTo) {
-      kelmo.restart(() => {});
+      kelmo.restartWith(() => {});
     } else if (kelmo.ready && await kelmo.askBeforeEndingAGame('Recording starts the world anew: the game in progress ends.',
                                                               'Record from the start')) {
-      kelmo.restart(() => {
+      kelmo.restartWith(() => {
         kelmo.recordTo = sessionPath;
         record.textContent = 'Stop and save recording';
         setStatus('Recording: the session is saved as a file when you stop.');
@@ -103,7 +103,7 @@
   function replay(data, label, world) {
     Module.FS.writeFile(replayPath, data);
     const text = new TextDecoder().decode(data.subarray(0, 4096));
-    return kelmo.restart(() => {
+    return kelmo.restartWith(() => {
       kelmo.replayFrom = replayPath;
       kelmo.replayWorld = world || recordedWorld(text);
       setStatus('Playing back ' + label + (kelmo.replayWorld ? ' on ' + kelmo.replayWorld.split('/').pop() : '') +

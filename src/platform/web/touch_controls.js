@@ -195,7 +195,7 @@
   // short for a swipe) on an option of a message window chooses it.
   const swipes = new Map();
   canvas.addEventListener('pointerdown', (e) => {
-    if (e.pointerType !== 'mouse' && !kelmo.editing) swipes.set(e.pointerId, {x: e.clientX, y: e.clientY});
+    if (e.pointerType !== 'mouse' && !kelmo.editorShown) swipes.set(e.pointerId, {x: e.clientX, y: e.clientY});
   });
   function swipeEnd(e) {
     const start = swipes.get(e.pointerId);
