@@ -64,7 +64,8 @@ describe('the board editor on the page', () => {
   let browser, host, expected;
   const problems = [];
 
-  async function openPage(viewport, query = '') {
+  // A page that starts with no world loaded (an empty ?world=), so that Edit makes a new one.
+  async function openPage(viewport, query = '?world=') {
     const context = await browser.createBrowserContext({downloadBehavior: {policy: 'allow', downloadPath: downloads}});
     const page = await context.newPage();
     page.on('pageerror', (e) => problems.push('page error: ' + e.message));
@@ -83,19 +84,25 @@ describe('the board editor on the page', () => {
     return {x: box.x + (column - 0.5) * box.width / 80, y: box.y + (row - 0.5) * box.height / 25};
   }
 
+  // A control of the page's own, from the menu they fold into with the touch controls on.
+  async function clickControl(page, selector) {
+    if (await page.$eval('#menu', (menu) => menu.getClientRects().length > 0)) await page.click('#menu');
+    await page.click(selector);
+  }
+
   async function startEditing(page) {
-    await page.click('#edit');
+    await clickControl(page, '#edit');
     await waitInPage(page, () => window.Module.kelmo.editing);
     assert.match(await statusText(page), /^Editing a new world: Ctrl\+S saves it among your worlds\./);
   }
 
   // The world the page saved, as Download gives it, and kept: listed after a reload.
   async function savedWorld(page) {
-    await page.click('#download');
+    await clickControl(page, '#download');
     const {data} = await nextDownload(downloads, /^world\.zzt$/);
     await page.reload();
     await waitInPage(page, () => window.Module?.kelmo?.running);
-    await page.click('#worlds');
+    await clickControl(page, '#worlds');
     assert.ok((await page.$$eval('#worlds-list .world-name', (names) => names.map((n) => n.textContent)))
       .includes('world.zzt'));
     return data;
@@ -205,7 +212,7 @@ describe('the board editor on the page', () => {
 
   it('does the same by touch and the touch controls on a phone', async () => {
     const page = await openPage({width: 390, height: 844, isMobile: true, hasTouch: true},
-                                engine === 'firefox' ? '?touch=1' : '');
+                                engine === 'firefox' ? '?world=&touch=1' : '?world=');
     await startEditing(page);
     // Every control is thumb-sized.
     const sizes = await page.$$eval('.edit-panel .touch-key', (keys) => keys.map((k) => {
