@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "display/display.h"
 #include "editor/board_edits.h"
@@ -186,7 +187,13 @@ void Save() {
     ShowMessage("Not saved: " + problem);
     return;
   }
-  const std::vector<uint8_t> bytes = DocumentBytes(d.world);
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = SavedBytes(d);
+  } catch (const std::runtime_error& e) {
+    ShowMessage(std::string("Not saved: ") + e.what());
+    return;
+  }
   if (const std::string error = WriteFileWhole(d.savePath, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
       !error.empty()) {
     ShowMessage("Not saved: " + error);
