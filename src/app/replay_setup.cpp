@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/messages.h"
+#include "app/record_replay.h"
 #include "capture/recorder.h"
 #include "capture/sha256.h"
 #include "platform/headless/script.h"
@@ -40,10 +41,8 @@ void ChooseReplayWorld(const std::string& recording, Options& o) {
   if (o.worldPath.empty()) o.worldPath = header.worldPath;
   if (o.folder.empty()) o.folder = header.folder;
   // A recording replays under the rules it was played under, none of the later mends.
-  if (header.recording) {
-    o.recordedRules = header.rules;
-    if (header.rules.taps == TapRule::Lost) o.pollOnly = true;
-  }
+  o.recordedRules = ReplayRules(header, o.recordedRules);
+  if (o.recordedRules.taps == TapRule::Lost) o.pollOnly = true;
   if (header.worldSha256.empty() || o.worldPath.empty()) return;
   const std::string sha256 = FileSha256(o.worldPath);
   if (sha256.empty()) {

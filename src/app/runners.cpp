@@ -11,14 +11,10 @@
 #include "app/application.h"
 #include "app/backends.h"
 #include "app/messages.h"
+#include "app/record_replay.h"
 #include "app/replay_setup.h"
 #include "app/watch_session.h"
-#include "board/simulation.h"
-#include "board/random.h"
 #include "capture/picture_files.h"
-#include "capture/recorder.h"
-#include "capture/replay.h"
-#include "capture/sha256.h"
 #include "capture/snapshot.h"
 #include "editor/editor.h"
 #include "platform/headless/headless_platform.h"
@@ -28,9 +24,6 @@
 
 namespace kelmo {
 namespace {
-
-// What a script's step watches.
-uint32_t CountKeyReads() { return gSimulation.KeyReads; }
 
 StartSettings StartOf(const Options& o) {
   return {o.folder,     o.worldPath, o.haveSeed, o.seed,
@@ -81,18 +74,6 @@ bool StartPlaceValid(const Options& o) {
 int ReportWriteErrors(const HeadlessPlatform& platform) {
   for (const std::string& error : platform.WriteErrors()) PrintMessage(error);
   return platform.WriteErrors().empty() ? kExitOk : kExitFailure;
-}
-
-// Records the session into `out`, which it closes; returns the errors kept for the end.
-std::vector<std::string> RunRecorded(Platform& live, Options o, std::FILE* out, bool deferErrors) {
-  // The time-of-day seed the session would take, fixed here so the recording can name it.
-  if (!o.haveSeed) o.seed = TimeOfDaySeed(LocalSecondsSinceMidnight());
-  o.haveSeed = true;
-  RecordingHeader header{o.worldPath, o.worldPath.empty() ? "" : FileSha256(o.worldPath), o.seed, o.folder};
-  header.rules = RulesOf(o);
-  RecordingPlatform recorder(live, out, header, deferErrors);
-  RunApplication(recorder, StartOf(o));
-  return recorder.Finish();
 }
 
 }  // namespace
@@ -166,16 +147,12 @@ int RunInteractive(Options o) {
   int status = kExitOk;
   if (replay) {
     PictureFiles files;
-    HeadlessConfig config = HeadlessConfigOf(o);
+    HeadlessConfig config;
     config.pictures = &files;
-    ReplayPlatform player(live, config);
-    player.SetScript(std::move(replay));
-    player.SetKeyReads(CountKeyReads);
-    RunApplication(player, StartOf(o));
-    errors = player.WriteErrors();
+    errors = RunReplay(live, StartOf(o), config, std::move(replay));
     if (!errors.empty()) status = kExitFailure;
   } else if (record) {
-    errors = RunRecorded(live, o, record.release(), deferErrors);
+    errors = RunRecorded(live, StartOf(o), record.release(), deferErrors);
   } else {
     RunApplication(live, StartOf(o));
   }

@@ -45,3 +45,17 @@ done
 echo "tap length (ms):  0 20 50 80 120 450(held)"
 echo "cells moved:     $row_kept"
 echo "with --poll-only:$row_exact"
+
+# A flick of Right made while Shift is held, both let go together between two steps (as
+# the page's one-thumb fire does), fires at each of six places against the step clock.
+{
+  printf 'seed 1\nwait 100\ntap P\nwait 300\n'
+  for i in 0 1 2 3 4 5; do
+    printf 'down LShift\nwait %d\ndown Right\nwait 10\nup Right\nup LShift\nwait 300\n' $((400 + 25 * i))
+  done
+  printf 'screen %s/screen.txt\n' "$work"
+} >"$work/fire.txt"
+"$kelmo" --headless --script "$work/fire.txt" "$work/taps.zzt"
+grep -q 'Ammo: 0 ' "$work/screen.txt" || { echo "FAIL: six flicks with Shift held did not fire six shots"; exit 1; }
+echo "six flicks of 10 ms with Shift held: six shots"
+

@@ -25,8 +25,9 @@ const native = (files, script, world) => runNative(work, files.map((f) => path.j
 const allRefs = ['title.png', 'select-demo.png', 'select-two.png', 'garden-start.png', 'walk-end.png'];
 const nativeRecording = path.join(work, 'walk.txt');
 
-// A walk through the garden recorded by the native player with --record, in a terminal
-// (tmux) that presses its keys; the player is ended by closing the terminal.
+// A walk through the garden recorded by the native player with --record and --poll-only, in
+// a terminal (tmux) that presses its keys; the player is ended by closing the terminal. Four
+// taps of 30 ms follow, which exact sampling mostly loses and kept taps would all walk.
 async function recordWalk() {
   const dir = fs.mkdtempSync(path.join(work, 'record-'));
   const world = path.join(dir, 'garden.zzt');
@@ -43,7 +44,7 @@ async function recordWalk() {
   };
   const pause = (ms) => new Promise((r) => setTimeout(r, ms));
   tmux('new-session', '-d', '-x', '100', '-y', '40',
-       `${path.join(nativeBuild, 'kelmo')} --terminal --seed 1 --record ${nativeRecording} ${world}`);
+       `${path.join(nativeBuild, 'kelmo')} --terminal --poll-only --seed 1 --record ${nativeRecording} ${world}`);
   try {
     await recorded('seed 1');
     await pause(800);
@@ -56,6 +57,8 @@ async function recordWalk() {
   } finally {
     tmux('kill-server');
   }
+  assert.doesNotMatch(fs.readFileSync(nativeRecording, 'utf8'), /^# taps:/m);
+  fs.appendFileSync(nativeRecording, 'down Right\nwait 30\nup Right\nwait 300\n'.repeat(4));
   native(['demo.zzt', 'garden.zzt'], [fs.readFileSync(nativeRecording, 'utf8').trimEnd(), 'png @walk-end.png'],
          'garden.zzt');
 }
@@ -353,7 +356,16 @@ describe('the page as an app', () => {
     await page.keyboard.down('ArrowRight');
     await new Promise((r) => setTimeout(r, 700));
     await page.keyboard.up('ArrowRight');
-    await new Promise((r) => setTimeout(r, 500));
+    await new Promise((r) => setTimeout(r, 300));
+    // Taps of 30 ms, which the page keeps for the next step: the recording says so, and the
+    // native player replays them so too.
+    for (let i = 0; i < 3; ++i) {
+      await page.keyboard.down('ArrowDown');
+      await new Promise((r) => setTimeout(r, 30));
+      await page.keyboard.up('ArrowDown');
+      await new Promise((r) => setTimeout(r, 300));
+    }
+    await new Promise((r) => setTimeout(r, 300));
     await page.click('#save-png');
     const png = {type: 'image/png', data: (await nextDownload(downloads, /^kelmo-.*\.png$/)).data};
     assert.equal(await picturesDiffer(page, png, 'canvas'), 0);
@@ -368,6 +380,7 @@ describe('the page as an app', () => {
     assert.equal(await picturesDiffer(page, gif, 'canvas'), 0);
     await page.click('#record');
     const recording = await nextDownload(downloads, /^kelmo-.*\.txt$/);
+    assert.match(recording.data.toString(), /^# taps: kept unless a screen used them, with their shift$/m);
     assert.match(await statusText(page), /Saved the recording kelmo-.*\.txt: kelmo --replay/);
     // The automation mode plays the recording on the same worlds and pictures its end.
     const dir = fs.mkdtempSync(path.join(work, 'replay-'));

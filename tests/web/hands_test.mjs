@@ -265,6 +265,15 @@ describe('the players\' hands on the browser page', () => {
       await finger.end();
     }
     await waitForPicture(page, 'range-fired.png', sidebar);
+    // A flick of 60 ms after Fire fires too (the pad lets go of Shift with the arrow), also
+    // when steps have seen Fire armed before it: the ammo count changes, and the player
+    // stays where it stands.
+    const standing = await column();
+    await touch(page, '#fire');
+    await sleep(500);
+    await padUntil(page, 'left', 60);
+    await waitInPage(page, (region) => window.kelmoDiff('range-fired.png', ...region) > 0, sidebar);
+    assert.equal(await column(), standing);
 
     // Full screen keeps the controls.
     await touch(page, '#fullscreen');

@@ -34,6 +34,15 @@ function makeReferences() {
   native(['demo.zzt', 'garden.zzt'], ['wait 500', 'tap W', 'wait 300', 'png @select-two.png']);
 }
 
+// Random bytes that the player shows as one line of text: no line break, and a letter
+// first, so that the checker finds no command in them.
+function noiseText(length) {
+  const bytes = crypto.randomBytes(length);
+  for (let i = 0; i < length; ++i) if (bytes[i] === 13) bytes[i] = 32;
+  bytes[0] = 0x78;
+  return bytes;
+}
+
 // A world no link can hold: boards of objects whose programs are random bytes, after a
 // still title board.
 function makeLargeWorld(target) {
@@ -42,7 +51,7 @@ function makeLargeWorld(target) {
                  'board 0 "Still"', border, '|@', border, 'stat @ cycle 1'];
   for (let board = 1; board <= 4; ++board) {
     lines.push(`board ${board} "Noise"`, border, '|@O', border, 'stat @ cycle 1', 'stat O cycle 1', 'program hex',
-               ...crypto.randomBytes(10000).toString('hex').match(/.{1,64}/g), 'end');
+               ...noiseText(10000).toString('hex').match(/.{1,64}/g), 'end');
   }
   const source = path.join(work, 'large.kwt');
   fs.writeFileSync(source, lines.join('\n') + '\n');

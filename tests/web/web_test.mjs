@@ -177,7 +177,8 @@ describe('the browser page', () => {
     await holdUntilPlayerMoves(page, 'ArrowRight', 'garden-game.png', start);
   });
 
-  it('keeps the keys it reads from the page and lets go of them when the canvas loses focus', async () => {
+  it('takes the keys it reads from the page, leaves it the others, and lets go of them when the canvas loses focus',
+     async () => {
     await page.evaluate(() => {
       window.kelmoKeys = [];
       window.addEventListener('keydown', (e) => window.kelmoKeys.push([e.code, e.defaultPrevented]));
@@ -186,10 +187,19 @@ describe('the browser page', () => {
     // and sends the keypad's Enter for Enter.
     const keys = [['ArrowUp', 'ArrowUp'], ['ArrowDown', 'ArrowDown'],
                   engine === 'firefox' ? [' ', 'Space'] : ['Space', 'Space'],
-                  ['Enter', engine === 'firefox' ? 'NumpadEnter' : 'Enter'], ['F1', 'F1'], ['F5', 'F5'],
+                  ['Enter', engine === 'firefox' ? 'NumpadEnter' : 'Enter'],
                   ['F12', 'F12']];
     for (const [key] of keys) await tap(page, key);
     assert.deepEqual(await page.evaluate(() => window.kelmoKeys), keys.map(([, code]) => [code, true]));
+    // Keys the player does not read are the browser's (F5 reloads), given as a browser
+    // gives them, so that a real F5 does not reload the test's page.
+    const taken = await page.evaluate(() => ['F1', 'F5', 'KeyA', 'F12'].map((code) => {
+      const event = new KeyboardEvent('keydown', {code, key: code, cancelable: true, bubbles: true});
+      document.getElementById('screen').dispatchEvent(event);
+      document.getElementById('screen').dispatchEvent(new KeyboardEvent('keyup', {code, key: code, bubbles: true}));
+      return event.defaultPrevented;
+    }));
+    assert.deepEqual(taken, [false, false, false, true]);
 
     const picture = () => page.evaluate(() => document.getElementById('screen').toDataURL());
     const start = playerCell(path.join(refs, 'garden-game.txt'));

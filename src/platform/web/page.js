@@ -50,6 +50,7 @@
   const held = kelmoHeldKeys((down, code) => queue(down ? KeyDown : KeyUp, code));
   kelmo.hold = held.hold;
   const keyboardNames = new Map();  // the key name each held key of the keyboard gave
+  let playerKeys = new Set();  // the names of the keys the player reads, once it has loaded
   canvas.addEventListener('keydown', (e) => {
     if (e.code === 'F11' || (e.code === 'Enter' && e.altKey)) {
       e.preventDefault();
@@ -57,17 +58,20 @@
       return;
     }
     if (e.code === 'Tab' || e.ctrlKey || e.metaKey || e.altKey) return;
+    // Only the keys the player reads are taken; the browser keeps every other one (F5).
+    const name = KelmoKeyMapping.nameOf(e);
+    if (!playerKeys.has(name)) return;
     e.preventDefault();
     if (e.repeat || keyboardNames.has(e.code)) return;
-    const name = KelmoKeyMapping.nameOf(e);
     keyboardNames.set(e.code, name);
     held.hold('key ' + e.code, name, true);
   });
   canvas.addEventListener('keyup', (e) => {
-    if (e.code !== 'Tab') e.preventDefault();
     const name = keyboardNames.get(e.code);
+    if (!name) return;
+    e.preventDefault();
     keyboardNames.delete(e.code);
-    if (name) held.hold('key ' + e.code, name, false);
+    held.hold('key ' + e.code, name, false);
   });
   function focusLost() {
     keyboardNames.clear();
@@ -226,6 +230,7 @@
         resolve();
       });
     });
+    playerKeys = new Set(Module.ccall('kelmo_web_read_keys', 'string', [], []).split(' ').filter(Boolean));
     writeWorld('demo.zzt', FS.readFile(appFolder + '/demo.zzt'));
     FS.mkdir(visitFolder);
     kelmo.worlds = window.KelmoWorlds({Module, folder: worldFolder, builtIn: 'demo.zzt', maxBytes: maxWorldBytes,

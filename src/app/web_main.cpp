@@ -16,12 +16,10 @@
 
 #include "app/application.h"
 #include "app/backends.h"
-#include "board/random.h"
+#include "app/record_replay.h"
 #include "capture/recent_pictures.h"
 #include "capture/recent_pictures_platform.h"
 #include "capture/recorder.h"
-#include "capture/replay.h"
-#include "capture/sha256.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
 #include "platform/web/web_bridge.h"
@@ -44,9 +42,14 @@ kelmo::RecentPictures gRecent;
 
 int64_t NowMs() { return static_cast<int64_t>(std::floor(kelmo_web_now())); }
 
-void RunOn(kelmo::Platform& platform, const std::string& worldPath, bool haveSeed, double seed) {
+// How the page starts the player on the world at `worldPath` (none when empty): afresh,
+// with the program's rules of input.
+kelmo::StartSettings StartOn(const std::string& worldPath) {
   kelmo::ResetModuleStates();
-  kelmo::RunApplication(platform, {kWorldFolder, worldPath, haveSeed, seed});
+  kelmo::StartSettings start;
+  start.folder = kWorldFolder;
+  start.worldPath = worldPath;
+  return start;
 }
 
 std::string Text(const char* text) { return text ? text : ""; }
@@ -84,18 +87,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_run(const char* worldPath, con
   kelmo::RecentPicturesPlatform remembering(*backend.platform, gRecent);
   kelmo::Platform* platform = &remembering;
   if (Text(recordPath).empty()) {
-    RunOn(*platform, world, false, 0);
+    kelmo::RunApplication(*platform, StartOn(world));
     return 0;
   }
   std::FILE* out = std::fopen(recordPath, "wb");
   if (out == nullptr) return -1;
-  // The time-of-day seed the session would take, fixed here so the recording can name it.
-  const double seed = kelmo::TimeOfDaySeed(platform->SecondsSinceMidnight());
-  kelmo::RecordingHeader header{world, world.empty() ? "" : kelmo::FileSha256(world), seed, kWorldFolder};
-  header.rules = kelmo::StartSettings{}.input;
-  kelmo::RecordingPlatform recorder(*platform, out, header, true);
-  RunOn(recorder, world, true, seed);
-  return recorder.Finish().empty() ? 0 : -1;
+  return kelmo::RunRecorded(*platform, StartOn(world), out, true).empty() ? 0 : -1;
 }
 
 // Plays the recording at `recordingPath` back on the world at `worldPath` (none when
@@ -111,14 +108,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_replay(const char* recordi
   if (const int line = FirstFileLine(*script); line > 0)
     return (refusal = "line " + std::to_string(line) + " asks for a file, which a recording never does").c_str();
   if (!Rewind(*script)) return (refusal = "it cannot be read").c_str();
+  const kelmo::RecordingHeader header = kelmo::ReadRecordingHeader(*script);
+  if (!Rewind(*script)) return (refusal = "it cannot be read").c_str();
   std::unique_ptr<kelmo::Platform> live = kelmo::MakeWebPlatform(kelmo::WebYields::ForReplay);
   kelmo::HeadlessConfig config;
   config.appFolder = kAppFolder;
   config.secondsSinceMidnight = live->SecondsSinceMidnight();
   kelmo::RecentPicturesPlatform remembering(*live, gRecent);
-  kelmo::ReplayPlatform player(remembering, config);
-  player.SetScript(std::move(script));
-  RunOn(player, Text(worldPath), check.haveSeed, check.seed);
+  kelmo::StartSettings start = StartOn(Text(worldPath));
+  start.haveSeed = check.haveSeed;
+  start.seed = check.seed;
+  start.input = kelmo::ReplayRules(header, start.input);
+  kelmo::RunReplay(remembering, start, config, std::move(script));
   refusal.clear();
   return refusal.c_str();
 }
@@ -142,6 +143,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_save_gif(const char* path)
   error.clear();
   kelmo::WriteRecentGif(gRecent, Text(path), NowMs(), error);
   return error.c_str();
+}
+
+// The browser's names (KeyboardEvent.code) of the keys the player reads, each followed by a
+// blank: the page takes these from the browser and leaves it every other key.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_read_keys() {
+  static std::string names;
+  names.clear();
+  for (const uint8_t code : kelmo::kEngineKeys)
+    if (const kelmo::KeyInfo* key = kelmo::KeyByCode(code)) names += std::string(key->codeName) + " ";
+  return names.c_str();
 }
 
 // The file the world in play was loaded from, "" while there is none: what the page's
