@@ -205,13 +205,9 @@ void Save() {
   ShowMessage("Saved " + d.savePath);
 }
 
-// Keys still held and clicks made while the game ran are not the editor's.
+// Keys pressed and clicks made while the game ran are not the editor's.
 void ForgetInputOfThePlay() {
-  PollKeyboard();
-  for (int code = 0; code < 256; ++code) {
-    gEditor.keys.held[code] = KeyHeld(static_cast<uint8_t>(code));
-    gEditor.keys.repeatAt[code] = ThePlatform().TickCount() + kRepeatDelay;
-  }
+  ForgetStrokes();
   gEditor.strokes.clear();
   for (PointerEvent p; ThePlatform().TakePointer(p);) {
   }

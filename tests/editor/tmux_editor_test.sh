@@ -10,8 +10,9 @@ if ! command -v tmux >/dev/null; then
   exit 77
 fi
 work=$(mktemp -d)
-socket="kelmo-editor-$$"
-tmx() { tmux -L "$socket" -f /dev/null "$@"; }
+# Each run gets a tmux server of its own (a server being shut down takes a moment).
+runs=0
+tmx() { tmux -L "kelmo-editor-$$-$runs" -f /dev/null "$@"; }
 trap 'tmx kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() {
@@ -33,6 +34,7 @@ echo \$? >"$work/status"
 exec sleep 60
 RUN
   tmx kill-server 2>/dev/null || true
+  runs=$((runs + 1))
   tmx new-session -d -s edit -x 100 -y 30 "sh $work/run.sh"
 }
 pane() { tmx capture-pane -p -t edit; }
