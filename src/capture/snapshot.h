@@ -18,17 +18,22 @@ struct SnapshotState {
   std::string lastName;
 };
 extern SnapshotState gSnapshot;
+// The capture layer's module state as at start; the engine's is ResetModuleStates' (shell).
+void ResetCaptureStates();
 
 // A live backend whose Print Screen saves the picture on show, at the yield that brought
-// the key. A failure is printed on standard error when `reportErrors` (not while a
-// terminal's screen would hide it).
+// the key, and says so on the message row with the file's name. A failure is said there
+// too, and printed on standard error when `reportErrors` (not while a terminal's screen
+// would hide it).
 class SnapshotPlatform final : public ForwardingPlatform {
  public:
   SnapshotPlatform(Platform& live, bool reportErrors) : ForwardingPlatform(live), reportErrors_(reportErrors) {}
   WindowEvent Yield() override;
+  std::string TakeNote() override;
 
  private:
   bool reportErrors_;
+  std::string note_;
 };
 
 }  // namespace kelmo

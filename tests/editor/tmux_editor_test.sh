@@ -10,9 +10,9 @@ if ! command -v tmux >/dev/null; then
   exit 77
 fi
 work=$(mktemp -d)
-# Each run gets a tmux server of its own (a server being shut down takes a moment).
-runs=0
-tmx() { tmux -L "kelmo-editor-$$-$runs" -f /dev/null "$@"; }
+starts=0
+socket="kelmo-editor-$$-0"
+tmx() { tmux -L "$socket" -f /dev/null "$@"; }
 trap 'tmx kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() {
@@ -33,8 +33,10 @@ sh -c 'echo \$\$ >"$work/pid"; exec "$kelmo" --edit --terminal $1' 2>"$work/stde
 echo \$? >"$work/status"
 exec sleep 60
 RUN
+  # A server of its own for each start: a server just killed may still hold its socket.
   tmx kill-server 2>/dev/null || true
-  runs=$((runs + 1))
+  starts=$((starts + 1))
+  socket="kelmo-editor-$$-$starts"
   tmx new-session -d -s edit -x 100 -y 30 "sh $work/run.sh"
 }
 pane() { tmx capture-pane -p -t edit; }
