@@ -10,6 +10,8 @@ if ! command -v tmux >/dev/null; then
   exit 77
 fi
 work=$(mktemp -d)
+# The tmux servers' sockets live in the work folder, removed with it.
+export TMUX_TMPDIR=$work
 starts=0
 socket="kelmo-editor-$$-0"
 tmx() { tmux -L "$socket" -f /dev/null "$@"; }
