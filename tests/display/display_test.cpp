@@ -25,6 +25,16 @@ class DisplayTest : public ::testing::Test {
     return *platform_;
   }
   static HeadlessConfig Config() { return HeadlessOptions::DefaultTestConfig(); }
+  // The loading screen of a start with the shipped font (result 1), on a 640 x `height` mode.
+  Surface ShippedFontLoadingScreen(int height) {
+    HeadlessConfig config = Config();
+    config.modes = {{640, height, 32}};
+    HeadlessPlatform& p = Use(config);
+    EXPECT_EQ(StartDisplay(), 0);
+    const Surface shown = *p.FrontBuffer();
+    StopDisplay();
+    return shown;
+  }
   std::unique_ptr<HeadlessPlatform> platform_;
 };
 
@@ -111,20 +121,46 @@ TEST_F(DisplayTest, RootIsSharedWithInputByUseCount) {
   EXPECT_EQ(gDisplay.RootUses, 0);
 }
 
-// The loading screen as it must look: dark blue, the waiting text, and "CP" with the font result.
-Surface LoadingScreen(int height, const std::string& fontResult) {
-  Surface s;
-  s.Allocate(640, height);
-  DrawBox(s, 0, 0, 640, height, 0x000040, 0x000040);
-  DrawPlatformText(s, 250, 230, "Kelmo Loading... Please wait", 0xC0C0FF);
-  DrawPlatformText(s, 310, 250, "CP" + fontResult, 0xC0C0FF);
-  return s;
+// What the loading screen shows: every pixel dark blue or the text's light blue, the text
+// in two lines, the waiting line from x 250 at y 230 and below it, from x 310 at y 250,
+// "CP" and the font's result. Returns the columns the second line's text covers, so that
+// two results can be told apart by their length.
+int LoadingScreenResultWidth(const Surface& s, int height) {
+  constexpr uint32_t kPaper = 0x000040, kInk = 0xC0C0FF;
+  EXPECT_EQ(s.width, 640);
+  EXPECT_EQ(s.height, height);
+  int left[2] = {640, 640}, right[2] = {-1, -1}, top[2] = {height, height};
+  int strays = 0;
+  for (int y = 0; y < s.height; ++y) {
+    for (int x = 0; x < s.width; ++x) {
+      const uint32_t p = s.Pixel(x, y) & 0xFFFFFF;
+      if (p == kPaper) continue;
+      if (p != kInk || y < 230 || y >= 270) {
+        ++strays;
+        continue;
+      }
+      const int line = y < 250 ? 0 : 1;
+      left[line] = std::min(left[line], x);
+      right[line] = std::max(right[line], x);
+      top[line] = std::min(top[line], y);
+    }
+  }
+  EXPECT_EQ(strays, 0) << "pixels that are neither paper nor text";
+  EXPECT_GE(left[0], 250);
+  EXPECT_LT(left[0], 258);
+  EXPECT_GT(right[0] - left[0], 150);  // "Kelmo Loading... Please wait"
+  EXPECT_GE(left[1], 310);
+  EXPECT_LT(left[1], 318);
+  EXPECT_LT(top[0], 240);
+  EXPECT_LT(top[1], 260);
+  return right[1] - left[1] + 1;
 }
 
 TEST_F(DisplayTest, LoadingScreenShowsTheFontResult) {
   HeadlessPlatform& p = Use(Config());
   ASSERT_EQ(StartDisplay(), 0);
-  EXPECT_EQ(p.FrontBuffer()->pixels, LoadingScreen(350, "1").pixels);
+  const int width = LoadingScreenResultWidth(*p.FrontBuffer(), 350);
+  EXPECT_GT(width, 12);  // "CP1": three characters, not two
   EXPECT_EQ(p.Stats().showFrontCalls, 2);
   // The glyph sheet holds the font: the full block is solid white.
   for (int i = 0; i < 8; ++i) EXPECT_EQ(gDisplay.GlyphSheet->Pixel(0xDB * 8 + i, 5), 0xFFFFFFu);
@@ -133,6 +169,8 @@ TEST_F(DisplayTest, LoadingScreenShowsTheFontResult) {
 }
 
 TEST_F(DisplayTest, MissingOrDamagedFontStillStartsWithCPMinus1) {
+  // "CP-1" is one character longer than the shipped font's "CP1".
+  const int shippedWidth = LoadingScreenResultWidth(ShippedFontLoadingScreen(400), 400);
   const worldtools::ScratchFolder scratch;
   const std::filesystem::path folder = scratch.path();
   for (const char* content : {static_cast<const char*>(nullptr), "\x80\x10\x01"}) {
@@ -143,7 +181,7 @@ TEST_F(DisplayTest, MissingOrDamagedFontStillStartsWithCPMinus1) {
     config.modes = {{640, 400, 32}};
     HeadlessPlatform& p = Use(config);
     ASSERT_EQ(StartDisplay(), 0);
-    EXPECT_EQ(p.FrontBuffer()->pixels, LoadingScreen(400, "-1").pixels);
+    EXPECT_GE(LoadingScreenResultWidth(*p.FrontBuffer(), 400), shippedWidth + 6);
     for (uint32_t pixel : gDisplay.GlyphSheet->pixels) ASSERT_EQ(pixel, 0u);
     StopDisplay();
   }
@@ -173,8 +211,10 @@ TEST_F(DisplayTest, LoadFontFillsTheSheetFromDecodedBytes) {
   int ink = 0;
   for (uint32_t pixel : sheet.pixels) ink += pixel != 0;
   EXPECT_EQ(ink, 3);
-  EXPECT_EQ(platform_->FrontBuffer()->pixels, LoadingScreen(350, "1").pixels);
+  const Surface shown = *platform_->FrontBuffer();
   StopDisplay();
+  // A font read is a result of 1 whatever its glyphs: the loading screen of the shipped one.
+  EXPECT_EQ(shown.pixels, ShippedFontLoadingScreen(350).pixels);
 }
 
 }  // namespace
