@@ -7,9 +7,11 @@
 #include "app/messages.h"
 #include "app/options.h"
 #include "app/runners.h"
+#include "platform/console.h"
 #include "platform/host.h"
 
 int main(int argc, char** argv) {
+  kelmo::AttachParentConsole();
   std::vector<std::string> arguments = kelmo::Utf8Arguments(argc, argv);
   std::vector<char*> pointers;
   for (std::string& argument : arguments) pointers.push_back(argument.data());
@@ -18,12 +20,12 @@ int main(int argc, char** argv) {
   std::string error;
   if (!kelmo::ParseOptions(static_cast<int>(arguments.size()), pointers.data(), options, error)) {
     kelmo::PrintMessage(error);
-    std::fputs("Try 'kelmo --help'.\n", stderr);
+    kelmo::WriteText(stderr, "Try 'kelmo --help'.\n");
     return kelmo::kExitUsage;
   }
   switch (options.shows) {
-    case kelmo::Options::Shows::Help: std::fputs(kelmo::HelpText().c_str(), stdout); return kelmo::kExitOk;
-    case kelmo::Options::Shows::Version: std::puts("kelmo " KELMO_VERSION); return kelmo::kExitOk;
+    case kelmo::Options::Shows::Help: kelmo::WriteText(stdout, kelmo::HelpText()); return kelmo::kExitOk;
+    case kelmo::Options::Shows::Version: kelmo::WriteText(stdout, "kelmo " KELMO_VERSION "\n"); return kelmo::kExitOk;
     case kelmo::Options::Shows::Nothing: break;
   }
   if (options.edit) return kelmo::RunEditing(options);

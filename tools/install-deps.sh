@@ -6,8 +6,8 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libsdl2-dev zlib1g-dev 
           dpkg-dev lintian desktop-file-utils libxml2-utils man-db)
 # The tests read the PNG and GIF files the player writes back with these libraries.
 packages+=(libpng-dev libgif-dev)
-# The Windows build, cross-built and tested under Wine.
-packages+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev googletest wine wine64 unzip)
+# The Windows build, cross-built and tested under Wine, and its installer.
+packages+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev googletest wine wine64 unzip nsis)
 # The browser build (brotli precompresses its files) and its tests, in Chromium and in
 # Firefox ESR; Node.js comes with most machines already.
 packages+=(emscripten node-acorn chromium firefox-esr brotli)

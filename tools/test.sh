@@ -10,13 +10,14 @@ for preset in debug asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
-# The Windows build, cross-built and tested under Wine in a fresh prefix (the build runs its
-# font tool there too); its automation mode is compared with the debug build's.
-bash tools/wine-prefix.sh build/wine-prefix
-WINEPREFIX=$PWD/build/wine-prefix cmake --preset windows >/dev/null
-WINEPREFIX=$PWD/build/wine-prefix cmake --build --preset windows -j "$jobs"
-WINEPREFIX=$PWD/build/wine-prefix ctest --preset windows -j "$jobs"
-WINEPREFIX=$PWD/build/wine-prefix wineserver -k
+# The Windows build, cross-built and tested under Wine in a fresh prefix of its build
+# folder's own (the build runs its font tool there too); its automation mode is compared
+# with the debug build's.
+bash tools/wine-prefix.sh build/windows/wine-prefix
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
+WINEPREFIX=$PWD/build/windows/wine-prefix wineserver -k
 # The Debian package, from a release build folder of its own, checked without installing it.
 bash tools/package.sh build/package >/dev/null
 bash tests/install/package_test.sh build/package

@@ -1,18 +1,19 @@
 #include "app/application.h"
 
+#include <filesystem>
+
 #include "input/input.h"
+#include "platform/host.h"
 #include "shell/shell.h"
 
 namespace kelmo {
 
-void RunApplication(Platform& platform, const StartSettings& start) {
+StartFailure RunApplication(Platform& platform, const StartSettings& start) {
   gShell.WorldSearchFolder = start.folder;
-  if (start.folder.empty()) {
-    const size_t slash = start.worldPath.rfind('/');
-    gShell.WorldSearchFolder = start.worldPath.empty()       ? platform.AppFolder()
-                               : slash == std::string::npos ? std::string(".")
-                               : slash == 0                 ? std::string("/")
-                                                            : start.worldPath.substr(0, slash);
+  if (start.folder.empty() && start.worldPath.empty()) gShell.WorldSearchFolder = platform.AppFolder();
+  if (start.folder.empty() && !start.worldPath.empty()) {
+    const std::filesystem::path folder = PathFromUtf8(start.worldPath).parent_path();
+    gShell.WorldSearchFolder = folder.empty() ? std::string(".") : Utf8FromPath(folder);
   }
   gShell.StartWorldPath = start.worldPath;
   gShell.haveSeed = start.haveSeed;
@@ -27,7 +28,17 @@ void RunApplication(Platform& platform, const StartSettings& start) {
     Form_Load();
   } catch (const ApplicationEnded&) {
   }
+  // No full-screen mode: once the start-up has undone what it made, a window is tried.
+  if (gShell.Failed == StartFailure::Display && platform.UseWindow()) {
+    gShell.Failed = StartFailure::None;
+    ShowNote("No full-screen mode could be set: playing in a window");
+    try {
+      Form_Load();
+    } catch (const ApplicationEnded&) {
+    }
+  }
   SetPlatform(nullptr);
+  return gShell.Failed;
 }
 
 }  // namespace kelmo

@@ -5,6 +5,7 @@
 #include "input/input.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "shell/shell.h"
 
 namespace kelmo {
 
@@ -20,7 +21,9 @@ struct StartSettings {
   KeyMapping keys = KeyMapping::Letter;
 };
 
-// Runs the application on `platform` until it ends.
-void RunApplication(Platform& platform, const StartSettings& start);
+// Runs the application on `platform` until it ends; a start-up that finds no full-screen
+// mode starts again in the backend's window when it has one. Returns why the application
+// could not start, or StartFailure::None.
+StartFailure RunApplication(Platform& platform, const StartSettings& start);
 
 }  // namespace kelmo

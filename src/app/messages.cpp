@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "worldtext/world_file.h"
+#include "platform/console.h"
 
 namespace kelmo {
 
 void PrintMessage(const std::string& text) {
-  std::fprintf(stderr, "%s\n", worldtools::PrintableText("kelmo: " + text).c_str());
+  WriteText(stderr, worldtools::PrintableText("kelmo: " + text) + "\n");
 }
 
 }  // namespace kelmo

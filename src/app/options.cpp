@@ -48,8 +48,8 @@ bool SetStart(Options& o, std::string_view value) {
 constexpr OptionEntry kOptions[] = {
     {"--edit", "", "",
      "open WORLD (a .zzt world file or a .kwt source) in the board editor,\n"
-     "or a new world without WORLD; in a window, with --terminal in this\n"
-     "terminal, or with --headless --script driven by a script (see\n"
+     "or a new world without WORLD; where the player would play (a window,\n"
+     "or a terminal), or with --headless --script driven by a script (see\n"
      "docs/editor.md)",
      [](Options& o, std::string_view) { return o.edit = true; }, "",
      {Rule{Kind::Excludes, "--record", "--edit excludes --record, --replay and --watch"},
@@ -58,11 +58,11 @@ constexpr OptionEntry kOptions[] = {
     {"--windowed", "", "",
      "open a resizable window instead of filling the screen\n"
      "(Alt+Enter switches between the two while playing)",
-     [](Options& o, std::string_view) { return o.windowed = true; }},
+     [](Options& o, std::string_view) { return o.windowed = true; }, "", {}, false, OptionBuilds::WithWindow},
     {"--terminal", "", "",
      "draw in this terminal instead of a window (needs 80 x 25);\n"
      "also the default when no display is available",
-     [](Options& o, std::string_view) { return o.terminal = true; }},
+     [](Options& o, std::string_view) { return o.terminal = true; }, "", {}, false, OptionBuilds::NotWindows},
     {"--dir", "", "FOLDER",
      "look for world files in FOLDER (default: the program's folder;\n"
      "the font MODE437.cpi is always read from the program's folder)",
@@ -102,18 +102,19 @@ constexpr OptionEntry kOptions[] = {
      [](Options& o, std::string_view v) { return SetText(o.watchPath, v); }, "--watch needs a world source",
      {Rule{Kind::Excludes, kWorldArgument, "--watch plays the world it compiles, not also"},
       Rule{Kind::Excludes, "--record", "--watch excludes --record and --replay"},
-      Rule{Kind::Excludes, "--replay", "--watch excludes --record and --replay"}}},
+      Rule{Kind::Excludes, "--replay", "--watch excludes --record and --replay"}},
+     false, OptionBuilds::NotWindows},
     {"--out", "", "FILE",
      "with --watch: write the compiled world to FILE (default: a temporary\n"
      "folder, removed at the end)",
      [](Options& o, std::string_view v) { return SetText(o.outPath, v); }, "--out needs a file",
-     {Rule{Kind::Needs, "--watch", "--out works with --watch only"}}},
+     {Rule{Kind::Needs, "--watch", "--out works with --watch only"}}, false, OptionBuilds::NotWindows},
     {"--keep-place", "", "",
      "with --watch: a reload in a game keeps the player's cell (when the\n"
      "new board has room there) and the counters, instead of restarting\n"
      "the board as the file has it",
      [](Options& o, std::string_view) { return o.keepPlace = true; }, "",
-     {Rule{Kind::Needs, "--watch", "--keep-place works with --watch only"}}},
+     {Rule{Kind::Needs, "--watch", "--keep-place works with --watch only"}}, false, OptionBuilds::NotWindows},
     {"--start", "", "BOARD[,X,Y]",
      "start a game at once on board BOARD (numbered from 0 as in the\n"
      "source) instead of the title screen, the player at column X, row Y\n"
@@ -130,7 +131,7 @@ constexpr OptionEntry kOptions[] = {
        o.keysByPosition = v == "position";
        return v == "letter" || v == "position";
      },
-     "--keys needs 'letter' or 'position'"},
+     "--keys needs 'letter' or 'position'", {}, false, OptionBuilds::WithWindow},
     {"--poll-only", "", "",
      "a step of the game reads only the keys held at that moment, so a\n"
      "tap between two steps is lost (by default every tap moves once)",
@@ -144,33 +145,60 @@ constexpr OptionEntry kOptions[] = {
 constexpr const char* kHelpStart =
     "kelmo " KELMO_VERSION "\n"
     "Usage: kelmo [options] [WORLD]\n"
-    "Plays the world files (.zzt, .sav, .brd) of a folder on an 80 x 25 colour text screen.\n"
-    "WORLD, a world file, is loaded before the title screen first shows; its folder is then\n"
-    "the one the file selector lists, unless --dir names another.\n"
+    "Plays the world files (.zzt, .sav, .brd) of a folder on an 80 x 25 colour text\n"
+    "screen. WORLD, a world file, is loaded before the title screen first shows;\n"
+    "its folder is then the one the file selector lists, unless --dir names another.\n"
     "\n"
     "Options:\n";
 
 constexpr const char* kHelpEnd =
     "\n"
-    "Exit status: 0 when the application ends normally, 1 when it cannot start or a script\n"
-    "output cannot be written, 2 for a wrong command line or a malformed script.\n";
+    "Exit status: 0 when the application ends normally, 1 when it cannot start or a\n"
+    "script output cannot be written, 2 for a wrong command line or a malformed\n"
+    "script.\n";
+
+#ifdef _WIN32
+constexpr bool kWindowsBuild = true;
+#else
+constexpr bool kWindowsBuild = false;
+#endif
+#if defined(_WIN32) || defined(KELMO_WITH_SDL)
+constexpr bool kWindowBuild = true;
+#else
+constexpr bool kWindowBuild = false;
+#endif
 
 // The help's options column is this wide; their text starts after it. The script's
 // commands are a column of their own within that text.
 constexpr size_t kHelpColumn = 19;
 constexpr size_t kScriptHelpColumn = 16;
 
-// `help`'s lines, the first after `left` padded to `column`, the others indented by `indent`.
+// `help` (its line breaks taken as blanks) flowed into lines of at most kHelpWidth: the
+// first after `left` padded to `column`, the others indented by `indent`.
 std::string HelpEntry(std::string left, size_t column, size_t indent, std::string_view help) {
   left.resize(std::max(left.size() + 1, column), ' ');
   std::string text = left;
-  for (bool first = true; !help.empty() || first; first = false) {
-    const size_t end = help.find('\n');
-    if (!first) text += std::string(indent, ' ');
-    text += std::string(help.substr(0, end)) + "\n";
-    help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+  size_t used = left.size();
+  bool wordOnLine = false;
+  while (!help.empty()) {
+    const size_t end = std::min(help.find_first_of(" \n"), help.size());
+    const std::string_view word = help.substr(0, end);
+    help.remove_prefix(std::min(end + 1, help.size()));
+    if (word.empty()) continue;
+    if (wordOnLine && used + 1 + word.size() > kHelpWidth) {
+      text += "\n" + std::string(indent, ' ');
+      used = indent;
+      wordOnLine = false;
+    }
+    if (wordOnLine) {
+      text += ' ';
+      ++used;
+    }
+    text += word;
+    used += word.size();
+    wordOnLine = true;
   }
-  return text;
+  return text + "\n";
 }
 
 // `name` and its argument, as the help writes them.
@@ -207,6 +235,15 @@ std::string BrokenRule(const std::vector<std::string_view>& given, const Options
 }  // namespace
 
 std::span<const OptionEntry> OptionTable() { return kOptions; }
+
+bool Offered(const OptionEntry& entry) {
+  switch (entry.builds) {
+    case OptionBuilds::NotWindows: return !kWindowsBuild;
+    case OptionBuilds::WithWindow: return kWindowBuild;
+    case OptionBuilds::All: break;
+  }
+  return true;
+}
 
 bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& error) {
   std::vector<std::string_view> given;
@@ -261,14 +298,18 @@ InputRules RulesOf(const Options& o) {
 }
 
 std::string HelpText() {
+  const bool watch = !kWindowsBuild;
   std::string text = kHelpStart;
   for (const OptionEntry& entry : kOptions) {
+    if (!Offered(entry)) continue;
     text += HelpEntry("  " + Written(entry.name, entry.argument), kHelpColumn, kHelpColumn, entry.help);
     if (!entry.listsScriptCommands) continue;
     const std::string indent(kHelpColumn + 2, ' ');
-    for (const ScriptCommandEntry& command : ScriptCommandTable())
-      text += indent + HelpEntry(Written(command.name, command.argument), kScriptHelpColumn - 2,
-                                 kHelpColumn + kScriptHelpColumn, command.help);
+    for (const ScriptCommandEntry& command : ScriptCommandTable()) {
+      if (command.needsWatch && !watch) continue;
+      text += HelpEntry(indent + Written(command.name, command.argument), kHelpColumn + kScriptHelpColumn,
+                        kHelpColumn + kScriptHelpColumn, command.help);
+    }
     text += HelpEntry("", kHelpColumn, kHelpColumn, kScriptKeysHelp);
   }
   return text + kHelpEnd;

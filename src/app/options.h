@@ -52,6 +52,13 @@ struct OptionRule {
   std::string_view message;  // the usage error when broken; a rule on WORLD adds its name
 };
 
+// The builds an option is offered in.
+enum class OptionBuilds {
+  All,
+  NotWindows,  // needs the terminal or the watch of a source, which Windows lacks
+  WithWindow,  // the window's own (the SDL window, or Windows)
+};
+
 struct OptionEntry {
   std::string_view name;      // "--dir"
   std::string_view alias;     // another spelling ("-h"), or empty
@@ -63,7 +70,11 @@ struct OptionEntry {
   std::string_view badValue = {};  // the usage error for a missing or refused argument
   std::array<OptionRule, 3> rules{};
   bool listsScriptCommands = false;  // the script commands and their keys follow the help text
+  OptionBuilds builds = OptionBuilds::All;
 };
+
+// Whether this build offers the option (its help lists only those).
+bool Offered(const OptionEntry& entry);
 
 std::span<const OptionEntry> OptionTable();
 
@@ -75,7 +86,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
 // one is replayed), with taps lost under --poll-only.
 InputRules RulesOf(const Options& o);
 
-// The text --help prints.
+// The text --help prints; no line is wider than kHelpWidth.
+inline constexpr size_t kHelpWidth = 79;  // an 80-column console breaks a line of 80 itself
 std::string HelpText();
 
 }  // namespace kelmo

@@ -19,16 +19,19 @@ uint32_t CountKeyReads();
 // Runs the application on `live`, recording the session into `out`, which it closes. The
 // seed is fixed first (the time of day's unless `start` names one) so that the recording
 // names it, with the world, its SHA-256, the folder and the rules of input. Returns the
-// errors kept for the end (all of them with `deferErrors`, else they were printed).
-std::vector<std::string> RunRecorded(Platform& live, StartSettings start, std::FILE* out, bool deferErrors);
+// errors kept for the end (all of them with `deferErrors`, else they were printed), and
+// in `failed` (when given) why the application could not start.
+std::vector<std::string> RunRecorded(Platform& live, StartSettings start, std::FILE* out, bool deferErrors,
+                                     StartFailure* failed = nullptr);
 
 // The rules of input a script with this header replays under: a recording's own, and
 // `program` for a script written by hand.
 InputRules ReplayRules(const RecordingHeader& header, const InputRules& program);
 
 // Plays `script` back on `live` at the pace it was played, under `start.input`. Returns
-// the errors of the picture files the script asked for.
+// the errors of the picture files the script asked for, and in `failed` (when given) why
+// the application could not start.
 std::vector<std::string> RunReplay(Platform& live, const StartSettings& start, HeadlessConfig config,
-                                   std::unique_ptr<std::istream> script);
+                                   std::unique_ptr<std::istream> script, StartFailure* failed = nullptr);
 
 }  // namespace kelmo

@@ -76,6 +76,14 @@ int ReportWriteErrors(const HeadlessPlatform& platform) {
   return platform.WriteErrors().empty() ? kExitOk : kExitFailure;
 }
 
+// kExitOk when the application started; else kExitFailure after saying why.
+int StartStatus(StartFailure failed) {
+  if (failed == StartFailure::None) return kExitOk;
+  PrintMessage(failed == StartFailure::Input ? "cannot start: the keyboard and the mouse cannot be opened"
+                                             : "cannot start: no display mode can be set, and no window opened");
+  return kExitFailure;
+}
+
 }  // namespace
 
 int RunHeadless(Options o) {
@@ -99,9 +107,10 @@ int RunHeadless(Options o) {
     EndWatch(watch);
     return kExitUsage;
   }
-  RunApplication(platform, StartOf(o));
+  const StartFailure failed = RunApplication(platform, StartOf(o));
   EndWatch(watch);
-  return ReportWriteErrors(platform);
+  const int written = ReportWriteErrors(platform);
+  return failed != StartFailure::None ? StartStatus(failed) : written;
 }
 
 int RunInteractive(Options o) {
@@ -145,20 +154,22 @@ int RunInteractive(Options o) {
   SnapshotPlatform live(*backend.platform, !deferErrors);
   std::vector<std::string> errors;
   int status = kExitOk;
+  StartFailure failed = StartFailure::None;
   if (replay) {
     PictureFiles files;
     HeadlessConfig config;
     config.pictures = &files;
-    errors = RunReplay(live, StartOf(o), config, std::move(replay));
+    errors = RunReplay(live, StartOf(o), config, std::move(replay), &failed);
     if (!errors.empty()) status = kExitFailure;
   } else if (record) {
-    errors = RunRecorded(live, StartOf(o), record.release(), deferErrors);
+    errors = RunRecorded(live, StartOf(o), record.release(), deferErrors, &failed);
   } else {
-    RunApplication(live, StartOf(o));
+    failed = RunApplication(live, StartOf(o));
   }
   backend.platform.reset();  // the terminal restored before the errors kept for the end are printed
   EndWatch(watch);
   for (const std::string& message : errors) PrintMessage(message);
+  if (failed != StartFailure::None) return StartStatus(failed);
   return status;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/headless/script.h"
 #include "capture/snapshot.h"
+#include "platform/console.h"
 
 namespace kelmo {
 namespace {
@@ -81,7 +82,7 @@ std::vector<std::string> RecordingPlatform::Finish() {
 }
 
 RecordingPlatform::~RecordingPlatform() {
-  for (const std::string& error : Finish()) std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+  for (const std::string& error : Finish()) WriteText(stderr, "kelmo: " + error + "\n");
 }
 
 void RecordingPlatform::CloseKeyboard() {
@@ -147,7 +148,7 @@ void RecordingPlatform::Report(const std::string& error) {
   if (deferErrors_)
     errors_.push_back(error);
   else
-    std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+    WriteText(stderr, "kelmo: " + error + "\n");
 }
 
 }  // namespace kelmo

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "capture/png_writer.h"
 #include "platform/host.h"
+#include "platform/console.h"
 
 namespace kelmo {
 
@@ -31,9 +33,16 @@ WindowEvent SnapshotPlatform::Yield() {
   const Surface* front = inner_.FrontBuffer();
   if (inner_.TakePrintScreen() && front) {
     std::string error;
-    if (SaveSnapshot(*front, error).empty() && reportErrors_) std::fprintf(stderr, "kelmo: %s\n", error.c_str());
+    const std::string name = SaveSnapshot(*front, error);
+    note_ = name.empty() ? "Print Screen: the picture cannot be saved" : "Picture saved as " + name;
+    if (name.empty() && reportErrors_) WriteText(stderr, "kelmo: " + error + "\n");
   }
   return event;
+}
+
+std::string SnapshotPlatform::TakeNote() {
+  if (!note_.empty()) return std::exchange(note_, std::string());
+  return inner_.TakeNote();
 }
 
 }  // namespace kelmo

@@ -20,15 +20,18 @@ struct SnapshotState {
 extern SnapshotState gSnapshot;
 
 // A live backend whose Print Screen saves the picture on show, at the yield that brought
-// the key. A failure is printed on standard error when `reportErrors` (not while a
-// terminal's screen would hide it).
+// the key, and says so on the message row with the file's name. A failure is said there
+// too, and printed on standard error when `reportErrors` (not while a terminal's screen
+// would hide it).
 class SnapshotPlatform final : public ForwardingPlatform {
  public:
   SnapshotPlatform(Platform& live, bool reportErrors) : ForwardingPlatform(live), reportErrors_(reportErrors) {}
   WindowEvent Yield() override;
+  std::string TakeNote() override;
 
  private:
   bool reportErrors_;
+  std::string note_;
 };
 
 }  // namespace kelmo

@@ -86,6 +86,8 @@ double BufferedPlatform::SecondsSinceMidnight() { return LocalSecondsSinceMidnig
 
 bool BufferedPlatform::TakePrintScreen() { return std::exchange(printScreen_, false); }
 
+std::string BufferedPlatform::TakeNote() { return std::exchange(note_, std::string()); }
+
 bool BufferedPlatform::SetKey(uint8_t code, bool held) {
   const uint8_t state = held ? 128 : 0;
   const bool changed = keys_[code] != state;

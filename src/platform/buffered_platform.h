@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -61,6 +62,7 @@ class BufferedPlatform : public Platform {
   void WakeAt(int32_t tick) override;
   double SecondsSinceMidnight() override;
   bool TakePrintScreen() override;
+  std::string TakeNote() override;
 
  protected:
   // Shows `front` (just flipped, or drawn on directly); false when nothing changed on show.
@@ -82,6 +84,8 @@ class BufferedPlatform : public Platform {
   void ReleaseAllKeys();
   // The user asked for a still picture (see TakePrintScreen).
   void NotePrintScreen() { printScreen_ = true; }
+  // Something to tell the user (see TakeNote).
+  void Say(std::string note) { note_ = std::move(note); }
   bool HaveFlipChain() const { return chain_; }
   // The front buffer's picture, also after the flip chain was released.
   const Surface& Front() const { return front_; }
@@ -99,6 +103,7 @@ class BufferedPlatform : public Platform {
   uint8_t keys_[256]{};
   bool presentedSinceYield_ = false;
   bool printScreen_ = false;
+  std::string note_;
   bool editing_ = false;
   std::deque<PointerEvent> pointer_;
   int32_t wakeAt_ = 0;

@@ -43,6 +43,8 @@ class ForwardingPlatform : public Platform {
   std::string AppFolder() override { return inner_.AppFolder(); }
   double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }
   bool TakePrintScreen() override { return inner_.TakePrintScreen(); }
+  bool UseWindow() override { return inner_.UseWindow(); }
+  std::string TakeNote() override { return inner_.TakeNote(); }
   void ShowWorldName(const std::string& name) override { inner_.ShowWorldName(name); }
   void ShowScreen(int32_t appState) override { inner_.ShowScreen(appState); }
 

@@ -111,6 +111,15 @@ std::string MakeTemporaryFolder(const std::string& prefix, std::string& error) {
 
 #endif
 
+std::string_view FileNameOf(std::string_view path) {
+#ifdef _WIN32
+  const size_t separator = path.find_last_of("/\\:");
+#else
+  const size_t separator = path.find_last_of('/');
+#endif
+  return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
+
 std::string Utf8FromPath(const std::filesystem::path& path) {
   const std::u8string name = path.u8string();
   return std::string(name.begin(), name.end());

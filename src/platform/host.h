@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelmo {
@@ -22,6 +23,9 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
 // The path a UTF-8 name stands for (on Windows the wide-character path the system opens).
 std::filesystem::path PathFromUtf8(const std::string& name);
+// The part of a path after its last folder separator ('/'; on Windows also '\\' and the
+// ':' of a drive), for any bytes.
+std::string_view FileNameOf(std::string_view path);
 // The UTF-8 name of a path.
 std::string Utf8FromPath(const std::filesystem::path& path);
 // fopen for a UTF-8 name.

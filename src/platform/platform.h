@@ -82,6 +82,13 @@ class Platform {
   // True once after the user asked for a still picture (Print Screen, which the engine
   // never sees as a key); the layer above the backend saves it.
   virtual bool TakePrintScreen() { return false; }
+  // After a start-up that could set no full-screen mode: makes the next start-up open a
+  // window instead; false when the backend has no window to fall back to.
+  virtual bool UseWindow() { return false; }
+  // Something the backend has to tell the user (a switch to full screen that failed, a
+  // picture saved), once; empty when there is nothing. The engine shows it on the
+  // message row.
+  virtual std::string TakeNote() { return {}; }
   // Names the world being played where the backend shows a title (the window's title bar).
   virtual void ShowWorldName(const std::string& name) { (void)name; }
   // Tells the backend which of the shell's screens (its AppState) is on show, whenever

@@ -83,6 +83,7 @@ void GameScreen() {
     PollWorldReload();
     if (StepDue()) {
       GameTick(kPlayMode);
+      DrawNote(kPlayMode);
       PresentFrame();
     }
   }

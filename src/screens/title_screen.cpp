@@ -73,6 +73,7 @@ void TitleScreen() {
     }
     PollWorldReload();
     if (StepDue()) {
+      DrawNote(kTitleMode);
       PresentFrame();
       if (WorldLoaded()) GameTick(kTitleMode);
     }

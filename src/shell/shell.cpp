@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include <string_view>
+#include <utility>
 
 #include "board/random.h"
 #include "board/simulation.h"
@@ -9,6 +10,7 @@
 #include "input/input.h"
 #include "object/object.h"
 #include "platform/cp437.h"
+#include "platform/host.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "shell/reload.h"
@@ -21,9 +23,13 @@ namespace kelmo {
 ShellState gShell;
 
 void Form_Load() {
-  if (InitInput() < 0) throw ApplicationEnded{};
+  if (InitInput() < 0) {
+    gShell.Failed = StartFailure::Input;
+    throw ApplicationEnded{};
+  }
   if (StartDisplay() < 0) {
     ShutdownInput();
+    gShell.Failed = StartFailure::Display;
     throw ApplicationEnded{};
   }
   gShell.DisplayReady = true;
@@ -99,7 +105,9 @@ void YieldToSystem() {
     gShell.ShownState = gShell.AppState;
     ThePlatform().ShowScreen(gShell.AppState);
   }
-  switch (ThePlatform().Yield()) {
+  const WindowEvent event = ThePlatform().Yield();
+  if (std::string note = ThePlatform().TakeNote(); !note.empty()) ShowNote(note);
+  switch (event) {
     case WindowEvent::MousePress: Form_MouseDown(); break;
     case WindowEvent::Close: Form_Unload(); break;
     case WindowEvent::None: break;
@@ -125,7 +133,7 @@ void OpenWorld(const std::string& path) {
 }
 
 std::string WorldTitleName(const std::string& path) {
-  std::string name = path.substr(path.find_last_of('/') + 1);
+  std::string name(FileNameOf(path));
   if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
   std::string title;
   for (char c : Cp437FromUtf8(name)) {
@@ -134,6 +142,33 @@ std::string WorldTitleName(const std::string& path) {
     title += Cp437ToUtf8(static_cast<uint8_t>(c));
   }
   return title;
+}
+
+void ShowNote(const std::string& text) {
+  constexpr int32_t kNoteMilliseconds = 4000;
+  gShell.Note = text;
+  gShell.NoteUntil = static_cast<int32_t>(static_cast<uint32_t>(ThePlatform().TickCount()) + kNoteMilliseconds);
+}
+
+void DrawNote(int16_t titleMode) {
+  constexpr int32_t kMessageRow = 25;
+  constexpr size_t kRoom = 56;  // with a blank on each side, within the board's 60 columns
+  constexpr uint8_t kNoteColour = 0x1F;  // white on blue, unlike the world's own messages
+  const auto left = static_cast<int32_t>(static_cast<uint32_t>(gShell.NoteUntil) -
+                                         static_cast<uint32_t>(ThePlatform().TickCount()));
+  if (!gShell.Note.empty() && left > 0) {
+    const std::string shown = " " + gShell.Note.substr(0, kRoom) + " ";
+    DrawString(30 - static_cast<int32_t>(shown.size()) / 2, kMessageRow, shown, kNoteColour);
+    gShell.NoteOnScreen = true;
+    return;
+  }
+  gShell.Note.clear();
+  if (!std::exchange(gShell.NoteOnScreen, false)) return;
+  if (WorldLoaded() && IsBoardIndex(gWorld.CurrentBoard)) {
+    ClearMessageRow(gWorld.CurrentBoard, titleMode);
+  } else {
+    DrawString(1, kMessageRow, std::string(kBoardWidth, ' '), 0);
+  }
 }
 
 bool StepDue() {

@@ -17,6 +17,8 @@ enum AppStateValue : int32_t {
   StateExitGamePrompt = 5,
 };
 
+enum class StartFailure { None, Input, Display };
+
 struct ShellState {
   int32_t AppState = 0;
   // The AppState the platform last heard of (-1: none yet).
@@ -40,12 +42,25 @@ struct ShellState {
   int16_t StartBoard = -1;
   int16_t StartX = 0;
   int16_t StartY = 0;
+  // Why the last start-up ended the application before any screen ran.
+  StartFailure Failed = StartFailure::None;
+  // A note of the program's own on the message row (ShowNote), until the tick NoteUntil;
+  // NoteOnScreen while the row shows it.
+  std::string Note;
+  int32_t NoteUntil = 0;
+  bool NoteOnScreen = false;
 };
 
 extern ShellState gShell;
 
 // Thrown by Form_Unload: the application has ended and nothing below it continues.
 struct ApplicationEnded {};
+
+// Shows `text` (the font's codes) on the message row for a few seconds, from the next step
+// of the title or the game screen; the row then shows the board again.
+void ShowNote(const std::string& text);
+// The note on the message row while it lasts, and the board's row once it is over.
+void DrawNote(int16_t titleMode);
 
 void Form_Load();
 void Form_MouseDown();
@@ -70,9 +85,9 @@ void IdleForInput();
 // Loads the world file at `path` into LoadResultText and names a loaded world in the
 // window's title.
 void OpenWorld(const std::string& path);
-// The name the title shows for the world file at `path`: its file name without the
-// extension, ASCII letters in capitals, as UTF-8 of the characters the font has ('?' for
-// the others and for control characters).
+// The name the title shows for the world file at `path` (on Windows also one with backslashes):
+// its file name without the extension, ASCII letters in capitals, as UTF-8 of the
+// characters the font has ('?' for the others and for control characters).
 std::string WorldTitleName(const std::string& path);
 
 // The step clock: resynchronises after a long stay (presenting a frame) and reports

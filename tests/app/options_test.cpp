@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,19 @@ bool InTableRow(const std::string& table, const std::string& written) {
   return false;
 }
 
+// The help fits an 80-column console and lists what this build offers, and only that.
+TEST(Options, TheHelpFitsEightyColumnsAndListsOnlyWhatTheBuildOffers) {
+  const std::string help = HelpText();
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), kHelpWidth) << line;
+  for (const OptionEntry& entry : OptionTable())
+    EXPECT_EQ(help.find("  " + std::string(entry.name) + " ") != std::string::npos, Offered(entry)) << entry.name;
+#ifdef _WIN32
+  EXPECT_EQ(help.find("--terminal"), std::string::npos);
+  EXPECT_EQ(help.find("--watch"), std::string::npos);
+#endif
+}
+
 TEST(Options, EveryOptionIsInTheHelpTheManualAndTheReadme) {
   const std::string help = HelpText();
   const std::string manual = SourceFile("packaging/kelmo.6.in");
@@ -91,7 +105,9 @@ TEST(Options, EveryOptionIsInTheHelpTheManualAndTheReadme) {
   for (const OptionEntry& entry : OptionTable()) {
     const std::string name(entry.name);
     const std::string written = entry.argument.empty() ? name : name + " " + std::string(entry.argument);
-    EXPECT_NE(help.find("  " + written + " "), std::string::npos) << written;
+    if (Offered(entry)) {
+      EXPECT_NE(help.find("  " + written + " "), std::string::npos) << written;
+    }
     EXPECT_TRUE(ManualDescribes(manual, "OPTIONS", entry.name, entry.argument)) << written;
     EXPECT_TRUE(InTableRow(table, written)) << written;
   }

@@ -110,6 +110,41 @@ TEST(StartUp, ClickDuringDisplaySetUpRestoresTheMode) {
   EXPECT_EQ(r.stats.showFrontCalls, 0);
 }
 
+// What a start-up that fails ends with, and the window a display without a full-screen
+// mode falls back to, with its note on the message row for a few seconds.
+TEST(StartUp, FailuresAreReportedAndAScreenWithoutModesFallsBackToAWindow) {
+  const struct {
+    const char* name;
+    bool noModes;
+    bool window;
+    bool failInput;
+    StartFailure failed;
+  } cases[] = {{"window", true, true, false, StartFailure::None},
+               {"no window", true, false, false, StartFailure::Display},
+               {"no input", false, true, true, StartFailure::Input}};
+  const std::string note = "No full-screen mode could be set: playing in a window";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessOptions options;
+    options.application = true;
+    if (c.noModes) options.config.modes = {{800, 600, 32}};
+    options.config.windowAfterFailure = c.window;
+    options.config.failInput = c.failInput;
+    const RunResult r = RunHeadless("wait 500\nscreen note\nwait 4000\nscreen later\n", options);
+    EXPECT_EQ(r.failed, c.failed);
+    EXPECT_FALSE(r.stats.keyboardOpen);
+    if (c.failed != StartFailure::None) {
+      EXPECT_TRUE(r.screens.empty());
+      continue;
+    }
+    ASSERT_EQ(r.screens.size(), 2u);
+    EXPECT_NE(DumpRow(r.screens.at("note"), 25).find(note), std::string::npos) << DumpRow(r.screens.at("note"), 25);
+    EXPECT_EQ(DumpAttr(r.screens.at("note"), 30, 25), 0x1F);
+    EXPECT_EQ(DumpRow(r.screens.at("later"), 25).find(note), std::string::npos);
+    EXPECT_EQ(DumpRow(r.screens.at("later"), 25).substr(0, 60), std::string(60, ' '));
+  }
+}
+
 // A backend whose window system, at its 50th yield, leaves the shell in a state no
 // screen owns.
 class UnknownStatePlatform : public HeadlessPlatform {
@@ -193,6 +228,10 @@ TEST(WorldTitleName, FileNameInCapitalsInTheFontsOwnLetters) {
       {"/w/\u00d6l und Stra\u00dfe.sav", "\u00d6L UND STRA\u00dfE"},
       {"\u20ac \U0001F600\xff\tx.brd", "? ???X"},           // no such character, no UTF-8, a control
       {".hidden", ".HIDDEN"},
+#ifdef _WIN32
+      {"C:\\Spiele \u00c4rger\\zweite welt.zzt", "ZWEITE WELT"},  // what dropping a file gives
+      {"C:leer.zzt", "LEER"},
+#endif
   };
   for (const auto& c : cases) EXPECT_EQ(WorldTitleName(c.path), c.title) << c.path;
 }

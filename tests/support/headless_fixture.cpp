@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/application.h"
 #include "board/simulation.h"
 #include "display/display.h"
 #include "display/text_screen.h"
@@ -42,13 +43,22 @@ RunResult RunHeadless(const std::string& script, const HeadlessOptions& options)
   gShell.seed = options.seed;
   gInput.rules = options.rules;
   gShell.WorldSearchFolder = options.worldFolder.empty() ? platform.AppFolder() : options.worldFolder;
-  SetPlatform(&platform);
-  try {
-    Form_Load();
-  } catch (const ApplicationEnded&) {
+  if (options.application) {
+    StartSettings start;
+    start.folder = gShell.WorldSearchFolder;
+    start.haveSeed = true;
+    start.seed = options.seed;
+    result.failed = RunApplication(platform, start);
     result.ended = true;
+  } else {
+    SetPlatform(&platform);
+    try {
+      Form_Load();
+    } catch (const ApplicationEnded&) {
+      result.ended = true;
+    }
+    SetPlatform(nullptr);
   }
-  SetPlatform(nullptr);
   for (const auto& [path, picture] : captured.pictures) {
     result.surfaces[path] = picture;
     result.screens[path] = ScreenText(picture);

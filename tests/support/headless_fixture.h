@@ -26,6 +26,9 @@ struct HeadlessOptions {
   InputRules rules;
   // Whether the script's `screen`, `png` and `gif` lines write their files.
   bool writeFiles = false;
+  // Start through RunApplication, as the programs do (with its fallback to a window),
+  // instead of Form_Load alone.
+  bool application = false;
   // Runs right after a `screen` or `png` line took its picture, with its path: a test
   // may change the engine's state there, between two script lines.
   std::function<void(const std::string& path)> afterCapture;
@@ -47,6 +50,8 @@ struct RunResult {
   std::map<std::string, Surface> surfaces;
   HeadlessStats stats;
   int32_t endTick = 0;
+  // What RunApplication returned (with `application`).
+  StartFailure failed = StartFailure::None;
 };
 
 // Resets every module's state, runs Form_Load with the script and returns what it saw.

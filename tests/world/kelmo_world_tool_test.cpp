@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -201,12 +202,14 @@ TEST(KelmoWorldTool, RefusesInputsThatAreNoFile) {
   }
 }
 
-TEST(KelmoWorldTool, HelpListsEveryCommand) {
+TEST(KelmoWorldTool, HelpListsEveryCommandWithinEightyColumns) {
   const CommandOutcome o = RunToolOutput("--help");
   EXPECT_EQ(o.status, 0);
   for (const char* word : {"compile", "dump", "check", "--quiet", "map", "--scale", "kelmo --watch"}) {
     EXPECT_NE(o.output.find(word), std::string::npos) << word;
   }
+  std::istringstream lines(o.output);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/font_format.h"
+#include "platform/console.h"
 #include "platform/host.h"
 #include "capture/png_writer.h"
 #include "worldtext/world_check.h"
@@ -26,41 +27,49 @@ constexpr const char* kHelp =
     "Tools for the world files the kelmo player plays and their text source format.\n"
     "\n"
     "  compile [--force] SOURCE WORLD\n"
-    "                                check a text source (UTF-8), print what the check finds\n"
-    "                                and compile it into a world file; a world with errors is\n"
-    "                                not written unless --force is given, one the player\n"
-    "                                would refuse never\n"
-    "  dump WORLD [SOURCE]           write a world file as text source (to standard output\n"
-    "                                without SOURCE)\n"
-    "  check [--quiet] FILE          check a world file or a text source; one line a finding:\n"
-    "                                  FILE:LINE:COL: error: ...           (a source)\n"
-    "                                  FILE: board N (title), stat at X,Y, program line L:\n"
-    "                                    warning: ...                      (a world file)\n"
-    "                                --quiet leaves the warnings out\n"
-    "  map [--scale F] FILE OUT.png  draw every board of a world file or source as the player\n"
-    "                                draws it, laid out by the exits from the start board, the\n"
-    "                                boards no exit reaches in rows below; F (0 < F <= 1) makes\n"
-    "                                smaller thumbnails, e.g. --scale 0.25\n"
-    "  --help                        show this text\n"
+    "                         check a text source (UTF-8), print what the check\n"
+    "                         finds and compile it into a world file; a world with\n"
+    "                         errors is not written unless --force is given, one\n"
+    "                         the player would refuse never\n"
+    "  dump WORLD [SOURCE]    write a world file as text source (to standard output\n"
+    "                         without SOURCE)\n"
+    "  check [--quiet] FILE   check a world file or a text source; one line a\n"
+    "                         finding:\n"
+    "                           FILE:LINE:COL: error: ...        (a source)\n"
+    "                           FILE: board N (title), stat at X,Y, program line L:\n"
+    "                             warning: ...                   (a world file)\n"
+    "                         --quiet leaves the warnings out\n"
+    "  map [--scale F] FILE OUT.png\n"
+    "                         draw every board of a world file or source as the\n"
+    "                         player draws it, laid out by the exits from the start\n"
+    "                         board, the boards no exit reaches in rows below;\n"
+    "                         F (0 < F <= 1) makes smaller thumbnails, e.g.\n"
+    "                         --scale 0.25\n"
+    "  --help                 show this text\n"
     "\n"
-    "While writing a world: check it, play it with 'kelmo --watch SOURCE', which reloads it\n"
-    "in place each time it is saved, and map it.\n"
+#ifdef _WIN32
+    "While writing a world: check it, compile it and open the world file with\n"
+    "kelmo, and map it.\n"
+#else
+    "While writing a world: check it, play it with 'kelmo --watch SOURCE', which\n"
+    "reloads it in place each time it is saved, and map it.\n"
+#endif
     "\n"
-    "Exit status: 0 on success (check and compile: no errors, warnings allowed; compile\n"
-    "--force: the world written), 1 when the input is faulty or a file cannot be read or\n"
-    "written (check: errors found), 2 for a wrong command line.\n";
+    "Exit status: 0 on success (check and compile: no errors, warnings allowed;\n"
+    "compile --force: the world written), 1 when the input is faulty or a file\n"
+    "cannot be read or written (check: errors found), 2 for a wrong command line.\n";
 
 int Usage() {
-  std::fputs("usage: kelmo-world compile [--force] SOURCE WORLD\n"
-             "       kelmo-world dump WORLD [SOURCE]   (to standard output without SOURCE)\n"
-             "       kelmo-world check [--quiet] WORLD-OR-SOURCE\n"
-             "       kelmo-world map [--scale F] WORLD-OR-SOURCE OUT.png\n"
-             "       kelmo-world --help\n",
-             stderr);
+  kelmo::WriteText(stderr,
+                   "usage: kelmo-world compile [--force] SOURCE WORLD\n"
+                   "       kelmo-world dump WORLD [SOURCE]   (to standard output without SOURCE)\n"
+                   "       kelmo-world check [--quiet] WORLD-OR-SOURCE\n"
+                   "       kelmo-world map [--scale F] WORLD-OR-SOURCE OUT.png\n"
+                   "       kelmo-world --help\n");
   return 2;
 }
 
-void PrintError(const std::string& line) { std::fprintf(stderr, "%s\n", EscapedText(line).c_str()); }
+void PrintError(const std::string& line) { kelmo::WriteText(stderr, EscapedText(line) + "\n"); }
 
 // Refuses to write output over input: a slip of the command line would lose the source.
 void RefuseSamePath(const std::string& input, const std::string& output) {
@@ -122,7 +131,7 @@ int Dump(const std::vector<std::string>& args) {
   if (args.size() == 2) {
     WriteFileBytes(args[1], std::vector<uint8_t>(text.begin(), text.end()));
   } else {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    kelmo::WriteText(stdout, text);
   }
   return 0;
 }
@@ -140,7 +149,7 @@ int Check(const std::vector<std::string>& args) {
   bool errors = false;
   for (const Finding& f : findings) {
     errors = errors || f.error;
-    if (f.error || !quiet) std::printf("%s\n", EscapedText(FormatFinding(f)).c_str());
+    if (f.error || !quiet) kelmo::WriteText(stdout, EscapedText(FormatFinding(f)) + "\n");
   }
   return errors ? 1 : 0;
 }
@@ -179,7 +188,7 @@ int Map(const std::vector<std::string>& args) {
       char* end = nullptr;
       scale = std::strtod(args[++i].c_str(), &end);
       if (*end != '\0' || !(scale > 0 && scale <= 1)) {
-        std::fprintf(stderr, "kelmo-world: --scale needs a number above 0 and at most 1, not '%s'\n", args[i].c_str());
+        PrintError("kelmo-world: --scale needs a number above 0 and at most 1, not '" + args[i] + "'");
         return 2;
       }
     } else if (!args[i].starts_with("-")) {
@@ -207,7 +216,7 @@ int main(int argc, char** argv) {
   const std::string command = arguments[1];
   const std::vector<std::string> args(arguments.begin() + 2, arguments.end());
   if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(kHelp, stdout);
+    kelmo::WriteText(stdout, kHelp);
     return 0;
   }
   try {

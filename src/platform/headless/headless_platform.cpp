@@ -60,6 +60,13 @@ bool HeadlessPlatform::CreateDisplayObject() {
 void HeadlessPlatform::ReleaseDisplayObject() { stats_.displayObjectAlive = false; }
 
 bool HeadlessPlatform::SetExclusive() { return !config_.failExclusive; }
+
+bool HeadlessPlatform::UseWindow() {
+  if (!std::exchange(config_.windowAfterFailure, false)) return false;
+  config_.modes.assign(std::begin(kDisplayModes), std::end(kDisplayModes));
+  config_.failSetMode = false;
+  return true;
+}
 std::vector<DisplayMode> HeadlessPlatform::ListModes() { return config_.modes; }
 
 bool HeadlessPlatform::SetMode(int width, int height, int bitsPerPixel) {

@@ -33,6 +33,9 @@ struct HeadlessConfig {
   bool failInput = false;
   bool failKeyboard = false;
   bool failMouse = false;
+  // A window to fall back to (UseWindow) after a start-up that set no mode: it offers
+  // every mode and sets it.
+  bool windowAfterFailure = false;
   // Empty: the folder of the running executable.
   std::string appFolder;
   int32_t startTick = 0;
@@ -98,6 +101,7 @@ class HeadlessPlatform : public BufferedPlatform {
   bool CreateDisplayObject() override;
   void ReleaseDisplayObject() override;
   bool SetExclusive() override;
+  bool UseWindow() override;
   std::vector<DisplayMode> ListModes() override;
   bool SetMode(int width, int height, int bitsPerPixel) override;
   void RestoreMode() override;

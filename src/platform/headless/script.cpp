@@ -213,7 +213,7 @@ constexpr ScriptCommandEntry kScriptCommands[] = {
        return {};
      }},
     {"reload", "", "wait (up to 60 s of real time, the virtual clock\nstanding still) for a save of the --watch source",
-     [](const ScriptLineWords& w) { return ReadNothing(w, ScriptOp::Reload); }},
+     [](const ScriptLineWords& w) { return ReadNothing(w, ScriptOp::Reload); }, true},
 };
 
 // Appends the commands of one line to `out`; returns the error, empty when the line is sound.

@@ -40,6 +40,7 @@ struct ScriptCommandEntry {
   std::string_view help;      // the help text, lines separated by '\n'
   // Appends the commands a line of this command gives; the error, empty when the line is sound.
   std::string (*read)(const ScriptLineWords& line);
+  bool needsWatch = false;  // only of use with the watch of a source (--watch)
 };
 
 std::span<const ScriptCommandEntry> ScriptCommandTable();

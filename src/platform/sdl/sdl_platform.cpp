@@ -254,7 +254,10 @@ class SdlPlatform final : public BufferedPlatform {
       SDL_SetWindowPosition(window_, display.x, display.y);
       SDL_SetWindowSize(window_, display.w, display.h);
     }
-    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0 && fullScreen_) {
+      fullScreen_ = false;
+      Say("Full screen is not available here: playing in a window");
+    }
     if (!fullScreen_ && isFullScreen && windowedPlace_.w > 0) {
       SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
       SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);

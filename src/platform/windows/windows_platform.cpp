@@ -294,6 +294,12 @@ class WindowsPlatform : public BufferedPlatform {
     state[kPrintScreenKey] = 0;  // a still picture, taken by the layer above
   }
 
+  bool UseWindow() override {
+    if (!fullScreen_) return false;
+    fullScreen_ = false;
+    return true;
+  }
+
   void ShowWorldName(const std::string& name) override {
     title_ = L"Kelmo - " + WideFromUtf8(name);
     if (form_) SetWindowTextW(form_, title_.c_str());
@@ -476,10 +482,12 @@ class WindowsPlatform : public BufferedPlatform {
     GetWindowRect(form_, &windowedPlace_);
     fullScreen_ = true;
     const bool ok = SetExclusive() && draw_->SetDisplayMode(width_, height_, 32, 0, 0) == DD_OK && CreatePrimaryChain();
-    if (!ok) {  // the window stays
+    if (!ok) {  // the window stays, where it was
       ReleasePrimaryChain();
       fullScreen_ = false;
       draw_->SetCooperativeLevel(form_, DDSCL_NORMAL);
+      ShowForm();
+      Say("Full screen is not available here: the window stays");
       return;
     }
     modeSet_ = true;
@@ -558,8 +566,8 @@ class WindowsPlatform : public BufferedPlatform {
   IDirectInputDevice7* mouse_ = nullptr;
   bool buttonDown_[4]{};
   int lastMouse_[2] = {0, 0};
-  bool enterForWindow_ = false;
-  bool flipping_ = false;  // Present is showing a flip  // Enter went down with Alt and is not up yet
+  bool enterForWindow_ = false;  // Enter went down with Alt and is not up yet
+  bool flipping_ = false;  // Present is showing a flip
   bool modeSet_ = false;
   int width_ = 0;
   int height_ = 0;

@@ -4,12 +4,14 @@
 #   desktop:   a 1024 x 768 Wine virtual desktop, which offers 640 x 400 and 640 x 480 but
 #              not 640 x 350: the picture is centred in the mode chosen.
 #   windowed:  --windowed, the GDI window.
+#   fallback:  a plain 1024 x 768 X screen, where no 640-wide mode can be set: the player
+#              opens the window instead and says so on the message row for a few seconds.
 # Full screen, Alt+Enter switches to a window and back.
 # The title screen's sidebar equals the automation mode's picture pixel for pixel; full
 # screen so do the file selector listing mixed-case names and a damaged world's result
 # code, and keys pressed through xdotool play the demo (W, Enter, P, arrows, Shift+arrow,
 # Q, Y); a click ends the player with status 0.
-# Usage: window_test.sh KELMO_EXE exclusive|desktop|windowed [--inside WORKDIR] (77: skipped)
+# Usage: window_test.sh KELMO_EXE exclusive|desktop|windowed|fallback [--inside WORKDIR] (77: skipped)
 set -u
 exe=$1
 mode=$2
@@ -78,14 +80,23 @@ while :; do
   case $mode in
     exclusive) [ "$WIDTH" = 640 ] && [ "$HEIGHT" = 350 ] && picture equals "$work/title.png" 61 1 80 25 && break ;;
     desktop) [ "$WIDTH" = 640 ] && [ "$HEIGHT" -gt 350 ] && picture equals "$work/title.png" 61 1 80 25 && break ;;
-    windowed) [ "$WIDTH" -gt 640 ] && read_screen banner && break ;;
+    windowed|fallback) [ "$WIDTH" -gt 640 ] && read_screen banner && break ;;
   esac
   kill -0 "$pid" 2>/dev/null || fail "the player ended early: $(cat "$work/out.txt")"
   [ "$SECONDS" -lt "$until" ] || fail "the title screen did not show as the automation mode's (window ${WIDTH}x${HEIGHT})"
   sleep 0.2
 done
 echo "the title screen shows; the window is ${WIDTH} x ${HEIGHT}"
-[ "$mode" = windowed ] && { xdotool mousemove --window "$wid" 10 10 click 1; wait_for_exit "a click"; echo PASS; exit 0; }
+if [ "$mode" = fallback ]; then  # the note's blue paper from column 3 of row 25, then the board's row
+  note=$(read_screen player 25)
+  [ "$note" = 3 ] || fail "no note on the message row (first blue cell: $note)"
+  until=$(deadline)
+  until [ "$(read_screen player 25)" = 0 ]; do
+    [ "$SECONDS" -lt "$until" ] || fail "the note stays on the message row"
+    sleep 0.5
+  done
+fi
+case $mode in windowed|fallback) xdotool mousemove --window "$wid" 10 10 click 1; wait_for_exit "a click"; echo PASS; exit 0 ;; esac
 [ "$mode" = desktop ] && { [ "$HEIGHT" = 400 ] || [ "$HEIGHT" = 480 ] || fail "mode ${WIDTH}x${HEIGHT}"; }
 
 xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2))
