@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t b = data[kKeyBytes + t];
     gPlatform->HoldTick(b);
     std::memcpy(gInput.KeyState, gPlatform->Keys(), sizeof gInput.KeyState);
-    GameTick((b & 128) ? -1 : 0);
+    GameTick((b & 128) != 0);
     PresentFrame();
     if (!playable) break;
     Check(IsBoardIndex(gWorld.CurrentBoard), "the current board left the world");

@@ -25,17 +25,17 @@ const Stat* CellStat(int16_t board, int x, int y) {
 
 }  // namespace
 
-Appearance OwnAppearance(Tile t, int16_t titleMode) {
+Appearance OwnAppearance(Tile t, bool titleMode) {
   const ElementInfo& e = ElementOf(t.Element);
   switch (e.look) {
     case Look::Fixed: return {e.character, e.attribute};
     case Look::Text: return {t.Colour, e.attribute};
-    case Look::Player: return titleMode == -1 ? kTitlePlayer : Appearance{e.character, e.attribute};
+    case Look::Player: return titleMode ? kTitlePlayer : Appearance{e.character, e.attribute};
     default: return {e.character, t.Colour};
   }
 }
 
-Appearance TileAppearance(int16_t board, int16_t x, int16_t y, int16_t titleMode) {
+Appearance TileAppearance(int16_t board, int16_t x, int16_t y, bool titleMode) {
   if (!IsBoardIndex(board) || !InGrid(x, y)) return {32, 15};
   const Board& b = gWorld.Boards[board];
   const Tile t = b.Tiles[y][x];
@@ -71,14 +71,14 @@ Appearance TileAppearance(int16_t board, int16_t x, int16_t y, int16_t titleMode
   }
 }
 
-void DrawTile(int16_t board, int16_t x, int16_t y, int16_t titleMode) {
+void DrawTile(int16_t board, int16_t x, int16_t y, bool titleMode) {
   // Border cells are not on the screen: column 61 is the sidebar's.
   if (!InPlayArea(x, y)) return;
   const Appearance a = TileAppearance(board, x, y, titleMode);
   DrawCell(x, y, a.character, a.attribute);
 }
 
-void DrawBoard(int16_t board, int16_t titleMode) {
+void DrawBoard(int16_t board, bool titleMode) {
   for (int16_t x = 1; x <= kBoardWidth; ++x) {
     for (int16_t y = 1; y <= kBoardHeight; ++y) DrawTile(board, x, y, titleMode);
   }

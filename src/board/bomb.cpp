@@ -23,7 +23,7 @@ void ForBlastCells(int x, int y, Visit visit) {
 
 // Countdown in P1: 0 unlit; 2 blasts; 1 clears the blast and removes the bomb. A
 // countdown above 9 (only from a world file) simply counts down like any other.
-void BombTick(int16_t board, int16_t slot, int16_t titleMode) {
+void BombTick(int16_t board, int16_t slot, bool titleMode) {
   if (!IsBoardIndex(board) || slot < 0 || slot >= kStatSlots) return;
   Board& b = gWorld.Boards[board];
   Stat bomb = b.Stats[slot];

@@ -5,7 +5,7 @@
 
 namespace kelmo {
 
-void BulletTick(int16_t board, int16_t slot, int16_t titleMode) {
+void BulletTick(int16_t board, int16_t slot, bool titleMode) {
   if (!IsBoardIndex(board) || slot < 0 || slot >= kStatSlots) return;
   Board& b = gWorld.Boards[board];
   Stat bullet = b.Stats[slot];

@@ -6,7 +6,7 @@
 namespace kelmo {
 
 // One random step a turn, down, up, right or left, onto a cell a walker may enter only.
-void LionTigerTick(int16_t board, int16_t slot, int16_t titleMode) {
+void LionTigerTick(int16_t board, int16_t slot, bool titleMode) {
   if (!IsBoardIndex(board) || slot < 0 || slot >= kStatSlots) return;
   Board& b = gWorld.Boards[board];
   Stat& creature = b.Stats[slot];

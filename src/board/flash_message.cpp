@@ -51,7 +51,7 @@ void ShowFlashMessage(std::string_view text, int16_t board) {
   timer.Cycle = 1;
   b.Stats[slot] = timer;
 
-  if (info.MessageLength < oldLength) ClearMessageRow(board, 0);
+  if (info.MessageLength < oldLength) ClearMessageRow(board, false);
 }
 
 size_t FlashTextOverflow(std::string_view text) {
@@ -67,7 +67,7 @@ void DrawFlashMessage(int16_t board, uint8_t colour) {
   DrawString(30 - length / 2, kMessageRow, shown, colour);
 }
 
-void ClearMessageRow(int16_t board, int16_t titleMode) {
+void ClearMessageRow(int16_t board, bool titleMode) {
   for (int16_t x = 1; x <= kBoardWidth - 1; ++x) DrawTile(board, x, kMessageRow, titleMode);
 }
 

@@ -16,9 +16,9 @@ namespace {
 // Keys sampled for LastKey, the first one held wins.
 constexpr uint8_t kKeyPriority[] = {KeyUp, KeyDown, KeyLeft, KeyRight, KeySpace, KeyT};
 
-void ReadKeys(int32_t titleMode) {
+void ReadKeys(bool titleMode) {
   // Only play keeps taps: the title board's steps read the keys held, as first built.
-  if (titleMode != 0 && gInput.rules.taps == TapRule::Kept) ForgetTaps();
+  if (titleMode && gInput.rules.taps == TapRule::Kept) ForgetTaps();
   gSimulation.LastKey = 0;
   for (const uint8_t key : kKeyPriority) {
     if (StepKeyHeld(key)) {
@@ -27,17 +27,17 @@ void ReadKeys(int32_t titleMode) {
       break;
     }
   }
-  gSimulation.ShiftHeld = StepShiftHeld(gSimulation.LastKey) ? -1 : 0;
+  gSimulation.ShiftHeld = StepShiftHeld(gSimulation.LastKey);
   ForgetTaps();
 }
 
 // The timer's countdown; a timer loaded with nothing left to count is already expired.
-void MessageTimerTick(int16_t board, Stat& timer, int32_t titleMode) {
+void MessageTimerTick(int16_t board, Stat& timer, bool titleMode) {
   if (timer.P2 > 0) --timer.P2;
   if (timer.P2 != 0) {
     DrawFlashMessage(board, static_cast<uint8_t>(timer.P2 % 7 + 9));
   } else {
-    ClearMessageRow(board, static_cast<int16_t>(titleMode));
+    ClearMessageRow(board, titleMode);
     timer.Active = 0;
   }
 }
@@ -49,26 +49,25 @@ void PusherTick(int16_t board, const Stat& pusher) {
   }
 }
 
-void Dispatch(int16_t board, int16_t slot, int32_t titleMode) {
+void Dispatch(int16_t board, int16_t slot, bool titleMode) {
   Stat& stat = gWorld.Boards[board].Stats[slot];
   // A stat placed outside the tile grid stands on no tile and so has no behaviour.
   if (!InGrid(stat.X, stat.Y)) return;
-  const auto mode = static_cast<int16_t>(titleMode);
   switch (ElementOf(gWorld.Boards[board].Tiles[stat.Y][stat.X].Element).tick) {
     case Tick::MessageTimer: MessageTimerTick(board, stat, titleMode); break;
-    case Tick::Player: PlayerTick(board, slot, mode); break;
-    case Tick::Bomb: BombTick(board, slot, mode); break;
-    case Tick::Bullet: BulletTick(board, slot, mode); break;
+    case Tick::Player: PlayerTick(board, slot, titleMode); break;
+    case Tick::Bomb: BombTick(board, slot, titleMode); break;
+    case Tick::Bullet: BulletTick(board, slot, titleMode); break;
     case Tick::Object: RunObject(board, slot); break;
     case Tick::Pusher: PusherTick(board, stat); break;
-    case Tick::LionTiger: LionTigerTick(board, slot, mode); break;
+    case Tick::LionTiger: LionTigerTick(board, slot, titleMode); break;
     case Tick::None: break;
   }
 }
 
 }  // namespace
 
-void GameTick(int32_t titleMode) {
+void GameTick(bool titleMode) {
   ReadKeys(titleMode);
   for (int16_t slot = 0; slot < kStatSlots; ++slot) {
     // Looked up afresh for every slot: the player may have switched boards.

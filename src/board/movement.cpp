@@ -54,8 +54,8 @@ void MoveTile(int16_t board, int16_t x, int16_t y, int16_t dx, int16_t dy, int16
     stat.Y = static_cast<int16_t>(ty);
   }
   b.Tiles[ty][tx] = source;
-  if (redraw == RedrawBoth) DrawTile(board, x, y, 0);
-  DrawTile(board, static_cast<int16_t>(tx), static_cast<int16_t>(ty), 0);
+  if (redraw == RedrawBoth) DrawTile(board, x, y, false);
+  DrawTile(board, static_cast<int16_t>(tx), static_cast<int16_t>(ty), false);
 }
 
 }  // namespace kelmo

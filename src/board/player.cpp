@@ -26,12 +26,12 @@ bool StepForKey(int key, Step& step) {
   }
 }
 
-void DrawIfInPlay(int16_t board, int x, int y, int16_t titleMode) {
+void DrawIfInPlay(int16_t board, int x, int y, bool titleMode) {
   if (InPlayArea(x, y)) DrawTile(board, static_cast<int16_t>(x), static_cast<int16_t>(y), titleMode);
 }
 
 // Moves the board's player (slot 0) to (tx, ty), leaving its under tile behind.
-void StepPlayer(int16_t board, int tx, int ty, Tile under, int16_t titleMode) {
+void StepPlayer(int16_t board, int tx, int ty, Tile under, bool titleMode) {
   Board& b = gWorld.Boards[board];
   Stat& p = b.Stats[0];
   const int oldX = p.X;
@@ -88,10 +88,10 @@ void CrossEdge(int16_t board, Step step) {
     to.Tiles[ey][ex] = kPlayerTile;
   }
   gWorld.CurrentBoard = exit;
-  DrawBoard(exit, 0);
+  DrawBoard(exit, false);
 }
 
-void Shoot(int16_t board, int px, int py, Step step, int16_t titleMode) {
+void Shoot(int16_t board, int px, int py, Step step, bool titleMode) {
   if (gWorld.Ammo < 1) return;
   Board& b = gWorld.Boards[board];
   const int tx = px + step.dx;
@@ -118,7 +118,7 @@ void Shoot(int16_t board, int px, int py, Step step, int16_t titleMode) {
 
 // Walks into the pushable tile T at (tx, ty) when the row beyond gives way.
 void PushAndStep(int16_t board, int px, int py, Step step, int tx, int ty, Tile t,
-                 int16_t titleMode) {
+                 bool titleMode) {
   if (PushAhead(board, static_cast<int16_t>(px), static_cast<int16_t>(py), step.dx, step.dy)) {
     StepPlayer(board, tx, ty, Tile{Empty, t.Colour}, titleMode);
   }
@@ -135,7 +135,7 @@ int16_t FindFreeStat(int16_t board) {
   return kCreatableSlots;
 }
 
-void PlayerTick(int16_t board, int16_t slot, int16_t titleMode) {
+void PlayerTick(int16_t board, int16_t slot, bool titleMode) {
   if (!IsBoardIndex(board) || slot < 0 || slot >= kStatSlots) return;
   Board& b = gWorld.Boards[board];
   const int px = b.Stats[slot].X;
@@ -143,7 +143,7 @@ void PlayerTick(int16_t board, int16_t slot, int16_t titleMode) {
   if (!InPlayArea(px, py)) return;
   Step step;
   if (!StepForKey(gSimulation.LastKey, step)) return;
-  if (gSimulation.ShiftHeld == -1) {
+  if (gSimulation.ShiftHeld) {
     Shoot(board, px, py, step, titleMode);
     return;
   }

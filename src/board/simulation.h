@@ -12,29 +12,29 @@ inline constexpr int16_t kCreatableSlots = 150;
 
 struct SimulationState {
   int16_t LastKey = 0;
-  int16_t ShiftHeld = 0;
+  bool ShiftHeld = false;
   uint32_t KeyReads = 0;  // game steps that found a key held, counted for scripts
 };
 
 extern SimulationState gSimulation;
 
-void GameTick(int32_t titleMode);
+void GameTick(bool titleMode);
 
 bool PushAhead(int16_t board, int16_t x, int16_t y, int16_t dx, int16_t dy);
 void MoveTile(int16_t board, int16_t x, int16_t y, int16_t dx, int16_t dy, int16_t redraw);
 
-void PlayerTick(int16_t board, int16_t slot, int16_t titleMode);
+void PlayerTick(int16_t board, int16_t slot, bool titleMode);
 // First free slot below 150, or 150 when there is none.
 int16_t FindFreeStat(int16_t board);
-void BulletTick(int16_t board, int16_t slot, int16_t titleMode);
-void LionTigerTick(int16_t board, int16_t slot, int16_t titleMode);
-void BombTick(int16_t board, int16_t slot, int16_t titleMode);
+void BulletTick(int16_t board, int16_t slot, bool titleMode);
+void LionTigerTick(int16_t board, int16_t slot, bool titleMode);
+void BombTick(int16_t board, int16_t slot, bool titleMode);
 
 void ShowFlashMessage(std::string_view text, int16_t board);
 // How many characters of text a flash message cuts off (0 when it shows it whole).
 size_t FlashTextOverflow(std::string_view text);
 void DrawFlashMessage(int16_t board, uint8_t colour);
-void ClearMessageRow(int16_t board, int16_t titleMode);
+void ClearMessageRow(int16_t board, bool titleMode);
 // First slot below 150 that is free or holds a timer (X = 0), or 150 when there is none.
 int16_t FindTimerSlot(int16_t board);
 

@@ -12,6 +12,8 @@ namespace kelmo {
 
 SnapshotState gSnapshot;
 
+void ResetCaptureStates() { gSnapshot = {}; }
+
 std::string SaveSnapshot(const Surface& picture, std::string& error) {
   const std::time_t now = std::time(nullptr);
   const std::tm local = LocalTime(now);

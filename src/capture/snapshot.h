@@ -18,6 +18,8 @@ struct SnapshotState {
   std::string lastName;
 };
 extern SnapshotState gSnapshot;
+// The capture layer's module state as at start; the engine's is ResetModuleStates' (shell).
+void ResetCaptureStates();
 
 // A live backend whose Print Screen saves the picture on show, at the yield that brought
 // the key, and says so on the message row with the file's name. A failure is said there

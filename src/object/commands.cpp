@@ -40,7 +40,7 @@ void Reload(const CommandLine& line) { gObject.CurrentObject = *StatOf(line.boar
 
 void DrawOwnSquare(const CommandLine& line) {
   const Stat& self = gObject.CurrentObject;
-  if (InGrid(self.X, self.Y)) DrawTile(line.board, self.X, self.Y, 0);
+  if (InGrid(self.X, self.Y)) DrawTile(line.board, self.X, self.Y, false);
 }
 
 void Cycle(int& position, const CommandLine& line) {
@@ -71,7 +71,7 @@ void ChangeAndDraw(int16_t board, Tile from, Tile to) {
   size_t runLength = 0;
   Tile runTile{to.Element, 0};
   const auto drawRun = [&] {
-    const Appearance look = OwnAppearance(runTile, 0);
+    const Appearance look = OwnAppearance(runTile, false);
     DrawCells(std::span(run).first(runLength), look.character, look.attribute);
     runLength = 0;
   };
@@ -138,7 +138,7 @@ void Die(int& position, const CommandLine& line) {
   Halt(position);
   if (InGrid(self.X, self.Y)) {
     gWorld.Boards[line.board].Tiles[self.Y][self.X] = Tile{Empty, 15};
-    DrawTile(line.board, self.X, self.Y, 0);
+    DrawTile(line.board, self.X, self.Y, false);
   }
 }
 
@@ -270,7 +270,7 @@ void PlaceTile(int16_t board, int16_t x, int16_t y, Tile tile) {
   Tile& square = gWorld.Boards[board].Tiles[y][x];
   if (ElementOf(square.Element).keptFromPut) return;
   square = tile.Element == Empty ? Tile{Empty, 0} : tile;
-  DrawTile(board, x, y, 0);
+  DrawTile(board, x, y, false);
 }
 
 }  // namespace kelmo

@@ -228,6 +228,12 @@ void SendToObjects(int16_t board, std::string_view target, std::string_view labe
   }
 }
 
+void ResetLabelSearches() {
+  gTextLabels.clear();
+  gTurnSearches = {};
+  gSearches = {};
+}
+
 void BeginTurnSearches() {
   if (++gTurnSearches.turn == 0) {
     for (TextLabels& labels : gTextLabels) labels.checkedInTurn = 0;

@@ -121,7 +121,7 @@ void ShowObjectMessage(int16_t board, int16_t slot) {
     SendLabel(board, slot, chosen.label);
   }
   for (int16_t x = kWindowLeft; x <= kWindowRight; ++x) {
-    for (int16_t y = kWindowTop; y <= kWindowBottom; ++y) DrawTile(board, x, y, 0);
+    for (int16_t y = kWindowTop; y <= kWindowBottom; ++y) DrawTile(board, x, y, false);
   }
 }
 

@@ -178,6 +178,8 @@ void SendToObjects(int16_t board, std::string_view target, std::string_view labe
 // calls each text's label index is checked against its text once instead of at every search.
 void BeginTurnSearches();
 void EndTurnSearches();
+// Forgets every text's label index and the searches of sends (module state of the labels).
+void ResetLabelSearches();
 
 // The message window over the board for the lines gathered in this turn.
 void ShowObjectMessage(int16_t board, int16_t slot);

@@ -164,10 +164,10 @@ void StepObject(int16_t board, int16_t slot, int16_t dx, int16_t dy) {
   stat->UnderElement = ahead.Element;
   stat->UnderColour = ahead.Colour;
   b.Tiles[y + dy][x + dx] = self;
-  DrawTile(board, static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
+  DrawTile(board, static_cast<int16_t>(x), static_cast<int16_t>(y), false);
   stat->X = static_cast<int16_t>(x + dx);
   stat->Y = static_cast<int16_t>(y + dy);
-  DrawTile(board, stat->X, stat->Y, 0);
+  DrawTile(board, stat->X, stat->Y, false);
 }
 
 }  // namespace kelmo

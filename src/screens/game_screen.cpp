@@ -11,7 +11,7 @@
 namespace kelmo {
 namespace {
 
-constexpr int16_t kPlayMode = 0;
+constexpr bool kPlayMode = false;
 
 void DrawGameSidebar() {
   DrawBanner();

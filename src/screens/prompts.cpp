@@ -8,12 +8,12 @@ namespace kelmo {
 namespace {
 
 struct PromptShape {
-  int32_t state;
+  AppStateValue state;
   const char* text;
   int32_t row;
-  int32_t onYes;
-  int32_t onNo;
-  int32_t onEscape;
+  AppStateValue onYes;
+  AppStateValue onNo;
+  AppStateValue onEscape;
 };
 
 // One line over a sidebar row of the screen beneath, then wait for Y, N or Escape.

@@ -11,7 +11,7 @@
 namespace kelmo {
 namespace {
 
-constexpr int16_t kTitleMode = -1;
+constexpr bool kTitleMode = true;
 
 void DrawTitleSidebar() {
   DrawBanner();
@@ -32,7 +32,7 @@ void DrawTitleSidebar() {
 // the steps redraw the cells they change.
 void ShowBrowsedBoard(uint8_t key) {
   if (!WorldLoaded()) return;
-  DrawBoard(gWorld.CurrentBoard, 0);
+  DrawBoard(gWorld.CurrentBoard, false);
   PresentFrame();
   WaitKeyRelease(key);
 }

@@ -11,6 +11,7 @@
 #include "object/object.h"
 #include "platform/cp437.h"
 #include "platform/host.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 #include "shell/reload.h"
@@ -62,7 +63,7 @@ void Form_Unload() {
 
 void RunStateLoop() {
   gShell.NextStepTime = ThePlatform().TickCount();
-  gShell.PreviousState = gShell.StartBoard >= 0 ? StateTitle : 0;
+  gShell.PreviousState = gShell.StartBoard >= 0 ? StateTitle : StateStop;
   gShell.AppState = gShell.StartBoard >= 0 ? StateGame : StateTitle;
   while (gShell.AppState > 0) {
     // The next screen draws at once: a step time named by the screen left does not hold it.
@@ -199,7 +200,9 @@ void ResetModuleStates() {
   gListing = {};
   gSimulation = {};
   gObject = {};
+  ResetLabelSearches();
   gReload = {};
+  gKeyOptions = {};
 }
 
 bool WorldLoaded() {

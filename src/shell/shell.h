@@ -20,10 +20,10 @@ enum AppStateValue : int32_t {
 enum class StartFailure { None, Input, Display };
 
 struct ShellState {
-  int32_t AppState = 0;
+  AppStateValue AppState = StateStop;
   // The AppState the platform last heard of (-1: none yet).
   int32_t ShownState = -1;
-  int32_t PreviousState = 0;
+  AppStateValue PreviousState = StateStop;
   int32_t NextStepTime = 0;
   std::string LoadResultText;
   bool DisplayReady = false;
@@ -94,8 +94,9 @@ std::string WorldTitleName(const std::string& path);
 // whether a step is due, advancing NextStepTime by one step when it is.
 bool StepDue();
 
-// Every module's state as a fresh start has it; tests and benchmarks run the application
-// many times in one process.
+// Every module's state as a fresh start has it, the engine's and that of the layers below
+// (the world, the platform's key options); tests and benchmarks run the application many
+// times in one process. The capture layer's is ResetCaptureStates (capture/snapshot.h).
 void ResetModuleStates();
 
 // A world is loaded exactly when LoadResultText trims to "0".

@@ -25,7 +25,7 @@ bool OpenedByChange(const CheckContext& context, int fileBoard, const Tile& door
 }  // namespace
 
 bool DrawnInvisible(const Tile& tile) {
-  const Appearance look = OwnAppearance(tile, 0);
+  const Appearance look = OwnAppearance(tile, false);
   const bool blank = look.character == 0 || look.character == ' ' || look.character == 255;
   return !blank && (look.attribute & 0x0F) == ((look.attribute >> 4) & 0x07);
 }

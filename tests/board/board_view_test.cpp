@@ -26,7 +26,7 @@ class BoardViewTest : public ::testing::Test {
     s.Y = static_cast<int16_t>(y);
     board().Stats[slot] = s;
   }
-  Appearance At(int x, int y, int16_t titleMode = 0) {
+  Appearance At(int x, int y, bool titleMode = false) {
     return TileAppearance(1, static_cast<int16_t>(x), static_cast<int16_t>(y), titleMode);
   }
 };
@@ -58,12 +58,10 @@ TEST_F(BoardViewTest, TileOnlyElementsLookAsTheirDescriptionSays) {
 
 TEST_F(BoardViewTest, PlayerIsHiddenOnlyInTitleMode) {
   Put(5, 5, Player, 0x4E);
-  EXPECT_EQ(At(5, 5, -1).character, 32);
-  EXPECT_EQ(At(5, 5, -1).attribute, 7);
-  for (int16_t mode : {0, 1}) {
-    EXPECT_EQ(At(5, 5, mode).character, 2);
-    EXPECT_EQ(At(5, 5, mode).attribute, 31);
-  }
+  EXPECT_EQ(At(5, 5, true).character, 32);
+  EXPECT_EQ(At(5, 5, true).attribute, 7);
+  EXPECT_EQ(At(5, 5, false).character, 2);
+  EXPECT_EQ(At(5, 5, false).attribute, 31);
 }
 
 TEST_F(BoardViewTest, StatElementsLookAtTheStatOnTheirCell) {

@@ -10,16 +10,16 @@ TEST_F(GameTickTest, KeyPriorityAndShift) {
   struct Case {
     std::initializer_list<uint8_t> keys;
     int lastKey;
-    int16_t shift;
+    bool shift;
   };
   const Case cases[] = {
-      {{}, 0, 0},
-      {{KeyLeft, KeyUp}, KeyUp, 0},
-      {{KeyRight, KeyDown}, KeyDown, 0},
-      {{KeyT, KeySpace, KeyRight}, KeyRight, 0},
-      {{KeyT, KeySpace}, KeySpace, 0},
-      {{KeyLeftShift}, 0, -1},
-      {{KeyRightShift, KeyLeft}, KeyLeft, -1},
+      {{}, 0, false},
+      {{KeyLeft, KeyUp}, KeyUp, false},
+      {{KeyRight, KeyDown}, KeyDown, false},
+      {{KeyT, KeySpace, KeyRight}, KeyRight, false},
+      {{KeyT, KeySpace}, KeySpace, false},
+      {{KeyLeftShift}, 0, true},
+      {{KeyRightShift, KeyLeft}, KeyLeft, true},
   };
   for (const Case& c : cases) {
     Hold(c.keys);

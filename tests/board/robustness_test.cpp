@@ -62,7 +62,7 @@ TEST(SimulationRobustness, RandomBoardsAndStats) {
     for (int tick = 0; tick < 40; ++tick) {
       Hold({keys[gen() % std::size(keys)]});
       if (gen() % 3 == 0) gInput.KeyState[gen() % 2 ? KeyLeftShift : KeyRightShift] = 128;
-      GameTick(gen() % 2 ? -1 : 0);
+      GameTick(gen() % 2 != 0);
       ASSERT_TRUE(IsBoardIndex(gWorld.CurrentBoard));
     }
     EXPECT_LE(gWorld.Score, 32767);

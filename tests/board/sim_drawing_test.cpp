@@ -77,7 +77,7 @@ TEST_F(SimDrawingTest, BulletKillRedrawsScoreAndBombShowsItsCountdown) {
 
 TEST_F(SimDrawingTest, CrossingDrawsTheWholeNewBoard) {
   // The board entered is drawn with its player visible, on the title screen too.
-  for (const int32_t titleMode : {0, -1}) {
+  for (const bool titleMode : {0, -1}) {
     SCOPED_TRACE(titleMode);
     MakeTestWorld(2);
     BoardAt(1).Info.ExitEast = 2;

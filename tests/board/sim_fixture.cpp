@@ -58,7 +58,7 @@ void Hold(std::initializer_list<uint8_t> keys) {
   for (uint8_t k : keys) gInput.KeyState[k] = 128;
 }
 
-void Ticks(int count, int32_t titleMode) {
+void Ticks(int count, bool titleMode) {
   for (int i = 0; i < count; ++i) GameTick(titleMode);
 }
 

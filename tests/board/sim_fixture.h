@@ -28,7 +28,7 @@ void PlacePlayer(int16_t board, int x, int y);
 
 // Holds exactly the given keys (DirectInput codes) for the following ticks.
 void Hold(std::initializer_list<uint8_t> keys);
-void Ticks(int count, int32_t titleMode = 0);
+void Ticks(int count, bool titleMode = 0);
 
 // What was drawn on the screen since the last ForgetDrawing (the display is not started in
 // these tests, so drawing is only recorded): the last cell drawn at a column and row.

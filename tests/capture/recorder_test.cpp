@@ -1,5 +1,6 @@
 // A live session recorded through the recorder and replayed on the headless backend
 // presents the same frames, whatever the live clock did.
+#include "capture/snapshot.h"
 #include "capture/recorder.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,7 @@ HeadlessConfig TestConfig() {
 
 void RunApplication(Platform& platform, double seed) {
   ResetModuleStates();
+  ResetCaptureStates();
   gShell.haveSeed = true;
   gShell.seed = seed;
   gShell.StartWorldPath = std::string(KELMO_BUILD_DIR) + "/demo.zzt";

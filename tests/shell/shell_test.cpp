@@ -151,7 +151,7 @@ class UnknownStatePlatform : public HeadlessPlatform {
  public:
   using HeadlessPlatform::HeadlessPlatform;
   WindowEvent Yield() override {
-    if (++yields_ == 50) gShell.AppState = 6;
+    if (++yields_ == 50) gShell.AppState = static_cast<AppStateValue>(6);
     return HeadlessPlatform::Yield();
   }
   int yields_ = 0;

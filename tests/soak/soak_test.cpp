@@ -300,7 +300,7 @@ TEST_P(Soak, PlaysGeneratedWorldWithRandomKeys) {
     std::memcpy(before, gWorld.Boards[board].Tiles, sizeof before);
     platform_->BeginTick();
     try {
-      GameTick(title ? -1 : 0);
+      GameTick(title);
     } catch (const StuckInTick&) {
       FAIL() << "world " << seed << " tick " << tick << ": a modal loop polled 100000 times";
     }

@@ -11,6 +11,7 @@
 #include "object/object.h"
 #include "capture/picture_files.h"
 #include "capture/screen_text.h"
+#include "capture/snapshot.h"
 #include "shell/shell.h"
 #include "support/captured_pictures.h"
 #include "world/listing.h"
@@ -39,6 +40,7 @@ RunResult RunHeadless(const std::string& script, const HeadlessOptions& options)
   HeadlessPlatform platform(config);
   platform.SetScript(std::move(parsed.commands));
   ResetModuleStates();
+  ResetCaptureStates();
   gShell.haveSeed = true;
   gShell.seed = options.seed;
   gInput.rules = options.rules;
