@@ -42,14 +42,19 @@ fi
 
 # A folder of mixed-case names with a damaged world first, and the automation mode's
 # pictures of the title screen, the file selector and the damaged world's result code,
-# which the window must show.
+# which the window must show, and those of the demo's title screen and game.
 worlds="$work/Wörlds"
 mkdir -p "$worlds"
 cp "$(dirname "$exe")/demo.zzt" "$worlds/Demo.ZZT"
 cp "$(dirname "$exe")/demo.zzt" "$worlds/second Näme.zzt"
 head -c 300 "$(dirname "$exe")/demo.zzt" > "$worlds/Broken.zzt"
-printf 'wait 500\npng %s\ntap W\nwait 300\npng %s\ntap Enter\nwait 500\npng %s\n' \
-  "$work/title.png" "$work/selector.png" "$work/broken.png" > "$work/pictures.txt"
+{
+  printf 'wait 500\npng %s\ntap W\nwait 300\npng %s\ntap Enter\nwait 500\npng %s\n' \
+    "$work/title.png" "$work/selector.png" "$work/broken.png"
+  # Then the demo, opened from the selector, and its game, as the window plays them below.
+  printf 'tap W\nwait 300\ntap Down\nwait 300\ntap Enter\nwait 500\npng %s\ntap P\nwait 500\npng %s\n' \
+    "$work/demo-title.png" "$work/game.png"
+} > "$work/pictures.txt"
 "$here/../../../tools/wine-run.sh" "$exe" --headless --seed 1 --dir "$worlds" --script "$work/pictures.txt" \
   >/dev/null 2>&1 || fail "the automation mode's pictures"
 
@@ -143,13 +148,15 @@ shows() {
 }
 press w; shows "the selector's list of mixed-case names" "$work/selector.png" 7 4 51 21
 press Return; shows "the damaged world's result code" "$work/broken.png" 1 1 60 25
-press w; sleep 1; press Down; sleep 0.3
+before=$(sidebar)
+press w; changes "W (the selector again)" sidebar "$before"
+list() { picture digest 7 4 51 21; }
+before=$(list)
+press Down; changes "Down (the next world)" list "$before"
 before=$(board)
 press Return; changes "Enter (open the demo)" board "$before"
-sleep 1
-before=$(sidebar)
-press p; changes "P (play)" sidebar "$before"
-sleep 0.5
+shows "the title screen with the demo" "$work/demo-title.png" 61 1 80 25
+press p; shows "the game's sidebar" "$work/game.png" 61 1 80 25
 for key in Right Left Up Down; do  # from the start, clear of the guide above
   before=$(board)
   xdotool keydown "$key"; sleep 0.2; xdotool keyup "$key"
@@ -163,7 +170,6 @@ sleep 0.5
 [ "$(board)" = "$before" ] || fail "Shift+Right moved the player"
 xdotool keydown Right; sleep 0.2; xdotool keyup Right
 changes "Right after Shift+Right" board "$before"
-sleep 0.5
 before=$(sidebar)
 press q; changes "Q (the exit prompt)" sidebar "$before"
 press y
