@@ -10,7 +10,7 @@
   const replayPath = folder + '/replay.txt';
   const gifPath = folder + '/recent.gif';
   const recordingHeader = '# A Kelmo session';
-  const Close = 5;  // the page's event that ends the player (web_bridge.h)
+  const Close = KelmoConstants.events.close;  // ends the player
   const canvas = document.getElementById('screen');
   const record = document.getElementById('record');
   const status = document.getElementById('status');
