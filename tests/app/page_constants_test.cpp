@@ -26,7 +26,8 @@ TEST(PageConstants, TheScriptCarriesTheTablesValues) {
         "badHeader: " + std::to_string(kLoadBadHeader), std::string("worldFolder: '") + kWebWorldFolder + "'",
         std::string("visitFolder: '") + kWebVisitFolder + "'", "fontFile: '" + std::string(fontformat::kFontFileName) + "'",
         std::string("worldExtensions: Object.freeze(['.zzt', '.sav', '.brd'])"), "width: " + std::to_string(kScreenPixelWidth),
-        "stepPeriodMs: " + std::to_string(kStepPeriodMs)}) {
+        "stepPeriodMs: " + std::to_string(kStepPeriodMs), std::string("[0, 'ShiftLeft']"),
+        std::string("[15, 'ArrowRight']"), std::string("stickDeadZone: 0.5")}) {
     EXPECT_NE(script.find(expected), std::string::npos) << expected << "\n" << script;
   }
 }

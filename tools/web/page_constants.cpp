@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "display/font_format.h"
+#include "platform/gamepad_map.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/web/web_bridge.h"
 #include "shell/shell.h"
@@ -42,6 +44,11 @@ std::string PageConstantsScript() {
   const Named screen[] = {{"columns", kScreenColumns},     {"rows", kScreenRows},
                           {"cellWidth", kCellPixelWidth},  {"cellHeight", kCellPixelHeight},
                           {"width", kScreenPixelWidth},    {"height", kScreenPixelHeight}};
+  std::string pad;
+  for (const PadButtonKey& b : kPadButtonKeys) {
+    pad += std::string(pad.empty() ? "" : ", ") + "[" + std::to_string(static_cast<int>(b.button)) + ", " +
+           Quoted(KeyByCode(b.key)->codeName) + "]";
+  }
   std::string extensions;
   for (const char* e : kWorldFileExtensions) extensions += std::string(extensions.empty() ? "" : ", ") + Quoted(e);
 
@@ -67,6 +74,9 @@ std::string PageConstantsScript() {
       << "  // The text screen and the simulation's step.\n"
       << "  screen: " << Object(screen) << ",\n"
       << "  stepPeriodMs: " << kStepPeriodMs << ",\n"
+      << "  // Gamepads: [standard button, the key it holds], and the stick's lean that counts.\n"
+      << "  gamepadButtons: Object.freeze([" << pad << "]),\n"
+      << "  stickDeadZone: " << kStickDeadZone << ",\n"
       << "});\n";
   return out.str();
 }
