@@ -87,7 +87,7 @@ bool OpenDocument(const std::string& path, Document& document, std::string& erro
   if (worldFile) {
     std::string why;
     if (!worldtools::ReadWorldFile(read.bytes, opened.world, why)) {
-      error = worldtools::PrintableText(path) + " is not a world file: " + why;
+      error = PrintableText(path) + " is not a world file: " + why;
       return false;
     }
     opened.kind = DocumentKind::World;
@@ -96,14 +96,14 @@ bool OpenDocument(const std::string& path, Document& document, std::string& erro
     try {
       opened.world = worldtools::ParseWorldSource(std::string(read.bytes.begin(), read.bytes.end()));
     } catch (const worldtools::SourceError& e) {
-      error = worldtools::FormatSourceError(worldtools::PrintableText(path), e);
+      error = worldtools::FormatSourceError(PrintableText(path), e);
       return false;
     }
     opened.kind = DocumentKind::Source;
     opened.savePath = WorldPathBeside(path);
   }
   if (opened.world.Boards.empty()) {
-    error = worldtools::PrintableText(path) + " has no board";
+    error = PrintableText(path) + " has no board";
     return false;
   }
   document = std::move(opened);
@@ -130,7 +130,7 @@ std::string LoadIntoEngine(const WorldRecord& world) {
     return e.what();
   }
   const int16_t code = LoadWorldBytes(bytes.data(), bytes.size());
-  if (code != kLoadOk) return "the player would refuse it: " + worldtools::LoadResultText(code);
+  if (code != kLoadOk) return "the player would refuse it: " + LoadResultText(code);
   return {};
 }
 

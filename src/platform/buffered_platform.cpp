@@ -52,6 +52,8 @@ WindowEvent BufferedPlatform::Yield() {
   presentedSinceYield_ = false;
   wakeNamed_ = false;
   const WindowEvent event = Pump(static_cast<int32_t>(static_cast<uint32_t>(TickCount()) + static_cast<uint32_t>(wait)));
+  // A signal that asks the program to end closes the window, whatever the backend.
+  if (EndingSignal() != 0) return WindowEvent::Close;
   return editing_ && event == WindowEvent::MousePress ? WindowEvent::None : event;
 }
 

@@ -39,6 +39,7 @@ class ForwardingPlatform : public Platform {
   bool TakePointer(PointerEvent& event) override { return inner_.TakePointer(event); }
   WindowEvent Yield() override { return inner_.Yield(); }
   void WakeAt(int32_t tick) override { inner_.WakeAt(tick); }
+  void Tell(const std::string& problem) override { inner_.Tell(problem); }
   int32_t TickCount() override { return inner_.TickCount(); }
   std::string AppFolder() override { return inner_.AppFolder(); }
   double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }

@@ -96,6 +96,10 @@ class Platform {
   // Tells the backend which of the shell's screens (its AppState) is on show, whenever
   // that changes, for a backend whose controls follow the screen (the page's).
   virtual void ShowScreen(int32_t appState) { (void)appState; }
+  // Tells the user of a problem the screens show only as a code (a world that cannot be
+  // loaded): on standard error, or kept until the terminal is given back where standard
+  // error is the terminal played in.
+  virtual void Tell(const std::string& problem);
   // The folder that holds the executable (and the font), without a trailing separator.
   virtual std::string AppFolder() = 0;
   // Seconds since local midnight, with fraction.

@@ -10,7 +10,10 @@ if ! command -v tmux >/dev/null; then
   exit 77
 fi
 work=$(mktemp -d)
-socket="kelmo-editor-$$"
+# The tmux servers' sockets live in the work folder, removed with it.
+export TMUX_TMPDIR=$work
+starts=0
+socket="kelmo-editor-$$-0"
 tmx() { tmux -L "$socket" -f /dev/null "$@"; }
 trap 'tmx kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -32,7 +35,10 @@ sh -c 'echo \$\$ >"$work/pid"; exec "$kelmo" --edit --terminal $1' 2>"$work/stde
 echo \$? >"$work/status"
 exec sleep 60
 RUN
+  # A server of its own for each start: a server just killed may still hold its socket.
   tmx kill-server 2>/dev/null || true
+  starts=$((starts + 1))
+  socket="kelmo-editor-$$-$starts"
   tmx new-session -d -s edit -x 100 -y 30 "sh $work/run.sh"
 }
 pane() { tmx capture-pane -p -t edit; }

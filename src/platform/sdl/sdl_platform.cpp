@@ -372,6 +372,9 @@ class SdlPlatform final : public BufferedPlatform {
 
 std::unique_ptr<Platform> MakeSdlPlatform(bool windowed, std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SIGINT and SIGTERM are the program's own (CatchEndingSignals), so they end the run
+  // with their status rather than as a closed window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return nullptr;

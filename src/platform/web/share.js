@@ -55,12 +55,13 @@
       data = Module.FS.readFile(sessionPath);
       Module.FS.unlink(sessionPath);
     } catch (e) {
-      setStatus('The recording could not be read back.');
+      // A recording that could not be written whole is not kept at all.
+      setStatus(result === 0 ? 'The recording could not be read back.' : 'The recording could not be written.');
       return;
     }
     const name = 'kelmo-' + stamp() + '.txt';
     download(name, data, 'text/plain');
-    setStatus((result === 0 ? 'Saved the recording ' : 'Saved the recording, cut short by a write error, ') + name +
+    setStatus('Saved the recording ' + name +
               ': kelmo --replay ' + name + ' WORLD plays it back, and so does this page when it is dropped here.');
   }
 

@@ -127,6 +127,18 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The window's first size: 960 x 720 at the screen's DPI (the program declares itself DPI
+// aware, so sizes are pixels), kept 4:3 within nine tenths of the screen.
+SIZE WindowedSize() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : USER_DEFAULT_SCREEN_DPI;
+  if (screen) ReleaseDC(nullptr, screen);
+  int width = MulDiv(kWindowedWidth, dpi, USER_DEFAULT_SCREEN_DPI);
+  const int roomX = GetSystemMetrics(SM_CXSCREEN) * 9 / 10, roomY = GetSystemMetrics(SM_CYSCREEN) * 9 / 10;
+  width = std::min({width, roomX, roomY * 4 / 3});
+  return SIZE{width, width * 3 / 4};
+}
+
 std::wstring WideFromUtf8(const std::string& text) {
   const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<size_t>(std::max(n, 0)), L'\0');
@@ -157,8 +169,9 @@ class WindowsPlatform : public BufferedPlatform {
     formClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     formClass.lpszClassName = kFormClass;
     RegisterClassW(&formClass);
-    form_ = CreateWindowExW(0, kFormClass, title_.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                            kWindowedWidth, kWindowedHeight, nullptr, nullptr, instance, nullptr);
+    const SIZE size = WindowedSize();
+    form_ = CreateWindowExW(0, kFormClass, title_.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
+                            size.cy, nullptr, nullptr, instance, nullptr);
     if (!form_) return false;
     GetWindowRect(form_, &windowedPlace_);
     SetWindowLongPtrW(form_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&events_));

@@ -5,7 +5,8 @@
 #              not 640 x 350: the picture is centred in the mode chosen.
 #   windowed:  --windowed, the GDI window.
 #   fallback:  a plain 1024 x 768 X screen, where no 640-wide mode can be set: the player
-#              opens the window instead and says so on the message row for a few seconds.
+#              opens the window instead and says so on the message row for a few seconds;
+#              Alt+Enter then keeps the window as it was and says so too.
 # Full screen, Alt+Enter switches to a window and back.
 # The title screen's sidebar equals the automation mode's picture pixel for pixel; full
 # screen so do the file selector listing mixed-case names and a damaged world's result
@@ -42,14 +43,19 @@ fi
 
 # A folder of mixed-case names with a damaged world first, and the automation mode's
 # pictures of the title screen, the file selector and the damaged world's result code,
-# which the window must show.
+# which the window must show, and those of the demo's title screen and game.
 worlds="$work/Wörlds"
 mkdir -p "$worlds"
 cp "$(dirname "$exe")/demo.zzt" "$worlds/Demo.ZZT"
 cp "$(dirname "$exe")/demo.zzt" "$worlds/second Näme.zzt"
 head -c 300 "$(dirname "$exe")/demo.zzt" > "$worlds/Broken.zzt"
-printf 'wait 500\npng %s\ntap W\nwait 300\npng %s\ntap Enter\nwait 500\npng %s\n' \
-  "$work/title.png" "$work/selector.png" "$work/broken.png" > "$work/pictures.txt"
+{
+  printf 'wait 500\npng %s\ntap W\nwait 300\npng %s\ntap Enter\nwait 500\npng %s\n' \
+    "$work/title.png" "$work/selector.png" "$work/broken.png"
+  # Then the demo, opened from the selector, and its game, as the window plays them below.
+  printf 'tap W\nwait 300\ntap Down\nwait 300\ntap Enter\nwait 500\npng %s\ntap P\nwait 500\npng %s\n' \
+    "$work/demo-title.png" "$work/game.png"
+} > "$work/pictures.txt"
 "$here/../../../tools/wine-run.sh" "$exe" --headless --seed 1 --dir "$worlds" --script "$work/pictures.txt" \
   >/dev/null 2>&1 || fail "the automation mode's pictures"
 
@@ -87,14 +93,29 @@ while :; do
   sleep 0.2
 done
 echo "the title screen shows; the window is ${WIDTH} x ${HEIGHT}"
-if [ "$mode" = fallback ]; then  # the note's blue paper from column 3 of row 25, then the board's row
-  note=$(read_screen player 25)
-  [ "$note" = 3 ] || fail "no note on the message row (first blue cell: $note)"
+# note_comes_and_goes WHAT: the note's blue paper on row 25 (no world: the row is black
+# else), then the board's row again.
+note_comes_and_goes() {
+  local until
   until=$(deadline)
+  until [ "$(read_screen player 25)" != 0 ]; do
+    [ "$SECONDS" -lt "$until" ] || { place; fail "no note on the message row $1 (window ${WIDTH}x${HEIGHT} at $X,$Y, row 25: $(read_screen player 25))"; }
+    sleep 0.2
+  done
   until [ "$(read_screen player 25)" = 0 ]; do
-    [ "$SECONDS" -lt "$until" ] || fail "the note stays on the message row"
+    [ "$SECONDS" -lt "$until" ] || fail "the note $1 stays on the message row"
     sleep 0.5
   done
+}
+if [ "$mode" = fallback ]; then  # said at the start, and when Alt+Enter cannot go full screen
+  note_comes_and_goes "at the start"
+  size="$WIDTH x $HEIGHT"
+  xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2))
+  timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  xdotool keydown alt key Return keyup alt
+  note_comes_and_goes "after Alt+Enter"
+  place
+  [ "$WIDTH x $HEIGHT" = "$size" ] || fail "Alt+Enter left the window at $WIDTH x $HEIGHT, not $size"
 fi
 case $mode in windowed|fallback) xdotool mousemove --window "$wid" 10 10 click 1; wait_for_exit "a click"; echo PASS; exit 0 ;; esac
 [ "$mode" = desktop ] && { [ "$HEIGHT" = 400 ] || [ "$HEIGHT" = 480 ] || fail "mode ${WIDTH}x${HEIGHT}"; }
@@ -143,13 +164,15 @@ shows() {
 }
 press w; shows "the selector's list of mixed-case names" "$work/selector.png" 7 4 51 21
 press Return; shows "the damaged world's result code" "$work/broken.png" 1 1 60 25
-press w; sleep 1; press Down; sleep 0.3
+before=$(sidebar)
+press w; changes "W (the selector again)" sidebar "$before"
+list() { picture digest 7 4 51 21; }
+before=$(list)
+press Down; changes "Down (the next world)" list "$before"
 before=$(board)
 press Return; changes "Enter (open the demo)" board "$before"
-sleep 1
-before=$(sidebar)
-press p; changes "P (play)" sidebar "$before"
-sleep 0.5
+shows "the title screen with the demo" "$work/demo-title.png" 61 1 80 25
+press p; shows "the game's sidebar" "$work/game.png" 61 1 80 25
 for key in Right Left Up Down; do  # from the start, clear of the guide above
   before=$(board)
   xdotool keydown "$key"; sleep 0.2; xdotool keyup "$key"
@@ -163,7 +186,6 @@ sleep 0.5
 [ "$(board)" = "$before" ] || fail "Shift+Right moved the player"
 xdotool keydown Right; sleep 0.2; xdotool keyup Right
 changes "Right after Shift+Right" board "$before"
-sleep 0.5
 before=$(sidebar)
 press q; changes "Q (the exit prompt)" sidebar "$before"
 press y
