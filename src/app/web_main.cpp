@@ -1,7 +1,7 @@
 // The page's entry points: runs the application once on the browser backend (the page
 // calls it again to start the player anew after it has ended), recording the session or
 // playing a recording back, and checks a file with the player's own loader before the
-// page keeps it.
+// page keeps it. The page's editor build adds web_editor.cpp.
 #include <emscripten.h>
 
 #include <algorithm>

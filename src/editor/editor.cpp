@@ -365,11 +365,21 @@ void HandlePointer(const PointerEvent& p) {
         e.x = p.column;
         e.y = p.row;
         StartStroke();
+      } else if (p.buttons == kPointerMiddle) {
+        // The cursor only, and the corner a drag selects from.
+        EndStroke();
+        e.x = e.anchorX = p.column;
+        e.y = e.anchorY = p.row;
       }
       break;
     case PointerAction::Move:
-      if (e.stroke && (p.buttons & kPointerLeft) != 0)
+      if (e.stroke && (p.buttons & kPointerLeft) != 0) {
         StrokeTo(std::min<int>(p.column, kBoardWidth), p.row);
+      } else if (!e.stroke && p.buttons == kPointerMiddle) {
+        e.x = std::min<int>(p.column, kBoardWidth);
+        e.y = p.row;
+        e.selecting = e.x != e.anchorX || e.y != e.anchorY;
+      }
       break;
     case PointerAction::Release:
       if (p.buttons == kPointerLeft) EndStroke();

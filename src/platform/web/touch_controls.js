@@ -153,7 +153,7 @@
   // A swipe on the picture: one step of the arrow of its larger direction.
   const swipes = new Map();
   canvas.addEventListener('pointerdown', (e) => {
-    if (e.pointerType !== 'mouse' && !kelmo.editing) swipes.set(e.pointerId, {x: e.clientX, y: e.clientY});
+    if (e.pointerType !== 'mouse' && !kelmo.editorShown) swipes.set(e.pointerId, {x: e.clientX, y: e.clientY});
   });
   function swipeEnd(e) {
     const start = swipes.get(e.pointerId);

@@ -79,6 +79,12 @@ window.KelmoWorlds = function (options) {
     return code === result.ok ? null : refusal(code, data.length);
   }
 
+  // The path of the file the world on show was loaded from; '' when no world is loaded.
+  function onShow() {
+    const at = Module._kelmo_web_world_path();
+    return new TextDecoder().decode(Module.HEAPU8.subarray(at, Module.HEAPU8.indexOf(0, at)));
+  }
+
   async function keep(name, data) {
     Module.FS.writeFile(folder + '/' + name, data);
     await persist();
@@ -186,5 +192,5 @@ window.KelmoWorlds = function (options) {
     document.getElementById('screen').focus();
   });
 
-  return {add, check, keep, listed, render, callWithText, fileName, maxBytes, sizeText, extensionsText};
+  return {add, check, keep, listed, onShow, persist, render, callWithText, fileName, maxBytes, sizeText, extensionsText};
 };
