@@ -33,10 +33,8 @@
 
 namespace {
 
-// Where the page keeps the world files it is given, beside a copy of the demo world.
-constexpr const char* kWorldFolder = "/worlds";
-// The font is placed here in the page's file system when the page is built.
-constexpr const char* kAppFolder = "/kelmo";
+constexpr const char* kWorldFolder = kWebWorldFolder;
+constexpr const char* kAppFolder = kWebAppFolder;
 
 // The pictures the page showed lately, kept across runs of the player, timed as the
 // backend's tick count is.
@@ -167,11 +165,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_listed_name(const char* name) 
   return kelmo::IsListedName(Text(name)) ? 1 : 0;
 }
 
-// The message window on show, for the page's buttons: 0 none, 1 with a line of text in
-// its selection row, 2 with an option there.
-extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_window() {
-  if (!kelmo::gObject.WindowOpen) return 0;
-  return kelmo::WindowSelectsOption() ? 2 : 1;
+// For the page's buttons: 1 while a message window is on show, else 0; and 1 while it has
+// an option in its selection row, else 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_window_shown() { return kelmo::gObject.WindowOpen ? 1 : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_window_selects_option() {
+  return kelmo::WindowSelectsOption() ? 1 : 0;
 }
 
 // For a tap at pixel (x, y) of the picture on show: the lines the message window scrolls

@@ -4,8 +4,7 @@
 (function () {
   const kelmo = Module.kelmo;
   // The shell's game screen and its exit-game prompt: there a game is in progress.
-  const Game = 4;
-  const ExitGamePrompt = 5;
+  const {game: Game, exitGamePrompt: ExitGamePrompt} = KelmoConstants.screens;
   const box = document.getElementById('ask');
   const text = document.getElementById('ask-text');
   const yes = document.getElementById('ask-yes');

@@ -7,7 +7,7 @@
 'use strict';
 (function () {
   const fillKey = 'kelmo.fill';
-  const pictureWidth = 640;
+  const pictureWidth = KelmoConstants.screen.width;
   // In full screen, the share of the largest 4:3 area that even pixels may leave unused.
   const fullScreenMostUnused = 0.2;
   const stage = document.getElementById('stage');

@@ -8,31 +8,29 @@
   const kelmo = Module.kelmo;
   const canvas = document.getElementById('screen');
   const storageName = 'kelmo.touch';
-  // A swipe or a keyboard press of an on-screen key holds its key this long: less than a
+  // A swipe or a keyboard press of an on-screen key holds its key this long: well under a
   // step, which still reads a key pressed since the one before, so it is exactly one step.
-  const tapMs = 60;
+  const tapMs = Math.round(KelmoConstants.stepPeriodMs * 0.4);
   const swipeMinPx = 24;
   // The middle of the pad, as a share of its size, where a finger holds no direction.
   const padDeadShare = 0.12;
   const screenPollMs = 100;
 
-  // The keys the buttons can give, and what each screen calls them (by the application's
-  // state: 1 title, 2 file selector, 3 quit prompt, 4 game, 5 exit-game prompt), and in a
-  // message window of the game (by what the player's kelmo_web_window tells: 1 a line of
-  // text selected, 2 an option).
+  // The keys the buttons can give, and what each screen calls them (by the shell's screens),
+  // and in a message window of the game, with a line of text or an option selected.
   const commandKeys = {Enter: 'Enter', Escape: 'Esc', KeyY: 'Y', KeyN: 'N', KeyP: 'P', KeyW: 'W', KeyQ: 'Q'};
   const yesNo = {KeyY: 'Yes', KeyN: 'No', Escape: 'Back'};
-  const Game = 4;
+  const state = KelmoConstants.screens;
   const screens = {
-    1: {KeyW: 'World', KeyP: 'Play', KeyQ: 'Quit'},
-    2: {Enter: 'Open file', Escape: 'Back'},
-    3: yesNo,
-    4: {Escape: 'Title', KeyQ: 'Quit'},
-    5: yesNo,
+    [state.title]: {KeyW: 'World', KeyP: 'Play', KeyQ: 'Quit'},
+    [state.selector]: {Enter: 'Open file', Escape: 'Back'},
+    [state.quitPrompt]: yesNo,
+    [state.game]: {Escape: 'Title', KeyQ: 'Quit'},
+    [state.exitGamePrompt]: yesNo,
   };
-  const windowScreens = {1: {Enter: 'Close'}, 2: {Enter: 'Choose', Escape: 'Close'}};
+  const windowScreens = {text: {Enter: 'Close'}, option: {Enter: 'Choose', Escape: 'Close'}};
   // The screens that read the pad and Fire (the title browses its boards with Up and Down).
-  const padScreens = new Set([1, 2, Game]);
+  const padScreens = new Set([state.title, state.selector, state.game]);
   const directions = [['ArrowUp', 'Up', '\u25b2'], ['ArrowLeft', 'Left', '\u25c0'],
                       ['ArrowRight', 'Right', '\u25b6'], ['ArrowDown', 'Down', '\u25bc']];
 
@@ -160,9 +158,11 @@
     });
   }
 
-  // What the message window on show is (0 when none).
+  // The message window on show: 'text' or 'option' by what its selection row holds, or ''
+  // when none is.
   function windowShown() {
-    return kelmo.running && kelmo.screen === Game ? Module._kelmo_web_window() : 0;
+    if (!kelmo.running || kelmo.screen !== state.game || !Module._kelmo_web_window_shown()) return '';
+    return Module._kelmo_web_window_selects_option() ? 'option' : 'text';
   }
 
   // A tap on an option of a message window chooses it: the window scrolls there and takes
@@ -233,7 +233,7 @@
       b.ariaLabel = commandKeys[code] + (name ? ': ' + name : '');
     }
     pad.classList.toggle('unread', !padScreens.has(screen));
-    fire.classList.toggle('unread', screen !== Game || inWindow !== 0);
+    fire.classList.toggle('unread', screen !== state.game || inWindow !== '');
     if (fire.classList.contains('unread') && fireArmed) setArmed(false);
   }
 
