@@ -1,7 +1,7 @@
 // The page's entry points: runs the application once on the browser backend (the page
 // calls it again to start the player anew after it has ended), recording the session or
 // playing a recording back, and checks a file with the player's own loader before the
-// page keeps it.
+// page keeps it. The page's editor build adds web_editor.cpp.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -32,10 +32,8 @@
 
 namespace {
 
-// Where the page keeps the world files it is given, beside a copy of the demo world.
-constexpr const char* kWorldFolder = "/worlds";
-// The font is placed here in the page's file system when the page is built.
-constexpr const char* kAppFolder = "/kelmo";
+constexpr const char* kWorldFolder = kWebWorldFolder;
+constexpr const char* kAppFolder = kWebAppFolder;
 
 // The pictures the page showed lately, kept across runs of the player, timed as the
 // backend's tick count is.

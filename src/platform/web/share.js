@@ -10,7 +10,6 @@
   const replayPath = folder + '/replay.txt';
   const gifPath = folder + '/recent.gif';
   const recordingHeader = '# A Kelmo session';
-  const Close = 5;  // the page's event that ends the player (web_bridge.h)
   const canvas = document.getElementById('screen');
   const record = document.getElementById('record');
   const status = document.getElementById('status');
@@ -36,19 +35,6 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
-  // Ends the running player, as closing its window does, and runs it again set up anew.
-  async function restartWith(setUp) {
-    if (kelmo.running) {
-      kelmo.restarting = true;
-      kelmo.events.push({type: Close, code: ''});
-      if (kelmo.wake) kelmo.wake();
-      await kelmo.finished;
-      kelmo.restarting = false;
-    }
-    setUp();
-    kelmo.run();
-  }
-
   function saveRecording(result) {
     let data;
     try {
@@ -65,7 +51,7 @@
               ': kelmo --replay ' + name + ' WORLD plays it back, and so does this page when it is dropped here.');
   }
 
-  kelmo.onEnded = (result) => {
+  kelmo.endedListeners.push((result) => {
     if (kelmo.recordTo) {
       kelmo.recordTo = '';
       record.textContent = 'Record';
@@ -82,13 +68,13 @@
       if (!kelmo.restarting) setStatus('The replay has ended.');
     }
     return kelmo.restarting;
-  };
+  });
 
   record.addEventListener('click', () => {
     if (kelmo.recordTo) {
-      restartWith(() => {});
+      kelmo.restartWith(() => {});
     } else if (kelmo.ready) {
-      restartWith(() => {
+      kelmo.restartWith(() => {
         kelmo.recordTo = sessionPath;
         record.textContent = 'Stop and save recording';
         setStatus('Recording: the session is saved as a file when you stop.');
@@ -115,7 +101,7 @@
   function replay(data, label, world) {
     Module.FS.writeFile(replayPath, data);
     const text = new TextDecoder().decode(data.subarray(0, 4096));
-    return restartWith(() => {
+    return kelmo.restartWith(() => {
       kelmo.replayFrom = replayPath;
       kelmo.replayWorld = world || recordedWorld(text);
       setStatus('Playing back ' + label + (kelmo.replayWorld ? ' on ' + kelmo.replayWorld.split('/').pop() : '') +
