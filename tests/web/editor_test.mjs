@@ -1,8 +1,10 @@
 // The board editor on the page, the way an author meets it: Edit, then a session by mouse
 // and keys and one by touch and the touch controls, each saved and compared byte for byte
-// with what the native editor saves for the same session in the automation mode.
+// with what the native editor saves for the same session in the automation mode; the
+// changes of an edit cut short offered again; the touch layouts of phones.
 //
-// Settings (environment): as helpers.mjs says.
+// Settings (environment): as helpers.mjs says, and KELMO_WEB_SCREENSHOTS, a folder that
+// gets pictures of the editor's phone layouts (docs/screenshots/ for the README).
 import {after, before, describe, it} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -217,6 +219,36 @@ describe('the board editor on the page', () => {
     await play(page, 'touch');
     assert.deepEqual(await savedWorld(page), expected);
     await page.close();
+  });
+
+  it('lays the editor out on phones upright and sideways: thumb-sized controls beside the picture, none on it',
+     async () => {
+    for (const [width, height] of [[360, 640], [390, 844], [844, 390]]) {
+      const page = await openPage({width, height, isMobile: true, hasTouch: true},
+                                  engine === 'firefox' ? '?touch=1' : '');
+      await startEditing(page);
+      const {picture, controls} = await page.evaluate(() => {
+        const rect = (e) => e.getBoundingClientRect().toJSON();
+        return {picture: rect(document.getElementById('screen')),
+                controls: [...document.querySelectorAll('.edit-panel .touch-key')]
+                  .map((k) => [k.textContent, rect(k)])};
+      });
+      const where = `${width} x ${height}`;
+      assert.ok(picture.left >= 0 && picture.top >= 0 && picture.right <= width && picture.bottom <= height,
+                `${where}: the picture is not all on show`);
+      assert.ok(controls.length > 20, where);
+      for (const [label, c] of controls) {
+        assert.ok(c.width >= 44 && c.height >= 44, `${where}: ${label} is ${c.width} x ${c.height}`);
+        const apart = c.right <= picture.left || c.left >= picture.right || c.bottom <= picture.top ||
+                      c.top >= picture.bottom;
+        assert.ok(apart, `${where}: ${label} lies on the picture`);
+      }
+      const shots = process.env.KELMO_WEB_SCREENSHOTS;
+      if (shots && engine === 'chromium') {
+        await page.screenshot({path: path.join(shots, `editor-${width}x${height}.png`)});
+      }
+      await page.close();
+    }
   });
 
   it('offers the changes of an edit cut short by closing the page, and saves them', async () => {

@@ -22,7 +22,8 @@
                                    spellcheck: false, ariaLabel: 'Text for the editor'});
   const keyboard = element('button', {type: 'button', className: 'touch-key', id: 'edit-keyboard',
                                       textContent: 'Keyboard'});
-  const toolPanel = element('div', {id: 'edit-tool-panel', className: 'touch-panel edit-panel'}, [tools]);
+  const moves = element('div', {id: 'edit-moves', role: 'group', ariaLabel: 'Cursor'});
+  const toolPanel = element('div', {id: 'edit-tool-panel', className: 'touch-panel edit-panel'}, [tools, moves]);
   const keyPanel = element('div', {id: 'edit-key-panel', className: 'touch-panel edit-panel'},
                            [keys, element('div', {id: 'edit-typing-row'}, [keyboard, typing])]);
   document.body.insertBefore(toolPanel, document.getElementById('stage').nextSibling);
@@ -53,7 +54,7 @@
     const at = Module._kelmo_web_editor_controls();
     const lines = new TextDecoder().decode(text.subarray(at, text.indexOf(0, at))).split('\n').filter(Boolean);
     for (const line of lines) {
-      const [label, button, modifiers, code] = line.split('\t');
+      const [label, button, modifiers, code, side] = line.split('\t');
       const b = element('button', {type: 'button', className: 'touch-key', textContent: label,
                                    id: 'edit-' + label.toLowerCase()});
       if (button) {
@@ -62,7 +63,9 @@
         b.addEventListener('click', () => choose(tool, b));
         tools.append(b);
         if (!kelmo.touchTool) choose(tool, b);
-      } else if (code) {
+        continue;
+      }
+      if (code) {
         b.addEventListener('pointerdown', (e) => {
           e.preventDefault();
           press(modifiers, code);
@@ -71,7 +74,7 @@
         b.addEventListener('click', (e) => {
           if (e.detail === 0) press(modifiers, code);
         });
-        keys.append(b);
+        (side === 'tools' ? moves : keys).append(b);
       }
     }
   }
