@@ -50,9 +50,7 @@
 
   // The controls, once the player tells them: one button each.
   function build() {
-    const text = Module.HEAPU8;
-    const at = Module._kelmo_web_editor_controls();
-    const lines = new TextDecoder().decode(text.subarray(at, text.indexOf(0, at))).split('\n').filter(Boolean);
+    const lines = kelmo.worlds.textAt(Module._kelmo_web_editor_controls()).split('\n').filter(Boolean);
     for (const line of lines) {
       const [label, button, modifiers, code, side] = line.split('\t');
       const b = element('button', {type: 'button', className: 'touch-key', textContent: label,
@@ -82,13 +80,8 @@
   // The device's keyboard: each character typed is pressed as the key that types it on a
   // US layout, with Shift where it needs it; Enter and Backspace as themselves.
   function typeCharacter(c) {
-    const bytes = new TextEncoder().encode(c + '\0');
-    const at = Module._malloc(bytes.length);
-    Module.HEAPU8.set(bytes, at);
-    const key = Module._kelmo_web_key_typing(at);
-    Module._free(at);
-    const [modifiers, code] = new TextDecoder().decode(Module.HEAPU8.subarray(key, Module.HEAPU8.indexOf(0, key)))
-      .split('\t');
+    const {callWithText, textAt} = kelmo.worlds;
+    const [modifiers, code] = textAt(callWithText(Module._kelmo_web_key_typing, c)).split('\t');
     if (code) press(modifiers, code);
   }
   // The characters go one by one, each after the one before has been let go.

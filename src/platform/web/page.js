@@ -31,6 +31,7 @@
   function setStatus(text) {
     statusLine.textContent = text;
   }
+  kelmo.setStatus = setStatus;
 
   function queue(type, code) {
     if (!kelmo.running) return;

@@ -29,16 +29,10 @@
   const builtIn = worldFolder + '/demo.zzt';
   const builtInCopy = 'my-demo.zzt';
   const canvas = document.getElementById('screen');
-  const status = document.getElementById('status');
   const editButton = document.getElementById('edit');
 
-  function setStatus(text) {
-    status.textContent = text;
-  }
-
-  function cString(at) {
-    return new TextDecoder().decode(Module.HEAPU8.subarray(at, Module.HEAPU8.indexOf(0, at)));
-  }
+  const setStatus = (text) => kelmo.setStatus(text);
+  const cString = (at) => kelmo.worlds.textAt(at);
 
   // The file the editor saves to ('' before a new world's first save).
   function savePath() {

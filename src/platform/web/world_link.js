@@ -105,10 +105,7 @@
     const heading = document.getElementById('share-heading');
     const said = document.getElementById('share-text');
     const field = document.getElementById('share-link');
-    const status = document.getElementById('status');
-    const setStatus = (text) => {
-      status.textContent = text;
-    };
+    const setStatus = (text) => kelmo.setStatus(text);
 
     // The world on show (or edited): {name, data}, or null when there is none.
     function worldOnShow() {
