@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "display/display.h"
 #include "editor/board_edits.h"
@@ -186,7 +187,13 @@ void Save() {
     ShowMessage("Not saved: " + problem);
     return;
   }
-  const std::vector<uint8_t> bytes = DocumentBytes(d.world);
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = SavedBytes(d);
+  } catch (const std::runtime_error& e) {
+    ShowMessage(std::string("Not saved: ") + e.what());
+    return;
+  }
   if (const std::string error = WriteFileWhole(d.savePath, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
       !error.empty()) {
     ShowMessage("Not saved: " + error);
@@ -198,13 +205,9 @@ void Save() {
   ShowMessage("Saved " + d.savePath);
 }
 
-// Keys still held and clicks made while the game ran are not the editor's.
+// Keys pressed and clicks made while the game ran are not the editor's.
 void ForgetInputOfThePlay() {
-  PollKeyboard();
-  for (int code = 0; code < 256; ++code) {
-    gEditor.keys.held[code] = KeyHeld(static_cast<uint8_t>(code));
-    gEditor.keys.repeatAt[code] = ThePlatform().TickCount() + kRepeatDelay;
-  }
+  ForgetStrokes();
   gEditor.strokes.clear();
   for (PointerEvent p; ThePlatform().TakePointer(p);) {
   }

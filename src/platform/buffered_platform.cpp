@@ -60,6 +60,18 @@ WindowEvent BufferedPlatform::Yield() {
 void BufferedPlatform::SetEditing(bool on) {
   editing_ = on;
   pointer_.clear();
+  pressed_.clear();
+}
+
+bool BufferedPlatform::TakeKeyPress(PressedKey& key) {
+  if (pressed_.empty()) return false;
+  key = pressed_.front();
+  pressed_.pop_front();
+  return true;
+}
+
+void BufferedPlatform::QueueKeyPress(const PressedKey& key) {
+  if (editing_ && pressed_.size() < kPointerQueue) pressed_.push_back(key);
 }
 
 bool BufferedPlatform::TakePointer(PointerEvent& event) {
@@ -94,6 +106,10 @@ bool BufferedPlatform::SetKey(uint8_t code, bool held) {
   const uint8_t state = held ? 128 : 0;
   const bool changed = keys_[code] != state;
   keys_[code] = state;
+  if (changed && held)
+    QueueKeyPress({code, keys_[KeyLeftShift] != 0 || keys_[KeyRightShift] != 0,
+                   keys_[KeyLeftControl] != 0 || keys_[kRightControlKey] != 0,
+                   keys_[KeyLeftAlt] != 0 || keys_[kRightAltKey] != 0});
   return changed;
 }
 

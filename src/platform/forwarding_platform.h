@@ -37,6 +37,7 @@ class ForwardingPlatform : public Platform {
   void ReadKeyboard(uint8_t (&state)[256]) override { inner_.ReadKeyboard(state); }
   void SetEditing(bool on) override { inner_.SetEditing(on); }
   bool TakePointer(PointerEvent& event) override { return inner_.TakePointer(event); }
+  bool TakeKeyPress(PressedKey& key) override { return inner_.TakeKeyPress(key); }
   WindowEvent Yield() override { return inner_.Yield(); }
   void WakeAt(int32_t tick) override { inner_.WakeAt(tick); }
   void Tell(const std::string& problem) override { inner_.Tell(problem); }

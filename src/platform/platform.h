@@ -71,6 +71,12 @@ class Platform {
     (void)event;
     return false;
   }
+  // While editing: the oldest key press not yet taken (presses and the keyboard's repeats,
+  // in the order they came, which held keys alone cannot tell); false when none waits.
+  virtual bool TakeKeyPress(PressedKey& key) {
+    (void)key;
+    return false;
+  }
 
   // Processes pending window events once.
   virtual WindowEvent Yield() = 0;

@@ -1,5 +1,6 @@
-// Pointer input as the editor reads it: presses, releases, moves and wheel turns on the
-// cells of the 80 x 25 text screen. Backends turn their mouse events into these.
+// Input as the editor reads it, in order: pointer presses, releases, moves and wheel turns
+// on the cells of the 80 x 25 text screen, and key presses. Backends turn their events
+// into these.
 #pragma once
 #include <cstdint>
 
@@ -18,6 +19,16 @@ struct PointerEvent {
   uint8_t buttons = 0;  // Press and Release: the one button; Move: the buttons held; Wheel: 0
   int8_t wheel = 0;     // Wheel: +1 away from the user, -1 towards
   bool operator==(const PointerEvent&) const = default;
+};
+
+// A key press as the editor reads it, in the order presses came: the key (by DirectInput
+// code) and the modifiers held with it. A key the keyboard repeats is pressed again.
+struct PressedKey {
+  uint8_t code = 0;
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+  bool operator==(const PressedKey&) const = default;
 };
 
 // A text cell, and whether the point it was found for lay on the picture at all.

@@ -178,8 +178,12 @@ class SdlPlatform final : public BufferedPlatform {
           if (event.type == SDL_KEYDOWN && !event.key.repeat) NotePrintScreen();
           return WindowEvent::None;
         }
-        if (const uint8_t dik = KeyOfEvent(keys_, event.key, gKeyOptions.mapping))
+        if (const uint8_t dik = KeyOfEvent(keys_, event.key, gKeyOptions.mapping)) {
           keyChanged = SetKey(dik, event.type == SDL_KEYDOWN);
+          const Uint16 mod = event.key.keysym.mod;
+          if (event.type == SDL_KEYDOWN && event.key.repeat)  // the keyboard's repeat: a press again
+            QueueKeyPress({dik, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0});
+        }
         return WindowEvent::None;
       }
       default:

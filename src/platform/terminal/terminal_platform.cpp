@@ -149,6 +149,7 @@ class TerminalPlatform final : public BufferedPlatform {
         if (!press.release) NotePrintScreen();
         continue;
       }
+      if (!press.release) QueueKeyPress({press.code, press.shift, press.control, press.alt});
       if (exactKeys_) {
         // Shift comes with presses and releases of its own.
         if (press.release) ReleaseKey(hold_, press.code);

@@ -46,6 +46,7 @@ constexpr size_t kMostMouseMessages = 256;
 
 struct FormEvents {
   std::vector<MouseMessage> mouse;
+  std::vector<PressedKey> keys;  // key presses and repeats, for the editor
   bool mousePress = false;
   bool close = false;
   bool repaint = false;
@@ -109,6 +110,12 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
           if ((lParam & (1 << 30)) == 0) events->toggleFullScreen = true;  // not a repeat
           return 0;
         }
+        [[fallthrough]];
+      case WM_KEYDOWN:
+        // The scan code, with the extended-key bit as bit 7, is the DirectInput code.
+        if (events->keys.size() < kMostMouseMessages)
+          events->keys.push_back({static_cast<uint8_t>(((lParam >> 16) & 0x7F) | ((lParam >> 24) & 1 ? 0x80 : 0)),
+                                  GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0});
         break;
       case WM_KEYUP:
       case WM_SYSKEYUP:
@@ -344,6 +351,8 @@ class WindowsPlatform : public BufferedPlatform {
     if (MousePressed()) events_.mousePress = true;
     for (const MouseMessage& m : events_.mouse) QueueMouseMessage(m);
     events_.mouse.clear();
+    for (const PressedKey& key : events_.keys) QueueKeyPress(key);
+    events_.keys.clear();
     if (events_.activated) {
       events_.activated = false;
       if (keyboard_) keyboard_->Acquire();
