@@ -106,6 +106,7 @@ case $case in
 esac
 hold Up Up 0.3
 
+message_row=$(read_screen row 25 1 60)
 xdotool key Print
 until=$(deadline)
 until shot=$(grep -m 1 '^# Print Screen: ' "$(live_recording)" | cut -c 17-) && [ -n "$shot" ]; do
@@ -114,6 +115,13 @@ until shot=$(grep -m 1 '^# Print Screen: ' "$(live_recording)" | cut -c 17-) && 
   sleep 0.05
 done
 [ -s "$work/live/$shot" ] || fail "no picture $shot in the current folder"
+# The message row names the picture for a few seconds.
+until=$(deadline)
+while [ "$(read_screen row 25 1 60)" = "$message_row" ]; do
+  alive
+  [ "$SECONDS" -lt "$until" ] || fail "the message row does not name the picture"
+  sleep 0.05
+done
 
 if [ "$case" = kill ]; then
   kill -KILL "$pid"

@@ -414,8 +414,8 @@ describe('the page as an app', () => {
     // It names the garden where it was recorded: the page plays it on its own garden.zzt.
     const text = fs.readFileSync(nativeRecording, 'utf8');
     assert.match(text, /^# world: \/.*\/garden\.zzt$/m);
-    // The replay is over within a moment (its recorded stalls are not waited for again), so
-    // what the status line said is kept as it comes.
+    // The replay of a few seconds may be over before the test looks, so what the status line
+    // said is kept as it comes.
     await page.evaluate((text) => {
       window.kelmoStatuses = [];
       new MutationObserver(() => window.kelmoStatuses.push(document.getElementById('status').textContent))
