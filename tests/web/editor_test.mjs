@@ -232,7 +232,7 @@ describe('the board editor on the page', () => {
      async () => {
     for (const [width, height] of [[360, 640], [390, 844], [844, 390]]) {
       const page = await openPage({width, height, isMobile: true, hasTouch: true},
-                                  engine === 'firefox' ? '?touch=1' : '');
+                                  engine === 'firefox' ? '?world=&touch=1' : '?world=');
       await startEditing(page);
       const {picture, controls} = await page.evaluate(() => {
         const rect = (e) => e.getBoundingClientRect().toJSON();
