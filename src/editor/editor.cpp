@@ -401,11 +401,7 @@ void EditLoop() {
       ShowFrame();
     }
     EditorEvent event;
-    redraw = NextEvent(event);
-    if (!redraw) {
-      redraw = BlinkDue();
-      continue;
-    }
+    if (!NextEventOrBlink(event, redraw)) continue;
     if (event.isKey) HandleKey(event.key);
     else HandlePointer(event.pointer);
   }

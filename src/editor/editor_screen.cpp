@@ -177,6 +177,15 @@ bool BlinkDue() {
 
 void ShowFrame() { PresentFrame(); }
 
+bool NextEventOrBlink(EditorEvent& event, bool& redraw) {
+  if (NextEvent(event)) {
+    redraw = true;
+    return true;
+  }
+  redraw = BlinkDue();
+  return false;
+}
+
 bool NextEvent(EditorEvent& event) {
   Platform& platform = ThePlatform();
   for (int pass = 0; pass < 2; ++pass) {
