@@ -32,10 +32,8 @@
 
 namespace {
 
-// Where the page keeps the world files it is given, beside a copy of the demo world.
-constexpr const char* kWorldFolder = "/worlds";
-// The font is placed here in the page's file system when the page is built.
-constexpr const char* kAppFolder = "/kelmo";
+constexpr const char* kWorldFolder = kWebWorldFolder;
+constexpr const char* kAppFolder = kWebAppFolder;
 
 // The pictures the page showed lately, kept across runs of the player, timed as the
 // backend's tick count is.

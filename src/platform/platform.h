@@ -9,6 +9,7 @@
 #include "platform/keys.h"  // kPrintScreenKey, which the backends keep from the engine
 #include "platform/pointer.h"
 #include "platform/surface.h"
+#include "platform/screen.h"
 
 namespace kelmo {
 
@@ -19,7 +20,8 @@ struct DisplayMode {
 };
 
 // The modes a backend that scales its picture offers: every height the engine knows.
-inline constexpr DisplayMode kDisplayModes[] = {{640, 350, 32}, {640, 400, 32}, {640, 480, 32}};
+inline constexpr DisplayMode kDisplayModes[] = {
+    {kScreenPixelWidth, kScreenPixelHeight, 32}, {kScreenPixelWidth, 400, 32}, {kScreenPixelWidth, 480, 32}};
 
 // What a yield to the window system reported.
 enum class WindowEvent { None, MousePress, Close };

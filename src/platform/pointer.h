@@ -4,13 +4,15 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/screen.h"
+
 namespace kelmo {
 
 enum class PointerAction : uint8_t { Press, Release, Move, Wheel };
 enum PointerButton : uint8_t { kPointerLeft = 1, kPointerRight = 2, kPointerMiddle = 4 };
 
-inline constexpr int kPointerColumns = 80;
-inline constexpr int kPointerRows = 25;
+inline constexpr int kPointerColumns = kScreenColumns;
+inline constexpr int kPointerRows = kScreenRows;
 
 struct PointerEvent {
   PointerAction action = PointerAction::Move;

@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPatterns[] = {".zzt", ".sav", ".brd"};
 constexpr int16_t kMaxEntries = 32767;
 
 std::string LowerCase(std::string text) {
@@ -85,7 +84,7 @@ std::string WorldFolder() { return gListing.folder; }
 
 bool IsListedName(const std::string& name) {
   const std::string lower = LowerCase(name);
-  for (const char* extension : kPatterns)
+  for (const char* extension : kWorldFileExtensions)
     if (EndsWith(lower, extension)) return true;
   return false;
 }
@@ -95,7 +94,7 @@ int16_t ListWorldFiles() {
   gListing.actual.assign(1, std::string());
   int16_t count = 0;
   if (gListing.folder.empty()) return 0;
-  for (const char* extension : kPatterns) {
+  for (const char* extension : kWorldFileExtensions) {
     if (!AddMatches(extension, count)) return -1;
   }
   SortWorldListing(gListing);

@@ -6,6 +6,9 @@
 
 namespace kelmo {
 
+// The extensions of the files the selector lists (the page's world list too).
+inline constexpr const char* kWorldFileExtensions[] = {".zzt", ".sav", ".brd"};
+
 struct WorldListing {
   std::string folder;
   // 1-based as the selector shows them: index 0 is unused.

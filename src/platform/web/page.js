@@ -3,13 +3,12 @@
 // starting the player again after it has ended.
 'use strict';
 (function () {
-  const worldFolder = '/worlds';
-  const visitFolder = '/visit';
-  const appFolder = '/kelmo';
+  const {worldFolder, visitFolder, appFolder} = KelmoConstants;
   // Larger files cannot be worlds; refusing them keeps the page's memory in bounds.
   const maxWorldBytes = 32 * 1024 * 1024;
   // The page's events as the backend reads them (web_bridge.h).
-  const KeyDown = 1, KeyUp = 2, FocusLost = 3, MousePress = 4, Close = 5;
+  const {keyDown: KeyDown, keyUp: KeyUp, focusLost: FocusLost, mousePress: MousePress, close: Close} =
+      KelmoConstants.events;
 
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
@@ -180,7 +179,8 @@
     if (why) {
       setStatus(wanted + ': ' + why + '.');
     } else if (!kelmo.worlds.listed(name)) {
-      setStatus('Playing ' + name + ' from this site; the world list shows only files named .zzt, .sav or .brd.');
+      setStatus('Playing ' + name + ' from this site; the world list shows only files named ' +
+                kelmo.worlds.extensionsText + '.');
     } else {
       offerKeep(name, visitFolder + '/' + name, 'Playing ' + name + ' from this site');
     }

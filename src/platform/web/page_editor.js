@@ -24,8 +24,7 @@
                                        {src: editorBuild ? builds.editor : builds.player}));
   });
 
-  const worldFolder = '/worlds';
-  const visitFolder = '/visit';
+  const {worldFolder, visitFolder} = KelmoConstants;
   const builtIn = worldFolder + '/demo.zzt';
   const builtInCopy = 'my-demo.zzt';
   const canvas = document.getElementById('screen');
@@ -129,7 +128,8 @@
   // Whether the editor's own screens are on show: not while it play-tests, when the game
   // (screen 4) or its exit prompt (5) is on show and the player's controls come back.
   function showEditor() {
-    const shown = kelmo.editing && kelmo.screen !== 4 && kelmo.screen !== 5;
+    const {game, exitGamePrompt} = KelmoConstants.screens;
+    const shown = kelmo.editing && kelmo.screen !== game && kelmo.screen !== exitGamePrompt;
     if (shown === kelmo.editorShown) return;
     kelmo.editorShown = shown;
     document.body.classList.toggle('editing', shown);

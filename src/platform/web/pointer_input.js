@@ -8,7 +8,7 @@
 (function () {
   const kelmo = Module.kelmo;
   const canvas = kelmo.canvas;
-  const Pointer = 6;  // the page's event of a pointer (web_bridge.h)
+  const Pointer = KelmoConstants.events.pointer;
   // A touch held this long where it started is a long press; moving this far makes it a drag.
   const longPressMs = 450;
   const dragPx = 10;

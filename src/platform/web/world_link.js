@@ -9,7 +9,7 @@
   // The most a link holds: larger worlds are offered as a download instead.
   const maxPackedBytes = 32 * 1024;
   const maxLinkChars = Math.ceil(maxPackedBytes / 3) * 4;
-  const visitFolder = '/visit';
+  const visitFolder = KelmoConstants.visitFolder;
   const fallbackName = 'shared.zzt';
 
   function toBase64Url(bytes) {
