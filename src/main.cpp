@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
     case kelmo::Options::Shows::Version: kelmo::WriteText(stdout, "kelmo " KELMO_VERSION "\n"); return kelmo::kExitOk;
     case kelmo::Options::Shows::Nothing: break;
   }
-  if (options.edit) return kelmo::RunEditing(options);
-  return options.headless ? kelmo::RunHeadless(options) : kelmo::RunInteractive(options);
+  kelmo::CatchEndingSignals();
+  const int status = options.edit       ? kelmo::RunEditing(options)
+                     : options.headless ? kelmo::RunHeadless(options)
+                                        : kelmo::RunInteractive(options);
+  if (const int signal = kelmo::EndingSignal(); signal != 0) kelmo::EndBySignal(signal);
+  return status;
 }

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the browser page's static folder from the built player and the page's files.
 
-Usage: web_site.py SITE FILE...
+Usage: web_site.py SITE FILE... [--later FILE...]
 
 The player's scripts, its .wasm and the style sheet get the first hex digits of their
 SHA-256 in their names, so a server may let browsers keep them for good; index.html, the
 service worker, the manifest and the icons keep their names and are revalidated. The
-service worker is told the files of this build and a version made from their names.
+service worker is told the files of this build and a version made from their names: it
+keeps them all on the first visit, but for those given after --later (the editor build),
+which it keeps once they are first asked for.
 Beside every text file and the .wasm go a gzip copy (.gz) and, when the brotli program
 is installed, a brotli copy (.br). Hashed files of earlier builds are removed.
 """
@@ -37,9 +39,11 @@ def replace_once(text, old, new, where):
     return text.replace(old, new)
 
 
-def build(files):
-    """The site's files as {name: bytes}."""
-    sources = {os.path.basename(f): open(f, "rb").read() for f in files}
+def build(files, later=()):
+    """The site's files as {name: bytes}; `later` names those the service worker keeps only
+    once they are asked for."""
+    sources = {os.path.basename(f): open(f, "rb").read() for f in list(files) + list(later)}
+    later = {os.path.basename(f) for f in later}
     out = {}
     renamed = {}
     # The .wasm first: the player's script names it.
@@ -47,8 +51,10 @@ def build(files):
         data = sources[name]
         if name in STAYS or name.endswith(".png"):
             continue
-        if name == "kelmo.js":
-            data = replace_once(data.decode(), '"kelmo.wasm"', f'"{renamed["kelmo.wasm"]}"', name).encode()
+        # A build's script names its .wasm.
+        wasm = name[:-3] + ".wasm"
+        if name.endswith(".js") and wasm in sources:
+            data = replace_once(data.decode(), f'"{wasm}"', f'"{renamed[wasm]}"', name).encode()
         renamed[name] = hashed_name(name, data)
         out[renamed[name]] = data
     page = sources["index.html"].decode()
@@ -63,11 +69,13 @@ def build(files):
     for name, data in sources.items():
         if name.endswith(".png") or name == "manifest.webmanifest":
             out[name] = data
-    kept = ["./"] + sorted(n for n in out if n != "index.html")
-    version = hashlib.sha256("\n".join(kept).encode() + out["index.html"]).hexdigest()[:12]
+    asked = sorted(renamed[n] for n in later)
+    kept = ["./"] + sorted(n for n in out if n != "index.html" and n not in asked)
+    version = hashlib.sha256("\n".join(kept + asked).encode() + out["index.html"]).hexdigest()[:12]
     worker = sources[WORKER].decode()
     worker = replace_once(worker, "const version = 'unbuilt';", f"const version = '{version}';", WORKER)
     worker = replace_once(worker, "const files = [];", f"const files = {json.dumps(kept)};", WORKER)
+    worker = replace_once(worker, "const later = [];", f"const later = {json.dumps(asked)};", WORKER)
     out[WORKER] = worker.encode()
     return out
 
@@ -94,14 +102,17 @@ def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__.strip().splitlines()[2])
     site, files = sys.argv[1], sys.argv[2:]
+    later = []
+    if "--later" in files:
+        files, later = files[:files.index("--later")], files[files.index("--later") + 1:]
     os.makedirs(site, exist_ok=True)
-    out = build(files)
+    out = build(files, later)
     brotli = shutil.which("brotli")
     for name, data in out.items():
         write_if_changed(os.path.join(site, name), data)
         if name.endswith(COMPRESSED):
             compress(site, name, data, brotli)
-    sources = {os.path.basename(f) for f in files}
+    sources = {os.path.basename(f) for f in files + later}
     for name in os.listdir(site):
         base = re.sub(r"\.(gz|br)$", "", name)
         if base in out:

@@ -7,6 +7,7 @@ set -euo pipefail
 prefix=$(realpath -m "$1")
 export WINEPREFIX=$prefix WINEDEBUG=-all
 rm -rf "$prefix"
+mkdir -p "$(dirname "$prefix")"
 wineboot -i >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gdi /f >/dev/null 2>&1
 wineserver -w

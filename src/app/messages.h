@@ -1,11 +1,4 @@
-// The program's messages on standard error.
+// The program's messages on standard error: PrintMessage, which lives with the host
+// facilities so that the engine's and the program's messages are printed alike.
 #pragma once
-#include <string>
-
-namespace kelmo {
-
-// Prints "kelmo: " and `text` on standard error, with the control characters of names and
-// of lines it quotes from files shown as '?', so that none reaches the terminal.
-void PrintMessage(const std::string& text);
-
-}  // namespace kelmo
+#include "platform/host.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <vector>
 
 #include "platform/headless/script.h"
@@ -81,7 +80,8 @@ constexpr OptionEntry kOptions[] = {
      "write the session, played in a window or a terminal, to FILE as a\n"
      "script that --headless --script FILE or --replay FILE plays back\n"
      "exactly (with the world, the --dir folder and the seed it names);\n"
-     "a Print Screen adds the line '# Print Screen: NAME' at its moment",
+     "a Print Screen adds the line '# Print Screen: NAME' at its moment;\n"
+     "FILE.partial-XXXXXX holds it until the session ends",
      [](Options& o, std::string_view v) { return SetText(o.recordPath, v); }, "--record needs a file",
      {Rule{Kind::Excludes, "--headless", "--record works with a window or a terminal only"},
       Rule{Kind::Excludes, "--replay", "--record and --replay exclude each other"}}},
@@ -153,9 +153,13 @@ constexpr const char* kHelpStart =
 
 constexpr const char* kHelpEnd =
     "\n"
-    "Exit status: 0 when the application ends normally, 1 when it cannot start or a\n"
-    "script output cannot be written, 2 for a wrong command line or a malformed\n"
-    "script.\n";
+    "Exit status: 0 when the application ends normally; 1 when it cannot start (no\n"
+    "usable font, an unreadable --dir, no display), when a script's output or the\n"
+    "recording cannot be written, or when no game step reads a script's step; 2\n"
+    "for a wrong command line, a script or recording that cannot be read or is\n"
+    "malformed, or an output that would overwrite an input; 128 + N when signal N\n"
+    "ended it (129 SIGHUP, 130 SIGINT, 143 SIGTERM: the run ends in order, as when\n"
+    "the window is closed).\n";
 
 #ifdef _WIN32
 constexpr bool kWindowsBuild = true;
@@ -278,17 +282,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& o, std::string& er
     given.push_back(entry->name);
   }
   error = BrokenRule(given, o);
-  if (!error.empty()) return false;
-  if (!o.outPath.empty()) {
-    std::error_code outError, sourceError;
-    const auto out = std::filesystem::weakly_canonical(o.outPath, outError);
-    const auto source = std::filesystem::weakly_canonical(o.watchPath, sourceError);
-    if (!outError && !sourceError && out == source) {
-      error = "--out would overwrite the source " + o.watchPath;
-      return false;
-    }
-  }
-  return true;
+  return error.empty();
 }
 
 InputRules RulesOf(const Options& o) {

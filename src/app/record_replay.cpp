@@ -11,17 +11,19 @@ namespace kelmo {
 
 uint32_t CountKeyReads() { return gSimulation.KeyReads; }
 
-std::vector<std::string> RunRecorded(Platform& live, StartSettings start, std::FILE* out, bool deferErrors,
-                                     StartFailure* failed) {
+std::vector<std::string> RunRecorded(Platform& live, StartSettings start, SafeFile out, bool deferErrors,
+                                     StartFailure* failed, bool* lost) {
   if (!start.haveSeed) start.seed = TimeOfDaySeed(live.SecondsSinceMidnight());
   start.haveSeed = true;
   RecordingHeader header{start.worldPath, start.worldPath.empty() ? "" : FileSha256(start.worldPath), start.seed,
                          start.folder};
   header.rules = start.input;
-  RecordingPlatform recorder(live, out, header, deferErrors);
+  RecordingPlatform recorder(live, std::move(out), header, deferErrors);
   const StartFailure ended = RunApplication(recorder, start);
   if (failed != nullptr) *failed = ended;
-  return recorder.Finish();
+  std::vector<std::string> errors = recorder.Finish();
+  if (lost != nullptr) *lost = recorder.Failed();
+  return errors;
 }
 
 InputRules ReplayRules(const RecordingHeader& header, const InputRules& program) {

@@ -1,7 +1,6 @@
 // Recording a session and playing one back on a live backend: the one path the programs
 // and the page share.
 #pragma once
-#include <cstdio>
 #include <istream>
 #include <memory>
 #include <string>
@@ -13,16 +12,21 @@
 
 namespace kelmo {
 
+// The most a script or a recording may hold: hours of play as a recording.
+inline constexpr uint64_t kMaxScriptBytes = uint64_t{64} << 20;
+
 // What a script's `step` watches: the count of game steps that read a held key.
 uint32_t CountKeyReads();
 
-// Runs the application on `live`, recording the session into `out`, which it closes. The
-// seed is fixed first (the time of day's unless `start` names one) so that the recording
-// names it, with the world, its SHA-256, the folder and the rules of input. Returns the
-// errors kept for the end (all of them with `deferErrors`, else they were printed), and
-// in `failed` (when given) why the application could not start.
-std::vector<std::string> RunRecorded(Platform& live, StartSettings start, std::FILE* out, bool deferErrors,
-                                     StartFailure* failed = nullptr);
+// Runs the application on `live`, recording the session into `out` (opened beside its
+// target), which takes the target's place at the end. The seed is fixed first (the time of
+// day's unless `start` names one) so that the recording names it, with the world, its
+// SHA-256, the folder and the rules of input. Returns the errors kept for the end (all of
+// them with `deferErrors`, else they were printed), in `failed` (when given) why the
+// application could not start, and in `lost` whether a write failed (the recording is
+// then lost and the target as it was).
+std::vector<std::string> RunRecorded(Platform& live, StartSettings start, SafeFile out, bool deferErrors,
+                                     StartFailure* failed = nullptr, bool* lost = nullptr);
 
 // The rules of input a script with this header replays under: a recording's own, and
 // `program` for a script written by hand.

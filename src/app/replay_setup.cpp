@@ -1,23 +1,38 @@
 #include "app/replay_setup.h"
 
-#include <fstream>
+#include <algorithm>
+#include <set>
+#include <sstream>
 
 #include "app/messages.h"
 #include "app/record_replay.h"
+#include "app/record_replay.h"
 #include "capture/recorder.h"
 #include "capture/sha256.h"
-#include "platform/headless/script.h"
-#include "platform/host.h"
+#include "platform/files.h"
 
 namespace kelmo {
 
-int OpenScript(const std::string& path, Options& o, std::unique_ptr<std::istream>& script) {
-  auto in = std::make_unique<std::ifstream>(PathFromUtf8(path), std::ios::binary);
-  if (!*in) {
-    PrintMessage("cannot read script " + path);
+int OpenScript(const std::string& path, Options& o, std::unique_ptr<std::istream>& script,
+               std::vector<ScriptCommand>* captures) {
+  const FileRead read = ReadInputFile(path, {kMaxScriptBytes, "a script or a recording"}, FileSource::FileOrPipe);
+  if (!read.ok()) {
+    PrintMessage(read.error);
     return kExitUsage;
   }
-  const ScriptCheck check = CheckScript(*in);
+  auto text = std::make_unique<std::istringstream>(std::string(read.bytes.begin(), read.bytes.end()));
+  ScriptCheck check = CheckScript(*text);
+  const std::string& all = text->str();
+  const size_t lastBreak = all.rfind('\n');
+  const int lines = static_cast<int>(std::count(all.begin(), all.end(), '\n')) + 1;
+  text->clear();
+  text->seekg(0);
+  if (!check.error.empty() && !all.empty() && all.back() != '\n' && check.errorLine == lines &&
+      ReadRecordingHeader(*text).recording) {
+    PrintMessage("warning: " + path + ": " + check.error + ", the last line, is cut off; replaying up to it");
+    text = std::make_unique<std::istringstream>(lastBreak == std::string::npos ? std::string() : all.substr(0, lastBreak + 1));
+    check = CheckScript(*text);
+  }
   if (!check.error.empty()) {
     PrintMessage(path + ": " + check.error);
     return kExitUsage;
@@ -26,18 +41,17 @@ int OpenScript(const std::string& path, Options& o, std::unique_ptr<std::istream
     o.haveSeed = true;
     o.seed = check.seed;
   }
-  in->clear();
-  if (!in->seekg(0)) {
-    PrintMessage("cannot read script " + path);
-    return kExitUsage;
-  }
-  script = std::move(in);
+  if (captures != nullptr) *captures = std::move(check.captures);
+  text->clear();
+  text->seekg(0);
+  script = std::move(text);
   return -1;
 }
 
-void ChooseReplayWorld(const std::string& recording, Options& o) {
-  std::ifstream in(PathFromUtf8(recording), std::ios::binary);
-  const RecordingHeader header = ReadRecordingHeader(in);
+void ChooseReplayWorld(const std::string& recording, std::istream& script, Options& o) {
+  const RecordingHeader header = ReadRecordingHeader(script);
+  script.clear();
+  script.seekg(0);
   if (o.worldPath.empty()) o.worldPath = header.worldPath;
   if (o.folder.empty()) o.folder = header.folder;
   // A recording replays under the rules it was played under, none of the later mends.
@@ -50,6 +64,32 @@ void ChooseReplayWorld(const std::string& recording, Options& o) {
   } else if (sha256 != header.worldSha256) {
     PrintMessage("warning: " + o.worldPath + " is not the world " + recording + " was recorded with; the replay may differ");
   }
+}
+
+int RefuseOutputsOverInputs(const Options& o, const std::vector<ScriptCommand>& captures) {
+  const struct {
+    const std::string& path;
+    const char* what;
+  } inputs[] = {{o.worldPath, "the world"},
+                {o.scriptPath, "the script"},
+                {o.replayPath, "the recording"},
+                {o.watchPath, "the source"}};
+  auto refused = [&](const std::string& output, const std::string& writer) {
+    for (const auto& input : inputs) {
+      if (input.path.empty() || input.path == "-" || !SameFile(output, input.path)) continue;
+      PrintMessage(writer + " would overwrite " + input.what + " " + input.path + "; nothing written");
+      return true;
+    }
+    return false;
+  };
+  if (!o.recordPath.empty() && refused(o.recordPath, "--record")) return kExitUsage;
+  if (!o.outPath.empty() && refused(o.outPath, "--out")) return kExitUsage;
+  std::set<std::string> seen;
+  for (const ScriptCommand& capture : captures) {
+    if (!seen.insert(capture.path).second) continue;
+    if (refused(capture.path, o.scriptPath + ": line " + std::to_string(capture.line) + ":")) return kExitUsage;
+  }
+  return -1;
 }
 
 }  // namespace kelmo

@@ -16,8 +16,11 @@
 #include "app/watch_session.h"
 #include "capture/picture_files.h"
 #include "capture/snapshot.h"
+#include "display/font.h"
+#include "display/font_format.h"
 #include "editor/editor.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "world/loader.h"
 #include "world/world.h"
@@ -46,6 +49,14 @@ bool FolderReadable(const std::string& folder) {
   std::filesystem::directory_iterator listing(PathFromUtf8(folder), error);
   if (!error) return true;
   PrintMessage("cannot read the folder " + folder + ": " + error.message());
+  return false;
+}
+
+// The font must serve before any window opens: without it the screens hold no text.
+bool FontReadable() {
+  const std::string problem = CheckFontFile(ExecutableFolder() + "/" + std::string(fontformat::kFontFileName));
+  if (problem.empty()) return true;
+  PrintMessage("cannot start: " + problem);
   return false;
 }
 
@@ -87,10 +98,12 @@ int StartStatus(StartFailure failed) {
 }  // namespace
 
 int RunHeadless(Options o) {
-  if (!FolderReadable(o.folder)) return kExitFailure;
+  if (!FolderReadable(o.folder) || !FontReadable()) return kExitFailure;
   std::unique_ptr<std::istream> script;
-  if (const int status = OpenScript(o.scriptPath, o, script); status >= 0) return status;
-  if (o.watchPath.empty()) ChooseReplayWorld(o.scriptPath, o);
+  std::vector<ScriptCommand> captures;
+  if (const int status = OpenScript(o.scriptPath, o, script, &captures); status >= 0) return status;
+  if (o.watchPath.empty()) ChooseReplayWorld(o.scriptPath, *script, o);
+  if (const int status = RefuseOutputsOverInputs(o, captures); status >= 0) return status;
   PictureFiles files;
   HeadlessConfig config = HeadlessConfigOf(o);
   config.pictures = &files;
@@ -121,18 +134,19 @@ int RunInteractive(Options o) {
     return kExitUsage;
   }
 #endif
-  if (!FolderReadable(o.folder)) return kExitFailure;
+  if (!FolderReadable(o.folder) || !FontReadable()) return kExitFailure;
   std::unique_ptr<std::istream> replay;
+  std::vector<ScriptCommand> captures;
   if (!o.replayPath.empty()) {
-    if (const int status = OpenScript(o.replayPath, o, replay); status >= 0) return status;
-    ChooseReplayWorld(o.replayPath, o);
+    if (const int status = OpenScript(o.replayPath, o, replay, &captures); status >= 0) return status;
+    ChooseReplayWorld(o.replayPath, *replay, o);
   }
+  if (const int status = RefuseOutputsOverInputs(o, captures); status >= 0) return status;
   // Opened before the display, so a recording that cannot be written stops the start.
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> record(nullptr, std::fclose);
+  SafeFile record;
   if (!o.recordPath.empty()) {
-    record.reset(OpenFile(o.recordPath, "wb"));
-    if (!record) {
-      PrintMessage("cannot write recording " + o.recordPath);
+    if (const std::string error = record.Open(o.recordPath); !error.empty()) {
+      PrintMessage(error);
       return kExitFailure;
     }
   }
@@ -161,8 +175,10 @@ int RunInteractive(Options o) {
     config.pictures = &files;
     errors = RunReplay(live, StartOf(o), config, std::move(replay), &failed);
     if (!errors.empty()) status = kExitFailure;
-  } else if (record) {
-    errors = RunRecorded(live, StartOf(o), record.release(), deferErrors, &failed);
+  } else if (record.IsOpen()) {
+    bool lost = false;
+    errors = RunRecorded(live, StartOf(o), std::move(record), deferErrors, &failed, &lost);
+    if (lost) status = kExitFailure;
   } else {
     failed = RunApplication(live, StartOf(o));
   }

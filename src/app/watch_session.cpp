@@ -9,6 +9,7 @@
 #include "app/messages.h"
 #include "object/object.h"
 #include "platform/cp437.h"
+#include "platform/console.h"
 #include "platform/host.h"
 #include "shell/reload.h"
 #include "world/loader.h"
@@ -30,7 +31,7 @@ std::string ReportCompileFailure(WatchSession& w, const worldtools::CompileFailu
   if (w.deferErrors) {
     w.deferred.push_back(line);
   } else {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    WriteText(stderr, line + "\n");
   }
   // The message row draws font codes.
   return Cp437FromUtf8((failure.line > 0 ? "line " + std::to_string(failure.line) + ": " : "") + failure.message);
@@ -41,7 +42,7 @@ void Report(WatchSession& w, const std::string& text) {
   if (w.deferErrors) {
     w.deferred.push_back(line);
   } else {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    WriteText(stderr, line + "\n");
   }
 }
 
@@ -122,7 +123,7 @@ std::string WaitForWatchedSave() {
 
 void EndWatch(WatchSession& w) {
   worldtools::CloseSourceWatch(w.source);
-  for (const std::string& line : w.deferred) std::fprintf(stderr, "%s\n", line.c_str());
+  for (const std::string& line : w.deferred) WriteText(stderr, line + "\n");
   w.deferred.clear();
   std::error_code ec;
   if (!w.tempFolder.empty()) std::filesystem::remove_all(PathFromUtf8(w.tempFolder), ec);

@@ -1,7 +1,7 @@
 // The page's entry points: runs the application once on the browser backend (the page
 // calls it again to start the player anew after it has ended), recording the session or
 // playing a recording back, and checks a file with the player's own loader before the
-// page keeps it.
+// page keeps it. The page's editor build adds web_editor.cpp.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -20,6 +20,7 @@
 #include "capture/recent_pictures.h"
 #include "capture/recent_pictures_platform.h"
 #include "capture/recorder.h"
+#include "platform/files.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
 #include "platform/web/web_bridge.h"
@@ -31,10 +32,8 @@
 
 namespace {
 
-// Where the page keeps the world files it is given, beside a copy of the demo world.
-constexpr const char* kWorldFolder = "/worlds";
-// The font is placed here in the page's file system when the page is built.
-constexpr const char* kAppFolder = "/kelmo";
+constexpr const char* kWorldFolder = kWebWorldFolder;
+constexpr const char* kAppFolder = kWebAppFolder;
 
 // The pictures the page showed lately, kept across runs of the player, timed as the
 // backend's tick count is.
@@ -90,9 +89,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_run(const char* worldPath, con
     kelmo::RunApplication(*platform, StartOn(world));
     return 0;
   }
-  std::FILE* out = std::fopen(recordPath, "wb");
-  if (out == nullptr) return -1;
-  return kelmo::RunRecorded(*platform, StartOn(world), out, true).empty() ? 0 : -1;
+  kelmo::SafeFile out;
+  if (!out.Open(recordPath).empty()) return -1;
+  return kelmo::RunRecorded(*platform, StartOn(world), std::move(out), true).empty() ? 0 : -1;
 }
 
 // Plays the recording at `recordingPath` back on the world at `worldPath` (none when
@@ -100,8 +99,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_run(const char* worldPath, con
 // it. Returns "" when it was played, else why the recording was refused.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_replay(const char* recordingPath, const char* worldPath) {
   static std::string refusal;
-  auto script = std::make_unique<std::ifstream>(Text(recordingPath), std::ios::binary);
-  if (!*script) return (refusal = "it cannot be read").c_str();
+  const kelmo::FileRead read = kelmo::ReadInputFile(Text(recordingPath), {kelmo::kMaxScriptBytes, "a recording"});
+  if (!read.ok()) return (refusal = read.error).c_str();
+  auto script = std::make_unique<std::istringstream>(std::string(read.bytes.begin(), read.bytes.end()));
   const kelmo::ScriptCheck check = kelmo::CheckScript(*script);
   if (!check.error.empty()) return (refusal = check.error).c_str();
   if (!Rewind(*script)) return (refusal = "it cannot be read").c_str();

@@ -16,7 +16,9 @@ namespace {
 // Keys sampled for LastKey, the first one held wins.
 constexpr uint8_t kKeyPriority[] = {KeyUp, KeyDown, KeyLeft, KeyRight, KeySpace, KeyT};
 
-void ReadKeys() {
+void ReadKeys(bool titleMode) {
+  // Only play keeps taps: the title board's steps read the keys held, as first built.
+  if (titleMode && gInput.rules.taps == TapRule::Kept) ForgetTaps();
   gSimulation.LastKey = 0;
   for (const uint8_t key : kKeyPriority) {
     if (StepKeyHeld(key)) {
@@ -66,7 +68,7 @@ void Dispatch(int16_t board, int16_t slot, bool titleMode) {
 }  // namespace
 
 void GameTick(bool titleMode) {
-  ReadKeys();
+  ReadKeys(titleMode);
   for (int16_t slot = 0; slot < kStatSlots; ++slot) {
     // Looked up afresh for every slot: the player may have switched boards.
     const int16_t board = gWorld.CurrentBoard;

@@ -1,5 +1,4 @@
 #include "capture/gif_writer.h"
-#include "platform/host.h"
 
 #include <algorithm>
 #include <climits>
@@ -104,7 +103,7 @@ void PutLzw(GifCoder& coder, std::span<const uint8_t> indices, std::vector<uint8
 // Writes out the bytes gathered so far.
 void Flush(GifRecording& gif) {
   std::vector<uint8_t>& bytes = gif.coder.bytes;
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), gif.file.get()) != bytes.size()) gif.failed = true;
+  if (!bytes.empty() && !gif.file.Write(bytes.data(), bytes.size())) gif.failed = true;
   bytes.clear();
 }
 
@@ -214,11 +213,9 @@ bool StartGif(GifRecording& gif, const std::string& path, const Surface& first, 
     error = "no picture to write to " + path;
     return false;
   }
-  gif.file.reset(OpenFile(path, "wb"));
-  if (!gif.file) {
-    error = "cannot write " + path;
-    return false;
-  }
+  error = gif.file.Open(path);
+  if (!error.empty()) return false;
+  gif.active = true;
   gif.path = path;
   gif.palette = palette;
   gif.width = first.width;
@@ -256,11 +253,9 @@ bool FinishGif(GifRecording& gif, int64_t endMs, std::string& error) {
     gif.coder.bytes.push_back(0x3B);  // the trailer
     Flush(gif);
   }
-  const bool closed = std::fclose(gif.file.release()) == 0;
-  const bool ok = closed && !gif.failed;
-  if (!ok) error = "cannot write " + gif.path;
+  error = gif.failed ? gif.file.Error() : gif.file.Commit();
   gif = {};
-  return ok;
+  return error.empty();
 }
 
 }  // namespace kelmo

@@ -4,19 +4,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/surface.h"
 
 namespace kelmo {
-
-// Closes a GIF file left unfinished.
-struct GifCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // The LZW coder's dictionary, allocated when a recording starts and never cleared: an
 // entry of `child` is believed only when the code it names is in use and was made from
@@ -29,7 +23,8 @@ struct GifCoder {
 };
 
 struct GifRecording {
-  std::unique_ptr<std::FILE, GifCloser> file;
+  SafeFile file;  // a GIF left unfinished is removed, and the old file stays
+  bool active = false;
   GifCoder coder;
   std::string path;
   std::array<uint32_t, 16> palette{};
@@ -44,7 +39,7 @@ struct GifRecording {
   bool failed = false;
 };
 
-inline bool GifActive(const GifRecording& gif) { return gif.file != nullptr; }
+inline bool GifActive(const GifRecording& gif) { return gif.active; }
 
 // Opens `path` and takes `first`, shown from `nowMs` on, as the first picture. False, with a
 // message in `error`, when the file cannot be created.
@@ -54,8 +49,8 @@ bool StartGif(GifRecording& gif, const std::string& path, const Surface& first, 
 // that replaces a picture shown for less than two hundredths of a second takes its place
 // (players show such short frames for a tenth of a second).
 void AddGifFrame(GifRecording& gif, const Surface& picture, int64_t nowMs);
-// Writes the last picture, shown until `endMs`, and closes the file. False, with a message
-// in `error`, when a write failed.
+// Writes the last picture, shown until `endMs`, and puts the file in place. False, with a
+// message in `error`, when a write failed (the old file then stays as it was).
 bool FinishGif(GifRecording& gif, int64_t endMs, std::string& error);
 
 }  // namespace kelmo

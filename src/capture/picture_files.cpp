@@ -1,11 +1,10 @@
 #include "capture/picture_files.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "capture/png_writer.h"
 #include "capture/screen_text.h"
-#include "platform/host.h"
+#include "platform/files.h"
 #include "platform/palette.h"
 
 namespace kelmo {
@@ -13,9 +12,7 @@ namespace kelmo {
 std::string PictureFiles::Capture(const ScriptCommand& command, const Surface& shown) {
   std::string error;
   if (command.op == ScriptOp::Png) return WritePng(command.path, shown, error) ? "" : error;
-  std::ofstream out(PathFromUtf8(command.path), std::ios::binary);
-  out << ScreenText(shown);
-  return out.flush() ? "" : "cannot write " + command.path;
+  return WriteFileWhole(command.path, ScreenText(shown));
 }
 
 std::string PictureFiles::StartGif(const ScriptCommand& command, const Surface& shown, int64_t nowMs) {

@@ -1,5 +1,5 @@
 #include "capture/png_writer.h"
-#include "platform/host.h"
+#include "platform/files.h"
 
 #include <zlib.h>
 
@@ -20,7 +20,7 @@ void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 // A chunk: its length, type and data, and the CRC of type and data.
-bool PutChunk(std::FILE* file, std::string_view type, const uint8_t* data, size_t size) {
+bool PutChunk(SafeFile& file, std::string_view type, const uint8_t* data, size_t size) {
   std::vector<uint8_t> head;
   PutBigEndian(head, static_cast<uint32_t>(size));
   head.insert(head.end(), type.begin(), type.end());
@@ -28,9 +28,8 @@ bool PutChunk(std::FILE* file, std::string_view type, const uint8_t* data, size_
   if (size > 0) crc = crc32(crc, data, static_cast<uInt>(size));
   std::vector<uint8_t> tail;
   PutBigEndian(tail, static_cast<uint32_t>(crc));
-  return std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
-         (size == 0 || std::fwrite(data, 1, size, file) == size) &&
-         std::fwrite(tail.data(), 1, tail.size(), file) == tail.size();
+  return file.Write(head.data(), head.size()) && (size == 0 || file.Write(data, size)) &&
+         file.Write(tail.data(), tail.size());
 }
 
 int Paeth(int left, int up, int upLeft) {
@@ -73,7 +72,7 @@ void FilterRow(const std::vector<uint8_t>& row, const std::vector<uint8_t>& abov
 // Deflates the filtered rows into IDAT chunks.
 class ImageData {
  public:
-  explicit ImageData(std::FILE* file) : file_(file), buffer_(kChunkBytes) {
+  explicit ImageData(SafeFile& file) : file_(file), buffer_(kChunkBytes) {
     started_ = deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_FILTERED) == Z_OK;
     stream_.next_out = buffer_.data();
     stream_.avail_out = static_cast<uInt>(kChunkBytes);
@@ -108,19 +107,19 @@ class ImageData {
     }
   }
 
-  std::FILE* file_;
+  SafeFile& file_;
   std::vector<uint8_t> buffer_;
   z_stream stream_{};
   bool started_ = false;
 };
 
-bool WriteImage(std::FILE* file, const Surface& surface, ImageData& data) {
+bool WriteImage(SafeFile& file, const Surface& surface, ImageData& data) {
   static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
   PutBigEndian(header, static_cast<uint32_t>(surface.width));
   PutBigEndian(header, static_cast<uint32_t>(surface.height));
   header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits a channel, RGB, deflate, adaptive filters, not interlaced
-  if (std::fwrite(kSignature, 1, sizeof kSignature, file) != sizeof kSignature ||
+  if (!file.Write(kSignature, sizeof kSignature) ||
       !PutChunk(file, "IHDR", header.data(), header.size()))
     return false;
   const size_t rowBytes = static_cast<size_t>(surface.width) * kChannels;
@@ -146,21 +145,20 @@ bool WritePng(const std::string& path, const Surface& surface, std::string& erro
     error = "no picture to write to " + path;
     return false;
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> file(OpenFile(path, "wb"), &std::fclose);
-  if (!file) {
-    error = "cannot write " + path;
-    return false;
-  }
-  ImageData data(file.get());
+  SafeFile file;
+  error = file.Open(path);
+  if (!error.empty()) return false;
+  ImageData data(file);
   if (!data.Started()) {
     error = "out of memory writing " + path;
     return false;
   }
-  if (!WriteImage(file.get(), surface, data) || std::fflush(file.get()) != 0) {
-    error = "cannot write " + path;
+  if (!WriteImage(file, surface, data)) {
+    error = file.Error().empty() ? "cannot write " + path + ": the picture could not be compressed" : file.Error();
     return false;
   }
-  return true;
+  error = file.Commit();
+  return error.empty();
 }
 
 }  // namespace kelmo

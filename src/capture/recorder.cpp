@@ -1,10 +1,11 @@
 #include "capture/recorder.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include "platform/headless/script.h"
 #include "capture/snapshot.h"
+#include "display/display.h"
+#include "display/text_screen.h"
 #include "platform/console.h"
 
 namespace kelmo {
@@ -51,9 +52,9 @@ RecordingHeader ReadRecordingHeader(std::istream& in) {
   return header;
 }
 
-RecordingPlatform::RecordingPlatform(Platform& live, std::FILE* out, const RecordingHeader& header,
+RecordingPlatform::RecordingPlatform(Platform& live, SafeFile out, const RecordingHeader& header,
                                      bool deferErrors)
-    : ForwardingPlatform(live), out_(out), deferErrors_(deferErrors), liveLast_(live.TickCount()), snapshotsSeen_(gSnapshot.saved) {
+    : ForwardingPlatform(live), out_(std::move(out)), deferErrors_(deferErrors), liveLast_(live.TickCount()), snapshotsSeen_(gSnapshot.saved) {
   char seed[64];
   std::snprintf(seed, sizeof seed, "%.17g", header.seed);
   std::string text = std::string(kRecordingFirstLine) + " kelmo --replay FILE WORLD plays it back.\n";
@@ -73,11 +74,16 @@ RecordingPlatform::RecordingPlatform(Platform& live, std::FILE* out, const Recor
 }
 
 std::vector<std::string> RecordingPlatform::Finish() {
-  if (!out_) return {};
+  if (finished_) return {};
+  finished_ = true;
   // The replay's script ends, and closes the application, at the session's last yield.
   Write(TimeLines("wait", clock_ - 1 - written_));
-  if (std::fclose(out_) != 0 && !failed_) Report("cannot write the recording");
-  out_ = nullptr;
+  if (!failed_) {
+    if (const std::string error = out_.Commit(); !error.empty()) {
+      failed_ = true;
+      Report(error + "; the recording is lost");
+    }
+  }
   return std::move(errors_);
 }
 
@@ -97,6 +103,10 @@ WindowEvent RecordingPlatform::Yield() {
   const int32_t now = inner_.TickCount();
   liveElapsed_ += static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(liveLast_));
   liveLast_ = now;
+  if (failed_) {
+    std::memset(keys_, 0, sizeof keys_);
+    return ShowStopMessage() || event == WindowEvent::Close ? WindowEvent::Close : WindowEvent::None;
+  }
 
   // On the headless backend this yield brings the clock to clock_ + 1; a `skip` there
   // makes the rest of the jump.
@@ -139,9 +149,26 @@ void RecordingPlatform::WriteDue(const std::string& lines, int64_t dueAt) {
 
 void RecordingPlatform::Write(const std::string& text) {
   if (failed_ || text.empty()) return;
-  if (std::fwrite(text.data(), 1, text.size(), out_) == text.size() && std::fflush(out_) == 0) return;
+  if (out_.Write(text)) return;
   failed_ = true;
-  Report(std::string("cannot write the recording: ") + std::strerror(errno) + "; play goes on unrecorded");
+  stopMessage_ = " Recording stopped: " + out_.Error().substr(out_.Error().rfind(": ") + 2) + " ";
+  Report(out_.Error() + "; the session stops, and the recording is lost");
+}
+
+bool RecordingPlatform::ShowStopMessage() {
+  constexpr int64_t kShownMs = 3000;
+  constexpr uint8_t kWhiteOnRed = 0x4F;
+  constexpr int32_t kMessageRow = 25;
+  if (!gDisplay.ready) return true;  // failed before the screen was set up
+  constexpr int64_t kRedrawMs = 250;  // in case the screen drew over it
+  if (stopShownAt_ < 0) stopShownAt_ = liveElapsed_;
+  if (liveElapsed_ >= stopDrawnAt_ + kRedrawMs) {
+    stopDrawnAt_ = liveElapsed_;
+    const std::string shown = stopMessage_.substr(0, 60);
+    DrawString(31 - static_cast<int32_t>(shown.size()) / 2, kMessageRow, shown, kWhiteOnRed);
+    PresentFrame();
+  }
+  return liveElapsed_ - stopShownAt_ >= kShownMs;
 }
 
 void RecordingPlatform::Report(const std::string& error) {

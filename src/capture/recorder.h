@@ -4,12 +4,12 @@
 // session with every presented frame the same.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <istream>
 #include <string>
 #include <vector>
 
 #include "input/input.h"
+#include "platform/files.h"
 #include "platform/forwarding_platform.h"
 
 namespace kelmo {
@@ -33,13 +33,17 @@ RecordingHeader ReadRecordingHeader(std::istream& in);
 
 class RecordingPlatform final : public ForwardingPlatform {
  public:
-  // Writes into `out` (which it closes at the end), starting with the header. A write
-  // error is reported on stderr at once, or with `deferErrors` kept for Finish (a
-  // terminal's screen would hide the message).
-  RecordingPlatform(Platform& live, std::FILE* out, const RecordingHeader& header, bool deferErrors = false);
-  // Ends the recording with the time up to the last yield and closes the file; returns
-  // the errors kept back.
+  // Appends to `out` (opened; beside its target until Finish) as the session goes, starting
+  // with the header, so that a kill leaves the session up to that moment. A write error
+  // stops the session: the message shows on the message row for a few seconds, then the
+  // application is closed; it is reported on stderr at once, or with `deferErrors` kept
+  // for Finish (a terminal's screen would hide it).
+  RecordingPlatform(Platform& live, SafeFile out, const RecordingHeader& header, bool deferErrors = false);
+  // Ends the recording with the time up to the last yield and puts the file in place;
+  // returns the errors kept back.
   std::vector<std::string> Finish();
+  // A write failed: the recording is lost and the old file, if any, stays.
+  bool Failed() const { return failed_; }
   // Finishes the recording unless that was done, printing the errors kept back.
   ~RecordingPlatform() override;
 
@@ -60,9 +64,15 @@ class RecordingPlatform final : public ForwardingPlatform {
   void WriteDue(const std::string& lines, int64_t dueAt);
   void Write(const std::string& text);
   void Report(const std::string& error);
+  // Shows why the session stops on the message row; true once it has shown long enough.
+  bool ShowStopMessage();
 
-  std::FILE* out_;
+  SafeFile out_;
+  bool finished_ = false;
   bool failed_ = false;
+  std::string stopMessage_;
+  int64_t stopShownAt_ = -1;  // the live time the message first showed
+  int64_t stopDrawnAt_ = -1000000;
   bool deferErrors_;
   std::vector<std::string> errors_;
   bool keyboardOpen_ = false;

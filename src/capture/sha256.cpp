@@ -1,10 +1,10 @@
 #include "capture/sha256.h"
-#include "platform/host.h"
+#include "platform/files.h"
+#include "world/loader.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 
 namespace kelmo {
 namespace {
@@ -45,24 +45,18 @@ void Compress(std::array<uint32_t, 8>& h, const unsigned char* block) {
 }  // namespace
 
 std::string FileSha256(const std::string& path) {
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  if (!in) return {};
+  // Read as the loader reads a world: a file larger than any world is none.
+  const FileRead read = ReadInputFile(path, {kMaxWorldFileBytes, "a world file"});
+  if (!read.ok()) return {};
   std::array<uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  unsigned char block[64];
-  uint64_t length = 0;
-  size_t got = 0;
-  while (in.read(reinterpret_cast<char*>(block), sizeof block) || in.gcount() > 0) {
-    got = static_cast<size_t>(in.gcount());
-    length += got;
-    if (got < sizeof block) break;
-    Compress(h, block);
-    got = 0;
-  }
-  if (in.bad()) return {};
+  const uint64_t length = read.bytes.size();
+  size_t at = 0;
+  for (; at + 64 <= read.bytes.size(); at += 64) Compress(h, read.bytes.data() + at);
+  const size_t got = read.bytes.size() - at;
   // The last, partial block: a one bit, zeros, and the length in bits.
   unsigned char tail[128] = {};
-  for (size_t i = 0; i < got; ++i) tail[i] = block[i];
+  for (size_t i = 0; i < got; ++i) tail[i] = read.bytes[at + i];
   tail[got] = 0x80;
   const size_t tailSize = got + 9 <= 64 ? 64 : 128;
   const uint64_t bits = length * 8;

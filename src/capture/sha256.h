@@ -4,7 +4,8 @@
 
 namespace kelmo {
 
-// The digest of the file's bytes as 64 lower-case hex digits; empty when it cannot be read.
+// The digest of the world file's bytes as 64 lower-case hex digits; empty when it cannot
+// be read as the loader reads a world (a folder, a device, a file larger than any world).
 std::string FileSha256(const std::string& path);
 
 }  // namespace kelmo

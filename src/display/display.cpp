@@ -6,6 +6,7 @@
 #include "display/text_screen.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "platform/screen.h"
 
 namespace kelmo {
 
@@ -13,7 +14,7 @@ DisplayState gDisplay;
 
 namespace {
 
-constexpr int kModeWidth = 640;
+constexpr int kModeWidth = kScreenPixelWidth;
 constexpr int kModeBits = 32;
 constexpr uint32_t kLoadingBlue = 0x000040;  // RGB(0, 0, 64)
 constexpr uint32_t kLoadingText = 0xC0C0FF;  // RGB(192, 192, 255)

@@ -1,13 +1,10 @@
 #include "display/font.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "display/display.h"
 #include "display/font_format.h"
 #include "platform/platform.h"
-#include "platform/host.h"
+#include "platform/files.h"
 
 namespace kelmo {
 
@@ -16,7 +13,24 @@ namespace {
 using namespace fontformat;
 
 // A real font file is about 30 KB; anything this large is not one.
-constexpr uintmax_t kMaxFontFileSize = 16u << 20;
+constexpr uint64_t kMaxFontFileSize = 16u << 20;
+
+// A whole font: every printable ASCII letter has ink, and the full block (the last glyph
+// drawn solid, whose bottom row comes late in the file) is solid.
+bool HoldsEveryGlyph(const std::vector<uint8_t>& bitmap) {
+  constexpr int kFullBlock = 219;
+  auto ink = [&](int glyph, int x, int y) { return bitmap[PixelPosition(glyph * kGlyphWidth + x, y)] == 1; };
+  for (int glyph = '!'; glyph <= '~'; ++glyph) {
+    bool any = false;
+    for (int y = 0; y < kGlyphHeight && !any; ++y)
+      for (int x = 0; x < kGlyphWidth && !any; ++x) any = ink(glyph, x, y);
+    if (!any) return false;
+  }
+  for (int y = 0; y < kGlyphHeight; ++y)
+    for (int x = 0; x < kGlyphWidth; ++x)
+      if (!ink(kFullBlock, x, y)) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -39,17 +53,21 @@ int32_t DecodeFontBytes(const std::vector<uint8_t>& file, std::vector<uint8_t>& 
   return 0;
 }
 
-int32_t DecodeFontFile(const std::string& path, std::vector<uint8_t>& output) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(PathFromUtf8(path), error)) return -1;
-  const uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), error);
-  if (error || size > kMaxFontFileSize) return -1;
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  if (!in) return -1;
-  std::vector<uint8_t> file(static_cast<size_t>(size));
-  if (!file.empty() && !in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size())))
-    return -1;
-  return DecodeFontBytes(file, output);
+int32_t DecodeFontFile(const std::string& path, std::vector<uint8_t>& output, std::string* problem) {
+  const FileRead read = ReadInputFile(path, {kMaxFontFileSize, "a font file"});
+  std::string reason = read.error;
+  if (read.ok() && DecodeFontBytes(read.bytes, output) < 0) reason = "the font " + path + " is damaged: it does not decode";
+  if (reason.empty()) return 0;
+  if (problem != nullptr) *problem = reason;
+  return -1;
+}
+
+std::string CheckFontFile(const std::string& path) {
+  std::vector<uint8_t> bitmap;
+  std::string problem;
+  if (DecodeFontFile(path, bitmap, &problem) < 0) return problem;
+  if (!HoldsEveryGlyph(bitmap)) return "the font " + path + " is cut short or damaged: some of its letters are blank";
+  return std::string();
 }
 
 int32_t LoadFont(std::string_view fileName) {

@@ -16,13 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/screen.h"
+
 namespace kelmo::fontformat {
 
 inline constexpr std::string_view kFontName = "MODE437";
 inline constexpr std::string_view kFontFileName = "MODE437.cpi";
 
-inline constexpr int kGlyphWidth = 8;
-inline constexpr int kGlyphHeight = 14;
+inline constexpr int kGlyphWidth = kCellPixelWidth;  // a glyph fills a text cell
+inline constexpr int kGlyphHeight = kCellPixelHeight;
 inline constexpr int kGlyphCount = 256;
 inline constexpr int kSheetWidth = kGlyphCount * kGlyphWidth;  // 2048
 inline constexpr int kSheetHeight = kGlyphHeight;

@@ -5,6 +5,7 @@
 #include "display/display.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
+#include "platform/screen.h"
 
 namespace kelmo {
 
@@ -12,9 +13,9 @@ TextScreenState gTextScreen;
 
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 14;
-constexpr int kGridColumns = 80;
+constexpr int kCellWidth = kCellPixelWidth;
+constexpr int kCellHeight = kCellPixelHeight;
+constexpr int kGridColumns = kScreenColumns;
 constexpr int kGridRows = 35;  // rows the primitives accept; the screens use 1..25
 
 struct CellColours {

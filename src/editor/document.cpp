@@ -28,6 +28,17 @@ bool EndsWith(const std::string& text, const std::string& end) {
 }
 
 bool IsWorldFileName(const std::string& path) { return EndsWith(path, ".zzt") || EndsWith(path, ".sav"); }
+bool IsBoardFileName(const std::string& path) { return EndsWith(path, ".brd"); }
+
+// A board file read as a world of that one board: a new world's header before it.
+std::vector<uint8_t> WorldOfBoardFile(const std::vector<uint8_t>& board) {
+  WorldRecord header = NewWorld();
+  header.Boards.clear();
+  header.LastBoardField = 0;
+  std::vector<uint8_t> bytes = worldtools::WriteWorldFile(header);
+  bytes.insert(bytes.end(), board.begin(), board.end());
+  return bytes;
+}
 
 }  // namespace
 
@@ -68,7 +79,8 @@ std::string WorldPathBeside(const std::string& sourcePath) {
 }
 
 bool OpenDocument(const std::string& path, Document& document, std::string& error) {
-  const bool worldFile = IsWorldFileName(path);
+  const bool boardFile = IsBoardFileName(path);
+  const bool worldFile = IsWorldFileName(path) || boardFile;
   std::error_code missing;
   if (worldFile && !std::filesystem::exists(PathFromUtf8(path), missing) && !missing) {
     document = NewDocument();
@@ -86,8 +98,8 @@ bool OpenDocument(const std::string& path, Document& document, std::string& erro
   opened.openedPath = path;
   if (worldFile) {
     std::string why;
-    if (!worldtools::ReadWorldFile(read.bytes, opened.world, why)) {
-      error = worldtools::PrintableText(path) + " is not a world file: " + why;
+    if (!worldtools::ReadWorldFile(boardFile ? WorldOfBoardFile(read.bytes) : read.bytes, opened.world, why)) {
+      error = PrintableText(path) + (boardFile ? " is not a board file: " : " is not a world file: ") + why;
       return false;
     }
     opened.kind = DocumentKind::World;
@@ -96,14 +108,14 @@ bool OpenDocument(const std::string& path, Document& document, std::string& erro
     try {
       opened.world = worldtools::ParseWorldSource(std::string(read.bytes.begin(), read.bytes.end()));
     } catch (const worldtools::SourceError& e) {
-      error = worldtools::FormatSourceError(worldtools::PrintableText(path), e);
+      error = worldtools::FormatSourceError(PrintableText(path), e);
       return false;
     }
     opened.kind = DocumentKind::Source;
     opened.savePath = WorldPathBeside(path);
   }
   if (opened.world.Boards.empty()) {
-    error = worldtools::PrintableText(path) + " has no board";
+    error = PrintableText(path) + " has no board";
     return false;
   }
   document = std::move(opened);
@@ -111,6 +123,15 @@ bool OpenDocument(const std::string& path, Document& document, std::string& erro
 }
 
 std::vector<uint8_t> DocumentBytes(const WorldRecord& world) { return worldtools::WriteWorldFile(world); }
+
+std::vector<uint8_t> SavedBytes(const Document& document) {
+  std::vector<uint8_t> bytes = DocumentBytes(document.world);
+  if (!IsBoardFileName(document.savePath)) return bytes;
+  if (document.world.Boards.size() != 1) throw std::runtime_error("a board file holds one board, and this world has " +
+                                                                  std::to_string(document.world.Boards.size()));
+  bytes.erase(bytes.begin(), bytes.begin() + layout::kHeaderBytes);
+  return bytes;
+}
 
 std::string LoadIntoEngine(const WorldRecord& world) {
   if (world.Boards.empty() || world.Boards.size() > static_cast<size_t>(layout::kMaxBoards))
@@ -130,7 +151,7 @@ std::string LoadIntoEngine(const WorldRecord& world) {
     return e.what();
   }
   const int16_t code = LoadWorldBytes(bytes.data(), bytes.size());
-  if (code != kLoadOk) return "the player would refuse it: " + worldtools::LoadResultText(code);
+  if (code != kLoadOk) return "the player would refuse it: " + LoadResultText(code);
   return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "display/display.h"
 #include "editor/board_edits.h"
@@ -186,7 +187,13 @@ void Save() {
     ShowMessage("Not saved: " + problem);
     return;
   }
-  const std::vector<uint8_t> bytes = DocumentBytes(d.world);
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = SavedBytes(d);
+  } catch (const std::runtime_error& e) {
+    ShowMessage(std::string("Not saved: ") + e.what());
+    return;
+  }
   if (const std::string error = WriteFileWhole(d.savePath, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
       !error.empty()) {
     ShowMessage("Not saved: " + error);
@@ -198,13 +205,9 @@ void Save() {
   ShowMessage("Saved " + d.savePath);
 }
 
-// Keys still held and clicks made while the game ran are not the editor's.
+// Keys pressed and clicks made while the game ran are not the editor's.
 void ForgetInputOfThePlay() {
-  PollKeyboard();
-  for (int code = 0; code < 256; ++code) {
-    gEditor.keys.held[code] = KeyHeld(static_cast<uint8_t>(code));
-    gEditor.keys.repeatAt[code] = ThePlatform().TickCount() + kRepeatDelay;
-  }
+  ForgetStrokes();
   gEditor.strokes.clear();
   for (PointerEvent p; ThePlatform().TakePointer(p);) {
   }
@@ -365,11 +368,21 @@ void HandlePointer(const PointerEvent& p) {
         e.x = p.column;
         e.y = p.row;
         StartStroke();
+      } else if (p.buttons == kPointerMiddle) {
+        // The cursor only, and the corner a drag selects from.
+        EndStroke();
+        e.x = e.anchorX = p.column;
+        e.y = e.anchorY = p.row;
       }
       break;
     case PointerAction::Move:
-      if (e.stroke && (p.buttons & kPointerLeft) != 0)
+      if (e.stroke && (p.buttons & kPointerLeft) != 0) {
         StrokeTo(std::min<int>(p.column, kBoardWidth), p.row);
+      } else if (!e.stroke && p.buttons == kPointerMiddle) {
+        e.x = std::min<int>(p.column, kBoardWidth);
+        e.y = p.row;
+        e.selecting = e.x != e.anchorX || e.y != e.anchorY;
+      }
       break;
     case PointerAction::Release:
       if (p.buttons == kPointerLeft) EndStroke();
@@ -388,11 +401,7 @@ void EditLoop() {
       ShowFrame();
     }
     EditorEvent event;
-    redraw = NextEvent(event);
-    if (!redraw) {
-      redraw = BlinkDue();
-      continue;
-    }
+    if (!NextEventOrBlink(event, redraw)) continue;
     if (event.isKey) HandleKey(event.key);
     else HandlePointer(event.pointer);
   }

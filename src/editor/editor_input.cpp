@@ -3,11 +3,12 @@
 #include "editor/editor_keys.h"
 #include "input/input.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
 
 namespace kelmo::editor {
 namespace {
 
-constexpr uint8_t kModifierKeys[] = {KeyLeftShift, KeyRightShift, KeyLeftControl, 157, KeyLeftAlt, 184};
+constexpr uint8_t kModifierKeys[] = {KeyLeftShift, KeyRightShift, KeyLeftControl, kRightControlKey, KeyLeftAlt, kRightAltKey};
 
 bool IsModifier(int code) {
   for (uint8_t m : kModifierKeys)
@@ -15,17 +16,15 @@ bool IsModifier(int code) {
   return false;
 }
 
-bool After(int32_t now, int32_t tick) { return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(tick)) >= 0; }
-
-KeyStroke StrokeOf(uint8_t code) {
+KeyStroke StrokeOf(const PressedKey& key) {
   KeyStroke s;
-  s.code = code;
-  if (KeyHeld(KeyLeftShift) || KeyHeld(KeyRightShift)) s.modifiers |= kShift;
-  if (KeyHeld(KeyLeftControl) || KeyHeld(157)) s.modifiers |= kControl;
-  if (KeyHeld(KeyLeftAlt) || KeyHeld(184)) s.modifiers |= kAlt;
+  s.code = key.code;
+  if (key.shift) s.modifiers |= kShift;
+  if (key.control) s.modifiers |= kControl;
+  if (key.alt) s.modifiers |= kAlt;
   if ((s.modifiers & (kControl | kAlt)) == 0)
-    if (const KeyInfo* k = KeyByCode(code)) {
-      const char c = (s.modifiers & kShift) != 0 ? k->shifted : k->plain;
+    if (const KeyInfo* k = KeyByCode(key.code)) {
+      const char c = key.shift ? k->shifted : k->plain;
       if (c >= ' ' && c < 127) s.typed = c;
     }
   return s;
@@ -33,19 +32,15 @@ KeyStroke StrokeOf(uint8_t code) {
 
 }  // namespace
 
-void ReadStrokes(StrokeReader& reader, int32_t now, std::vector<KeyStroke>& out) {
+void ReadStrokes(std::vector<KeyStroke>& out) {
   PollKeyboard();
-  for (int code = 1; code < 256; ++code) {
-    const bool held = KeyHeld(static_cast<uint8_t>(code));
-    if (IsModifier(code)) continue;
-    if (held && !reader.held[code]) {
-      out.push_back(StrokeOf(static_cast<uint8_t>(code)));
-      reader.repeatAt[code] = now + kRepeatDelay;
-    } else if (held && After(now, reader.repeatAt[code])) {
-      out.push_back(StrokeOf(static_cast<uint8_t>(code)));
-      reader.repeatAt[code] = now + kRepeatInterval;
-    }
-    reader.held[code] = held;
+  for (PressedKey key; ThePlatform().TakeKeyPress(key);)
+    if (!IsModifier(key.code)) out.push_back(StrokeOf(key));
+}
+
+void ForgetStrokes() {
+  PollKeyboard();
+  for (PressedKey key; ThePlatform().TakeKeyPress(key);) {
   }
 }
 

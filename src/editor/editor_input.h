@@ -6,21 +6,16 @@
 
 namespace kelmo::editor {
 
-inline constexpr int32_t kRepeatDelay = 400;
-inline constexpr int32_t kRepeatInterval = 40;
-
 struct KeyStroke {
   uint8_t code = 0;
   uint8_t modifiers = 0;  // KeyModifier bits
   char typed = 0;         // the printable character it types on a US layout, else 0
 };
 
-struct StrokeReader {
-  bool held[256]{};
-  int32_t repeatAt[256]{};
-};
-
-// Reads the keyboard (PollKeyboard) and appends the presses and repeats since the last read.
-void ReadStrokes(StrokeReader& reader, int32_t now, std::vector<KeyStroke>& out);
+// Appends the key presses the platform kept since the last read (the keyboard is polled
+// too, for the screens that read held keys).
+void ReadStrokes(std::vector<KeyStroke>& out);
+// Drops the presses not read yet.
+void ForgetStrokes();
 
 }  // namespace kelmo::editor

@@ -5,7 +5,7 @@
 namespace kelmo::editor {
 namespace {
 
-constexpr uint8_t kTab = 15, kDelete = 211, kBackspace = 14, kF1 = 59, kF2 = 60, kF5 = 63;
+constexpr uint8_t kTab = 15, kDelete = 211, kBackspace = 14, kF1 = 59, kF2 = 60, kF5 = 63, kF8 = 66;
 constexpr uint8_t kB = 48, kI = 23, kC = 46, kE = 18, kF = 33, kG = 34, kK = 37, kS = 31, kV = 47, kX = 45, kZ = 44;
 
 using A = EditorAction;
@@ -48,10 +48,12 @@ constexpr EditorKey kKeys[] = {
     {kV, kControl, "Ctrl+V", "paste at the cursor", A::Paste},
     {kS, kControl, "Ctrl+S", "save", A::Save},
     {kF5, kNoModifier, "F5", "play-test from the cursor (Escape comes back)", A::PlayTest},
+    {kF8, kNoModifier, "F8", "play-test, where F5 is taken (a browser reloads with it)", A::PlayTest},
     {kF1, kNoModifier, "F1", "this help", A::Help},
     {KeyEscape, kNoModifier, "Escape", "clear the selection; leave (asks when unsaved)", A::Leave},
     {0, kNoModifier, "Left button", "plot; a drag draws", A::PointerPlot},
     {0, kNoModifier, "Right button", "copy the cell into the brush", A::PointerGrab},
+    {0, kNoModifier, "Middle button", "move the cursor; a drag selects", A::PointerSelect},
 };
 
 }  // namespace

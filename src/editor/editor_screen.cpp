@@ -98,17 +98,6 @@ void DrawSidebar() {
   while (row <= kBoardHeight) DrawField(c, row++, "", kSidebarText, w);
 }
 
-// The next blink of the cursor, or sooner the next repeat of a key held.
-int32_t WakeTick() {
-  int32_t wake = gEditor.nextBlink;
-  const int32_t now = ThePlatform().TickCount();
-  for (int code = 1; code < 256; ++code) {
-    const int32_t at = gEditor.keys.repeatAt[code];
-    if (gEditor.keys.held[code] && After(wake, at)) wake = After(now, at) ? now : at;
-  }
-  return wake;
-}
-
 }  // namespace
 
 void SyncEngineBoard() {
@@ -188,6 +177,15 @@ bool BlinkDue() {
 
 void ShowFrame() { PresentFrame(); }
 
+bool NextEventOrBlink(EditorEvent& event, bool& redraw) {
+  if (NextEvent(event)) {
+    redraw = true;
+    return true;
+  }
+  redraw = BlinkDue();
+  return false;
+}
+
 bool NextEvent(EditorEvent& event) {
   Platform& platform = ThePlatform();
   for (int pass = 0; pass < 2; ++pass) {
@@ -197,7 +195,7 @@ bool NextEvent(EditorEvent& event) {
     }
     if (gEditor.strokes.empty()) {
       std::vector<KeyStroke> read;
-      ReadStrokes(gEditor.keys, platform.TickCount(), read);
+      ReadStrokes(read);
       gEditor.strokes.insert(gEditor.strokes.end(), read.begin(), read.end());
     }
     if (!gEditor.strokes.empty()) {
@@ -206,7 +204,7 @@ bool NextEvent(EditorEvent& event) {
       gEditor.strokes.pop_front();
       return true;
     }
-    if (pass == 0) IdleUntil(WakeTick());
+    if (pass == 0) IdleUntil(gEditor.nextBlink);
   }
   return false;
 }

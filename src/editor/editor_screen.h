@@ -39,6 +39,10 @@ struct EditorEvent {
 };
 // The next event, waiting for one up to the cursor's next blink; false when none came.
 bool NextEvent(EditorEvent& event);
+// One pass of a screen's loop: true with the next event (the screen is then to be drawn
+// again); false when none came in time, `redraw` then telling whether the cursor's blink
+// wants the screen drawn again.
+bool NextEventOrBlink(EditorEvent& event, bool& redraw);
 // Toggles the cursor's blink when it is due; true then (the screen is to be drawn again).
 bool BlinkDue();
 // Presents the frame drawn.

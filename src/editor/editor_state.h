@@ -42,7 +42,6 @@ struct EditorState {
   bool recoveryWritten = false;
   uint64_t recoveryStep = 0;
   int32_t recoveryDue = 0;
-  StrokeReader keys;
   std::deque<KeyStroke> strokes;  // read, not yet handled
 };
 

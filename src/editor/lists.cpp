@@ -43,11 +43,7 @@ int ChooseEntry(const std::string& title, const std::vector<std::string>& entrie
       ShowFrame();
     }
     EditorEvent e;
-    redraw = NextEvent(e);
-    if (!redraw) {
-      redraw = BlinkDue();
-      continue;
-    }
+    if (!NextEventOrBlink(e, redraw)) continue;
     if (!e.isKey) {
       if (e.pointer.action == PointerAction::Press && e.pointer.row >= kTop && e.pointer.row < kTop + kRows &&
           first + e.pointer.row - kTop < count)

@@ -39,11 +39,7 @@ bool ChooseFrom(const std::vector<PlacedItem>& items, size_t& chosen, Draw draw,
       ShowFrame();
     }
     EditorEvent e;
-    redraw = NextEvent(e);
-    if (!redraw) {
-      redraw = BlinkDue();
-      continue;
-    }
+    if (!NextEventOrBlink(e, redraw)) continue;
     if (!e.isKey) {
       if (e.pointer.action != PointerAction::Press) continue;
       for (size_t i = 0; i < items.size(); ++i)

@@ -120,11 +120,7 @@ class ProgramEditor {
       }
       if (redraw) Draw();
       EditorEvent e;
-      redraw = NextEvent(e);
-      if (!redraw) {
-        redraw = BlinkDue();
-        continue;
-      }
+      if (!NextEventOrBlink(e, redraw)) continue;
       if (!e.isKey) continue;
       if (e.key.code == KeyEscape) break;
       Key(e.key);

@@ -44,11 +44,7 @@ void RunSettings(SettingsDialog& d) {
       ShowFrame();
     }
     EditorEvent e;
-    redraw = NextEvent(e);
-    if (!redraw) {
-      redraw = BlinkDue();
-      continue;
-    }
+    if (!NextEventOrBlink(e, redraw)) continue;
     if (!e.isKey) continue;
     Setting& s = d.settings[chosen];
     const int step = e.key.code == kPageUp || e.key.code == kPageDown ? 10 : 1;

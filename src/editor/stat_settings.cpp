@@ -32,6 +32,17 @@ constexpr StatWords kWords[] = {
 
 enum Row : size_t { kCycle, kStepX, kStepY, kP1, kP2, kP3, kProgram };
 
+// Opens the stat's program in the program editor; true when its text changed.
+bool EditProgramOf(int slot, int line) {
+  StatRecord& stat = CurrentBoard().Stats[static_cast<size_t>(slot)];
+  std::string program = stat.Program;
+  if (!EditProgram(program, slot, line)) return false;
+  stat.Program = program;
+  stat.Length = static_cast<int16_t>(program.size());
+  CurrentBoard().SizeField.reset();
+  return true;
+}
+
 std::vector<Setting> SettingsOf(const StatRecord& s, uint8_t element) {
   const StatWords* words = nullptr;
   for (const StatWords& w : kWords)
@@ -80,11 +91,7 @@ bool EditStatAtCursor() {
       uint8_t c = static_cast<uint8_t>(s.value);
       if (PickCharacter(c)) s.value = c;
     } else if (s.kind == SettingKind::Action && stat().Length >= 0) {
-      std::string program = stat().Program;
-      if (EditProgram(program, slot)) {
-        stat().Program = program;
-        stat().Length = static_cast<int16_t>(program.size());
-      }
+      EditProgramOf(slot, 0);
     }
   };
   d.store = [&](const std::vector<Setting>& s) {
@@ -117,16 +124,8 @@ bool EditProgramAtCursor(int line) {
   History& h = gEditor.history;
   BeginChange(h, "program", {gEditor.board, gEditor.x, gEditor.y});
   WillChangeBoard(h, gEditor.doc.world, gEditor.board);
-  StatRecord& stat = CurrentBoard().Stats[static_cast<size_t>(slot)];
-  std::string program = stat.Program;
-  if (EditProgram(program, slot, line)) {
-    stat.Program = program;
-    stat.Length = static_cast<int16_t>(program.size());
-    CurrentBoard().SizeField.reset();
-    EndChange(h);
-  } else {
-    CancelChange(h, gEditor.doc.world);
-  }
+  if (EditProgramOf(slot, line)) EndChange(h);
+  else CancelChange(h, gEditor.doc.world);
   gEditor.engineStale = true;
   return true;
 }

@@ -75,11 +75,7 @@ void ShowBoardList() {
     first = std::clamp(first, std::max(0, chosen - kListRows + 1), chosen);
     if (redraw) DrawList(chosen, first);
     EditorEvent e;
-    redraw = NextEvent(e);
-    if (!redraw) {
-      redraw = BlinkDue();
-      continue;
-    }
+    if (!NextEventOrBlink(e, redraw)) continue;
     if (!e.isKey) {
       if (e.pointer.action == PointerAction::Press && e.pointer.row >= kListTop && e.pointer.row < kListTop + kListRows &&
           first + e.pointer.row - kListTop < BoardCount()) {

@@ -10,11 +10,12 @@ namespace kelmo {
 enum class TapRule : uint8_t {
   // Only the keys held at the step count; a tap between two steps is lost.
   Lost,
-  // A key pressed since the previous step counts at the next one too, unless a screen
-  // acted on it; a Shift held with such a tap goes with it (the program's default).
+  // A key pressed since the previous step of play counts at the next one too, unless a
+  // screen acted on it; a Shift held with such a tap goes with it. The title board's steps
+  // read only the keys held (the program's default).
   Kept,
-  // As Kept, but also keys a screen acted on, and a tap's Shift only while held: what
-  // recordings with the line "# taps: kept" were made under.
+  // As Kept, but also keys a screen acted on and on the title board, and a tap's Shift
+  // only while held: what recordings with the line "# taps: kept" were made under.
   KeptEvenUsed,
 };
 

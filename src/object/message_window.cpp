@@ -7,6 +7,7 @@
 #include "object/object.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "platform/screen.h"
 
 namespace kelmo {
 
@@ -15,7 +16,7 @@ namespace {
 constexpr int kOptionColumn = 12; // where an option's text starts
 constexpr int kOptionWidth = 41;
 constexpr uint8_t kWhiteColour = 31;
-constexpr int32_t kPresentInterval = 150;
+constexpr int32_t kPresentInterval = kStepPeriodMs;
 
 // Text cut or padded with blanks to exactly width characters.
 std::string Fit(std::string_view text, size_t width) {

@@ -52,12 +52,26 @@ WindowEvent BufferedPlatform::Yield() {
   presentedSinceYield_ = false;
   wakeNamed_ = false;
   const WindowEvent event = Pump(static_cast<int32_t>(static_cast<uint32_t>(TickCount()) + static_cast<uint32_t>(wait)));
+  // A signal that asks the program to end closes the window, whatever the backend.
+  if (EndingSignal() != 0) return WindowEvent::Close;
   return editing_ && event == WindowEvent::MousePress ? WindowEvent::None : event;
 }
 
 void BufferedPlatform::SetEditing(bool on) {
   editing_ = on;
   pointer_.clear();
+  pressed_.clear();
+}
+
+bool BufferedPlatform::TakeKeyPress(PressedKey& key) {
+  if (pressed_.empty()) return false;
+  key = pressed_.front();
+  pressed_.pop_front();
+  return true;
+}
+
+void BufferedPlatform::QueueKeyPress(const PressedKey& key) {
+  if (editing_ && pressed_.size() < kPointerQueue) pressed_.push_back(key);
 }
 
 bool BufferedPlatform::TakePointer(PointerEvent& event) {
@@ -92,6 +106,10 @@ bool BufferedPlatform::SetKey(uint8_t code, bool held) {
   const uint8_t state = held ? 128 : 0;
   const bool changed = keys_[code] != state;
   keys_[code] = state;
+  if (changed && held)
+    QueueKeyPress({code, keys_[KeyLeftShift] != 0 || keys_[KeyRightShift] != 0,
+                   keys_[KeyLeftControl] != 0 || keys_[kRightControlKey] != 0,
+                   keys_[KeyLeftAlt] != 0 || keys_[kRightAltKey] != 0});
   return changed;
 }
 

@@ -59,6 +59,7 @@ class BufferedPlatform : public Platform {
   WindowEvent Yield() override;
   void SetEditing(bool on) override;
   bool TakePointer(PointerEvent& event) override;
+  bool TakeKeyPress(PressedKey& key) override;
   void WakeAt(int32_t tick) override;
   double SecondsSinceMidnight() override;
   bool TakePrintScreen() override;
@@ -76,8 +77,13 @@ class BufferedPlatform : public Platform {
   // replaces it.
   void QueuePointer(const PointerEvent& event);
   bool Editing() const { return editing_; }
+  // Keeps a key press for TakeKeyPress while editing (at most kPointerQueue wait). SetKey
+  // keeps one for every key it sets down; a backend adds the keyboard's repeats, and a
+  // backend whose held keys come from elsewhere each press.
+  void QueueKeyPress(const PressedKey& key);
 
-  // Sets a key (by DirectInput code) held or not; true when its state changed.
+  // Sets a key (by DirectInput code) held or not; true when its state changed. A key set
+  // down is also a key press for the editor, with the modifiers held then.
   bool SetKey(uint8_t code, bool held);
   // Releases an off-screen surface; false when it was not lent by this platform.
   bool ReleaseLent(const Surface* surface) { return offscreens_.Release(surface); }
@@ -106,6 +112,7 @@ class BufferedPlatform : public Platform {
   std::string note_;
   bool editing_ = false;
   std::deque<PointerEvent> pointer_;
+  std::deque<PressedKey> pressed_;
   int32_t wakeAt_ = 0;
   bool wakeNamed_ = false;  // since the last yield
 };

@@ -37,8 +37,10 @@ class ForwardingPlatform : public Platform {
   void ReadKeyboard(uint8_t (&state)[256]) override { inner_.ReadKeyboard(state); }
   void SetEditing(bool on) override { inner_.SetEditing(on); }
   bool TakePointer(PointerEvent& event) override { return inner_.TakePointer(event); }
+  bool TakeKeyPress(PressedKey& key) override { return inner_.TakeKeyPress(key); }
   WindowEvent Yield() override { return inner_.Yield(); }
   void WakeAt(int32_t tick) override { inner_.WakeAt(tick); }
+  void Tell(const std::string& problem) override { inner_.Tell(problem); }
   int32_t TickCount() override { return inner_.TickCount(); }
   std::string AppFolder() override { return inner_.AppFolder(); }
   double SecondsSinceMidnight() override { return inner_.SecondsSinceMidnight(); }

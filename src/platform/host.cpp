@@ -1,5 +1,7 @@
 #include "platform/host.h"
 
+#include "platform/console.h"
+
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -9,6 +11,7 @@
 #endif
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -59,11 +62,6 @@ std::filesystem::path PathFromUtf8(const std::string& name) {
   return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
-std::FILE* OpenFile(const std::string& name, const char* mode) {
-  const std::wstring wideMode(mode, mode + std::strlen(mode));
-  return _wfopen(PathFromUtf8(name).c_str(), wideMode.c_str());
-}
-
 std::string MakeTemporaryFolder(const std::string& prefix, std::string& error) {
   const std::filesystem::path base = PathFromUtf8(prefix);
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -98,8 +96,6 @@ std::tm LocalTime(std::time_t t) {
 
 std::filesystem::path PathFromUtf8(const std::string& name) { return std::filesystem::path(name); }
 
-std::FILE* OpenFile(const std::string& name, const char* mode) { return std::fopen(name.c_str(), mode); }
-
 std::string MakeTemporaryFolder(const std::string& prefix, std::string& error) {
   std::string pattern = prefix + "XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) {
@@ -110,6 +106,58 @@ std::string MakeTemporaryFolder(const std::string& prefix, std::string& error) {
 }
 
 #endif
+
+namespace {
+
+volatile std::sig_atomic_t gEndingSignal = 0;
+void (*volatile gEmergency)() = nullptr;
+
+void OnEndingSignal(int signal) {
+  if (gEndingSignal != 0) {
+    if (gEmergency != nullptr) gEmergency();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    return;
+  }
+  gEndingSignal = signal;
+}
+
+}  // namespace
+
+void CatchEndingSignals() {
+#ifdef _WIN32
+  for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, OnEndingSignal);
+#else
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action{};
+    struct sigaction previous{};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, &previous);
+    // A signal the program was started to ignore (nohup) stays ignored.
+    if (previous.sa_handler == SIG_IGN) sigaction(signal, &previous, nullptr);
+  }
+#endif
+}
+
+int EndingSignal() { return gEndingSignal; }
+
+void SetEmergencyCleanup(void (*emergency)()) { gEmergency = emergency; }
+
+void EndBySignal(int signal) {
+  std::fflush(nullptr);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+  std::exit(128 + signal);
+}
+
+std::string PrintableText(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text;
+}
+
+void PrintMessage(const std::string& text) { WriteText(stderr, PrintableText("kelmo: " + text) + "\n"); }
 
 std::string_view FileNameOf(std::string_view path) {
 #ifdef _WIN32

@@ -28,8 +28,23 @@ std::filesystem::path PathFromUtf8(const std::string& name);
 std::string_view FileNameOf(std::string_view path);
 // The UTF-8 name of a path.
 std::string Utf8FromPath(const std::filesystem::path& path);
-// fopen for a UTF-8 name.
-std::FILE* OpenFile(const std::string& name, const char* mode);
+// `text` with its control characters (which a terminal could take as commands) shown as
+// '?', for messages that name files or quote them.
+std::string PrintableText(std::string text);
+// Prints "kelmo: " and `text`, made printable, on standard error.
+void PrintMessage(const std::string& text);
+
+// SIGTERM, SIGINT and SIGHUP ask the program to end. Once CatchEndingSignals has run, the
+// first such signal is kept (EndingSignal() returns it) and every backend's yield reports
+// it as a close of the window, so the run unwinds as after one: the terminal given back,
+// a recording put in place, a temporary folder removed. A second one ends the program at
+// once, after `emergency` (which must be safe in a signal handler) when one is set.
+void CatchEndingSignals();
+int EndingSignal();
+void SetEmergencyCleanup(void (*emergency)());
+// Ends the program as the signal would have: the status a shell sees is 128 + signal.
+[[noreturn]] void EndBySignal(int signal);
+
 // Makes a new private folder `prefix` + six characters; its name, or empty with the
 // reason in `error`.
 std::string MakeTemporaryFolder(const std::string& prefix, std::string& error);

@@ -92,6 +92,8 @@ enum KeyCode : uint8_t {
   KeyDown = 208,
 };
 inline constexpr uint8_t kPrintScreenKey = KeyPrintScreen;
+inline constexpr uint8_t kRightControlKey = 157;
+inline constexpr uint8_t kRightAltKey = 184;
 // The keys the engine reads (all of the above but Print Screen): a backend that shares the
 // keyboard with its host, as the page does with the browser, leaves every other key to it.
 inline constexpr uint8_t kEngineKeys[] = {KeyEscape, KeyQ,     KeyW,          KeyT,     KeyY,  KeyP,

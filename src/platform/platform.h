@@ -9,6 +9,7 @@
 #include "platform/keys.h"  // kPrintScreenKey, which the backends keep from the engine
 #include "platform/pointer.h"
 #include "platform/surface.h"
+#include "platform/screen.h"
 
 namespace kelmo {
 
@@ -19,7 +20,8 @@ struct DisplayMode {
 };
 
 // The modes a backend that scales its picture offers: every height the engine knows.
-inline constexpr DisplayMode kDisplayModes[] = {{640, 350, 32}, {640, 400, 32}, {640, 480, 32}};
+inline constexpr DisplayMode kDisplayModes[] = {
+    {kScreenPixelWidth, kScreenPixelHeight, 32}, {kScreenPixelWidth, 400, 32}, {kScreenPixelWidth, 480, 32}};
 
 // What a yield to the window system reported.
 enum class WindowEvent { None, MousePress, Close };
@@ -71,6 +73,12 @@ class Platform {
     (void)event;
     return false;
   }
+  // While editing: the oldest key press not yet taken (presses and the keyboard's repeats,
+  // in the order they came, which held keys alone cannot tell); false when none waits.
+  virtual bool TakeKeyPress(PressedKey& key) {
+    (void)key;
+    return false;
+  }
 
   // Processes pending window events once.
   virtual WindowEvent Yield() = 0;
@@ -94,6 +102,10 @@ class Platform {
   // Tells the backend which of the shell's screens (its AppState) is on show, whenever
   // that changes, for a backend whose controls follow the screen (the page's).
   virtual void ShowScreen(int32_t appState) { (void)appState; }
+  // Tells the user of a problem the screens show only as a code (a world that cannot be
+  // loaded): on standard error, or kept until the terminal is given back where standard
+  // error is the terminal played in.
+  virtual void Tell(const std::string& problem);
   // The folder that holds the executable (and the font), without a trailing separator.
   virtual std::string AppFolder() = 0;
   // Seconds since local midnight, with fraction.

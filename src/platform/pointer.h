@@ -1,15 +1,18 @@
-// Pointer input as the editor reads it: presses, releases, moves and wheel turns on the
-// cells of the 80 x 25 text screen. Backends turn their mouse events into these.
+// Input as the editor reads it, in order: pointer presses, releases, moves and wheel turns
+// on the cells of the 80 x 25 text screen, and key presses. Backends turn their events
+// into these.
 #pragma once
 #include <cstdint>
+
+#include "platform/screen.h"
 
 namespace kelmo {
 
 enum class PointerAction : uint8_t { Press, Release, Move, Wheel };
 enum PointerButton : uint8_t { kPointerLeft = 1, kPointerRight = 2, kPointerMiddle = 4 };
 
-inline constexpr int kPointerColumns = 80;
-inline constexpr int kPointerRows = 25;
+inline constexpr int kPointerColumns = kScreenColumns;
+inline constexpr int kPointerRows = kScreenRows;
 
 struct PointerEvent {
   PointerAction action = PointerAction::Move;
@@ -18,6 +21,16 @@ struct PointerEvent {
   uint8_t buttons = 0;  // Press and Release: the one button; Move: the buttons held; Wheel: 0
   int8_t wheel = 0;     // Wheel: +1 away from the user, -1 towards
   bool operator==(const PointerEvent&) const = default;
+};
+
+// A key press as the editor reads it, in the order presses came: the key (by DirectInput
+// code) and the modifiers held with it. A key the keyboard repeats is pressed again.
+struct PressedKey {
+  uint8_t code = 0;
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+  bool operator==(const PressedKey&) const = default;
 };
 
 // A text cell, and whether the point it was found for lay on the picture at all.

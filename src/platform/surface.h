@@ -9,13 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/screen.h"
+
 namespace kelmo {
 
-inline constexpr int kCellColumns = 80;
-inline constexpr int kCellRows = 35;
-
-inline constexpr int kCellPixelWidth = 8;
-inline constexpr int kCellPixelHeight = 14;
+inline constexpr int kCellColumns = kScreenColumns;
+inline constexpr int kCellRows = 35;  // as many as the tallest display mode holds
 
 // One row of a glyph per byte, the leftmost pixel in bit 7: a set bit is ink.
 using GlyphRows = std::array<uint8_t, kCellPixelHeight>;

@@ -127,10 +127,12 @@ void IdleForInput() {
 }
 
 void OpenWorld(const std::string& path) {
-  const int16_t code = LoadWorld(path);
+  std::string problem;
+  const int16_t code = LoadWorld(path, &problem);
   gShell.LoadResultText = LoadResultTextOf(code);
   gShell.WorldPath = code == 0 ? path : "";
   if (code == 0) ThePlatform().ShowWorldName(WorldTitleName(path));
+  else ThePlatform().Tell(problem);
 }
 
 std::string WorldTitleName(const std::string& path) {

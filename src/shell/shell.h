@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/screen.h"
+
 namespace kelmo {
 
-inline constexpr int32_t StepInterval = 150;
+inline constexpr int32_t StepInterval = kStepPeriodMs;
 inline constexpr int32_t ResyncThreshold = 1000;
 
 enum AppStateValue : int32_t {

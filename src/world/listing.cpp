@@ -6,7 +6,9 @@
 #include "platform/cp437.h"
 #include "platform/host.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <numeric>
 #include <utility>
 
 namespace kelmo {
@@ -14,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPatterns[] = {".zzt", ".sav", ".brd"};
 constexpr int16_t kMaxEntries = 32767;
 
 std::string LowerCase(std::string text) {
@@ -52,23 +53,25 @@ bool AddMatches(const std::string& extension, int16_t& count) {
   return !error;
 }
 
-// Exchange sort of entries 1..count by shown name; equal names keep their order.
-void SortEntries(int16_t count) {
-  auto& shown = gListing.shown;
-  auto& actual = gListing.actual;
-  int n = 2;
-  while (n <= count) {
-    if (shown[n] >= shown[n - 1]) {
-      ++n;
-    } else {
-      std::swap(shown[n], shown[n - 1]);
-      std::swap(actual[n], actual[n - 1]);
-      if (n > 2) --n;
-    }
-  }
-}
-
 }  // namespace
+
+void SortWorldListing(WorldListing& listing) {
+  const size_t count = listing.shown.size();
+  if (count < 3) return;
+  std::vector<size_t> order(count - 1);
+  std::iota(order.begin(), order.end(), size_t{1});
+  // A stable sort gives the order of an exchange of neighbours, ties included.
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return listing.shown[a] < listing.shown[b]; });
+  std::vector<std::string> shown(1), actual(1);
+  shown.reserve(count);
+  actual.reserve(count);
+  for (const size_t k : order) {
+    shown.push_back(std::move(listing.shown[k]));
+    actual.push_back(std::move(listing.actual[k]));
+  }
+  listing.shown = std::move(shown);
+  listing.actual = std::move(actual);
+}
 
 WorldListing gListing;
 
@@ -81,7 +84,7 @@ std::string WorldFolder() { return gListing.folder; }
 
 bool IsListedName(const std::string& name) {
   const std::string lower = LowerCase(name);
-  for (const char* extension : kPatterns)
+  for (const char* extension : kWorldFileExtensions)
     if (EndsWith(lower, extension)) return true;
   return false;
 }
@@ -91,11 +94,10 @@ int16_t ListWorldFiles() {
   gListing.actual.assign(1, std::string());
   int16_t count = 0;
   if (gListing.folder.empty()) return 0;
-  for (const char* extension : kPatterns) {
+  for (const char* extension : kWorldFileExtensions) {
     if (!AddMatches(extension, count)) return -1;
   }
-  if (count < 2) return count;
-  SortEntries(count);
+  SortWorldListing(gListing);
   return count;
 }
 

@@ -4,15 +4,13 @@
 #include "world/loader.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "world/world.h"
 #include "world/world_layout.h"
-#include "platform/host.h"
+#include "platform/files.h"
 
 namespace kelmo {
 namespace {
@@ -200,26 +198,30 @@ int16_t LoadWorldBytes(const uint8_t* data, size_t size) {
   return kLoadOk;
 }
 
-int16_t LoadWorld(const std::string& path) {
-  // Only ordinary files: a folder cannot be read, and a device or pipe might never end.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(PathFromUtf8(path), error)) return kLoadCannotOpen;
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  if (!in) return kLoadCannotOpen;
-  in.seekg(0, std::ios::end);
-  const std::streamoff length = in.tellg();
-  if (length < 0) return kLoadReadFailed;
-  in.seekg(0, std::ios::beg);
-  std::vector<uint8_t> data;
-  try {
-    data.resize(std::min(static_cast<size_t>(length), kelmo::kMaxWorldFileBytes));
-  } catch (const std::bad_alloc&) {
-    return kLoadNoMemory;
+int16_t LoadWorld(const std::string& path, std::string* problem) {
+  const FileRead read = ReadInputFile(path, {kelmo::kMaxWorldFileBytes, "a world file"});
+  int16_t code = kLoadOk;
+  switch (read.failure) {
+    case ReadFailure::None: code = LoadWorldBytes(read.bytes.data(), read.bytes.size()); break;
+    case ReadFailure::CannotOpen:
+    case ReadFailure::NotAFile: code = kLoadCannotOpen; break;
+    case ReadFailure::TooLarge: code = kLoadNotWorld; break;
+    case ReadFailure::ReadFailed: code = kLoadReadFailed; break;
   }
-  if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
-    return kLoadReadFailed;
+  if (problem != nullptr && code != kLoadOk)
+    *problem = read.ok() ? "cannot load " + path + ": " + LoadResultText(code) : read.error;
+  return code;
+}
+
+std::string LoadResultText(int16_t code) {
+  switch (code) {
+    case kLoadReadFailed: return "reading failed";
+    case kLoadCannotOpen: return "the file could not be opened";
+    case kLoadNotWorld: return "it is no world file";
+    case kLoadBadHeader: return "its header is damaged";
+    case kLoadNoMemory: return "there is not enough memory";
+    default: return "load result " + std::to_string(code);
   }
-  return LoadWorldBytes(data.data(), data.size());
 }
 
 }  // namespace kelmo

@@ -19,8 +19,12 @@ inline constexpr int16_t kLoadNoMemory = -6;
 // The loader reads at most this many bytes of a file.
 inline constexpr size_t kMaxWorldFileBytes = layout::kMaxWorldFileBytes;
 
-// Loads the world file at path into gWorld; 0 on success, a negative code otherwise.
-int16_t LoadWorld(const std::string& path);
+// Loads the world file at path into gWorld; 0 on success, a negative code otherwise, with
+// the file and the reason in `problem` when it is given.
+int16_t LoadWorld(const std::string& path, std::string* problem = nullptr);
+
+// A load result in words ("reading failed", ...).
+std::string LoadResultText(int16_t code);
 
 // The same for a file already in memory. A read beyond the end of the data fails the
 // load with -1.

@@ -260,19 +260,15 @@ class ProgramReader {
       case CommandKind::End:
       case CommandKind::Die:
       case CommandKind::Restart: stop = "#" + word; return false;
-      case CommandKind::Cycle: {
-        int16_t cycle = 0;
-        if (!ReadCycleValue(rest, cycle)) {
-          Error(command.afterWord, "#cycle needs a number from 1 to 255; the object shows " + Quoted(kCycleError));
-          return false;
-        }
-        p = restEnd + 1;
-        return true;
-      }
+      case CommandKind::Cycle:
       case CommandKind::Char: {
+        int16_t cycle = 0;
         uint8_t character = 0;
-        if (!ReadCharValue(rest, character)) {
-          Error(command.afterWord, "#char needs a character code from 1 to 255; the object shows " + Quoted(kCharError));
+        const bool isCycle = kind == CommandKind::Cycle;
+        if (!(isCycle ? ReadCycleValue(rest, cycle) : ReadCharValue(rest, character))) {
+          Error(command.afterWord, isCycle ? "#cycle needs a number from 1 to 255; the object shows " + Quoted(kCycleError)
+                                           : "#char needs a character code from 1 to 255; the object shows " +
+                                                 Quoted(kCharError));
           return false;
         }
         p = restEnd + 1;

@@ -13,17 +13,6 @@
 
 namespace kelmo::worldtools {
 
-std::string LoadResultText(int16_t code) {
-  switch (code) {
-    case kLoadReadFailed: return "reading failed";
-    case kLoadCannotOpen: return "the file could not be opened";
-    case kLoadNotWorld: return "it is no world file";
-    case kLoadBadHeader: return "its header is damaged";
-    case kLoadNoMemory: return "there is not enough memory";
-    default: return "load result " + std::to_string(code);
-  }
-}
-
 std::string FormatFinding(const Finding& finding) {
   return finding.where + (finding.error ? ": error: " : ": warning: ") + finding.text;
 }

@@ -15,9 +15,6 @@ struct Finding {
   std::string text;
 };
 
-// A load result in words ("reading failed", ...).
-std::string LoadResultText(int16_t code);
-
 // "WHERE: error: TEXT" or "WHERE: warning: TEXT".
 std::string FormatFinding(const Finding& finding);
 

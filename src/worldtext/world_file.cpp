@@ -1,6 +1,6 @@
 #include "worldtext/world_file.h"
 #include "platform/cp437.h"
-#include "platform/host.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -276,12 +276,6 @@ bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::s
   return true;
 }
 
-std::string PrintableText(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  return text;
-}
-
 namespace {
 
 std::string HexEscape(uint8_t c) {
@@ -327,27 +321,15 @@ std::string ShownText(std::string_view codes) {
 }
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::exists(PathFromUtf8(path), ec) && !std::filesystem::is_regular_file(PathFromUtf8(path), ec))
-    throw std::runtime_error(path + " is not a regular file");
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path);
-  std::vector<uint8_t> bytes;
-  std::vector<char> chunk(size_t{1} << 16);
-  // Read in chunks up to the limit, so that a file that grows as it is read still ends.
-  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + in.gcount());
-    if (bytes.size() > kMaxInputFileBytes)
-      throw std::runtime_error(path + " is larger than 64 MiB, more than any world or world source");
-  }
-  if (in.bad()) throw std::runtime_error("cannot read " + path);
-  return bytes;
+  FileRead read = ReadInputFile(path, {kMaxInputFileBytes, "any world or world source"});
+  if (!read.ok()) throw std::runtime_error(read.error);
+  return std::move(read.bytes);
 }
 
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
+  const std::string error =
+      WriteFileWhole(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!error.empty()) throw std::runtime_error(error);
 }
 
 }  // namespace kelmo::worldtools

@@ -93,9 +93,6 @@ std::vector<uint8_t> WriteWorldFile(const WorldRecord& world);
 // file this reader can follow to its end.
 bool ReadWorldFile(const std::vector<uint8_t>& bytes, WorldRecord& world, std::string& error);
 
-// text with its control characters (which a terminal could take as commands) shown as '?',
-// for messages that name files.
-std::string PrintableText(std::string text);
 // UTF-8 text with its control characters and every byte that is no part of a well-formed
 // character shown as \xNN, for messages that quote a world or a source.
 std::string EscapedText(const std::string& text);
@@ -106,9 +103,10 @@ std::string ShownText(std::string_view codes);
 // No world file, and no source of one, comes near this size; ReadFileBytes refuses more.
 inline constexpr size_t kMaxInputFileBytes = size_t{64} << 20;
 
-// Whole-file helpers; both throw std::runtime_error when the file cannot be used.
-// ReadFileBytes reads regular files only (a pipe or a device could block or never end)
-// and at most kMaxInputFileBytes.
+// Whole-file helpers over the platform's reader and safe writer; both throw
+// std::runtime_error with the file and the reason when the file cannot be used.
+// ReadFileBytes reads regular files only, of at most kMaxInputFileBytes; WriteFileBytes
+// leaves the old file as it was when it fails.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 

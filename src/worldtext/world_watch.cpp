@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/host.h"
 #include "worldtext/world_file.h"
 #include "worldtext/world_source.h"
 
@@ -79,6 +80,7 @@ bool WaitForSave(SourceWatch& watch, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (SourceSaved(watch)) return true;
+    if (EndingSignal() != 0) return false;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;

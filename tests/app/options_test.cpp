@@ -39,7 +39,6 @@ TEST(Options, RulesBetweenOptionsGiveTheirMessage) {
       {{"--watch", "w.kwt", "--record", "r.txt"}, "--watch excludes --record and --replay"},
       {{"--watch"}, "--watch needs a world source"},
       {{"--keep-place", "a.zzt"}, "--keep-place works with --watch only"},
-      {{"--watch", "w.kwt", "--out", "w.kwt"}, "--out would overwrite the source w.kwt"},
       {{"--dir", ""}, "--dir needs a folder"},
       {{"--record"}, "--record needs a file"},
       {{"-x"}, "unknown option '-x'"},

@@ -159,7 +159,7 @@ TEST(GifWriter, NoiseFlatAndSmallChangesDecodeToThePicturesGiven) {
   ASSERT_TRUE(StartGif(gif, "/dev/full", noise, 0, palette, error)) << error;
   AddGifFrame(gif, flat, 100);
   EXPECT_FALSE(FinishGif(gif, 200, error));
-  EXPECT_EQ(error, "cannot write /dev/full");
+  EXPECT_EQ(error, "cannot write /dev/full: No space left on device");
   EXPECT_FALSE(GifActive(gif));
 }
 

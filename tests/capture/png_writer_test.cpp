@@ -33,7 +33,7 @@ TEST(PngWriter, WritesRgbPixelsAndReportsUnwritablePaths) {
   std::remove(path.c_str());
 
   EXPECT_FALSE(WritePng("/nonexistent-folder/x.png", s, error));
-  EXPECT_EQ(error, "cannot write /nonexistent-folder/x.png");
+  EXPECT_EQ(error, "cannot write /nonexistent-folder/x.png: No such file or directory");
   Surface empty;
   EXPECT_FALSE(WritePng(path, empty, error));
   EXPECT_EQ(error, "no picture to write to " + path);
@@ -70,7 +70,7 @@ TEST(PngWriter, LargeVariedPicturesDecodeToTheirPixels) {
   std::remove(path.c_str());
 
   EXPECT_FALSE(WritePng("/dev/full", s, error));
-  EXPECT_EQ(error, "cannot write /dev/full");
+  EXPECT_EQ(error, "cannot write /dev/full: No space left on device");
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 #include "capture/recorder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+#include <csignal>
+#include <filesystem>
 
 #include <chrono>
 #include <cstdio>
@@ -15,10 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "capture/screen_text.h"
 #include "input/input.h"
 #include "platform/headless/headless_platform.h"
 #include "capture/replay.h"
 #include "shell/shell.h"
+#include "support/world_testing.h"
 
 namespace kelmo {
 namespace {
@@ -35,14 +42,22 @@ class FrameLog : public HeadlessPlatform {
  public:
   using HeadlessPlatform::HeadlessPlatform;
   std::vector<size_t> frames;
+  bool keepText = false;
+  std::vector<std::string> texts;  // the screen text of each picture, when keepText
   bool Flip() override {
     const bool ok = HeadlessPlatform::Flip();
-    frames.push_back(PictureHash(FrontBuffer()));
+    Log();
     return ok;
   }
   void ShowFront() override {
     HeadlessPlatform::ShowFront();
+    Log();
+  }
+
+ private:
+  void Log() {
     frames.push_back(PictureHash(FrontBuffer()));
+    if (keepText && FrontBuffer()) texts.push_back(ScreenText(*FrontBuffer()));
   }
 };
 
@@ -97,26 +112,32 @@ void RunApplication(Platform& platform, double seed) {
   SetPlatform(nullptr);
 }
 
-// Everything written to `out`, which it closes.
-std::string ReadBack(std::FILE* out) {
-  std::rewind(out);
-  std::string text;
-  for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
-  std::fclose(out);
-  return text;
-}
+// The file a recording goes to, in a folder of its own.
+struct RecordingFile {
+  worldtools::ScratchFolder folder;
+  std::string path = folder.path() + "/rec.txt";
+  SafeFile Open() const {
+    SafeFile file;
+    EXPECT_EQ(file.Open(path), "");
+    return file;
+  }
+  std::string Text() const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
 
 // Plays `keys` live through the recorder; returns the recording and the live frames.
 std::string Record(const std::string& keys, const LiveClock& clock, std::vector<size_t>& frames) {
   LivePlatform live(TestConfig(), clock);
   live.SetScript(ParseScript(keys).commands);
-  std::FILE* out = std::tmpfile();
+  const RecordingFile out;
   {
-    RecordingPlatform recorder(live, fdopen(dup(fileno(out)), "w"), {"demo.zzt", "0", 17, ""});
+    RecordingPlatform recorder(live, out.Open(), {"demo.zzt", "0", 17, ""});
     RunApplication(recorder, 17);
   }
   frames = live.frames;
-  return ReadBack(out);
+  return out.Text();
 }
 
 std::vector<size_t> Replay(const std::string& recording) {
@@ -163,36 +184,51 @@ TEST(Recorder, ReplayPresentsEveryFrameOfTheLiveSession) {
   }
 }
 
-// On a full disk the session plays on, and the error is told once: at once, or kept for
-// the end of play (in a terminal, whose screen would hide it).
-TEST(Recorder, AWriteErrorIsReportedOnceAndPlayGoesOn) {
+#ifndef _WIN32  // a file-size limit stands in for the full disk
+// A write error stops the session: the reason shows on the message row for a few
+// seconds, then the application closes; it is told once, at once or kept for the end of
+// play (in a terminal, whose screen would hide it); the old recording stays as it was.
+TEST(Recorder, AWriteErrorStopsTheSessionAndKeepsTheOldRecording) {
   for (const bool defer : {false, true}) {
     SCOPED_TRACE(defer ? "kept for the end" : "at once");
-    std::FILE* full = std::fopen("/dev/full", "wb");
-    if (!full) GTEST_SKIP() << "no /dev/full";
-    std::setvbuf(full, nullptr, _IONBF, 0);
+    const RecordingFile out;
+    { std::ofstream(out.path) << "an old recording\n"; }
     LivePlatform live(TestConfig(), {});
-    live.SetScript(ParseScript("wait 300\ntap P\n" + Hold("Right", 600) + Hold("Up", 400)).commands);
+    live.keepText = true;
+    live.SetScript(ParseScript("wait 300\ntap P\n" + Hold("Right", 600) + Hold("Up", 400) + "wait 9000\n").commands);
     testing::internal::CaptureStderr();
     std::vector<std::string> kept;
+    bool failed = false;
     {
-      RecordingPlatform recorder(live, full, {"demo.zzt", "0", 17, ""}, defer);
+      // A file-size limit fails a write part way through the session, as a full disk does.
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit saved{};
+      getrlimit(RLIMIT_FSIZE, &saved);
+      rlimit small = saved;
+      small.rlim_cur = 150;
+      setrlimit(RLIMIT_FSIZE, &small);
+      RecordingPlatform recorder(live, out.Open(), {"demo.zzt", "0", 17, ""}, defer);
       RunApplication(recorder, 17);
+      setrlimit(RLIMIT_FSIZE, &saved);
+      std::signal(SIGXFSZ, SIG_DFL);
       kept = recorder.Finish();
+      failed = recorder.Failed();
     }
     const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(live.ScriptFinished());
-    EXPECT_GT(live.frames.size(), 10u);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(live.ScriptFinished()) << "the session went on";
+    ASSERT_FALSE(live.texts.empty());
+    EXPECT_NE(live.texts.back().find("Recording stopped: File too large"), std::string::npos) << live.texts.back();
     std::string errors;
     for (const std::string& error : kept) errors += "kelmo: " + error + "\n";
     EXPECT_EQ(defer ? printed : errors, "");
     if (!defer) errors = printed;
-    size_t reports = 0;
-    for (size_t at = errors.find("kelmo: "); at != std::string::npos; at = errors.find("kelmo: ", at + 1)) ++reports;
-    EXPECT_EQ(reports, 1u) << errors;
-    EXPECT_NE(errors.find("play goes on"), std::string::npos) << errors;
+    EXPECT_EQ(errors, "kelmo: cannot write " + out.path + ": File too large; the session stops, and the recording is lost\n");
+    EXPECT_EQ(out.Text(), "an old recording\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.folder.path()), {}), 1);
   }
 }
+#endif
 
 // A recording played back on a live backend (a headless one stands in for the window):
 // its pictures reach the live display, a stall of the recorded session is not waited for
@@ -255,9 +291,9 @@ TEST(Replay, WaitsOutTheIdleTimeOfTheSession) {
 // The recording of a session that ends at once: its header.
 std::string HeaderText(const RecordingHeader& header) {
   LivePlatform live(TestConfig(), {});
-  std::FILE* out = std::tmpfile();
-  { RecordingPlatform recorder(live, fdopen(dup(fileno(out)), "w"), header); }
-  return ReadBack(out);
+  const RecordingFile out;
+  { RecordingPlatform recorder(live, out.Open(), header); }
+  return out.Text();
 }
 
 TEST(Recorder, HeaderNamesTheWorldAndTheSeedExactly) {

@@ -21,6 +21,12 @@ source "$(dirname "$0")/xvfb_window.sh"
 
 work=$5
 recording=$work/session.txt
+# The session goes to a file beside the recording until the player ends.
+live_recording() {
+  local file
+  for file in "$recording".partial-*; do [ -f "$file" ] && { echo "$file"; return; }; done
+  echo "$recording"
+}
 fail() {
   echo "FAIL ($case): $*"
   [ -f "$recording" ] && { echo "--- recording ---"; cat "$recording"; }
@@ -42,7 +48,7 @@ alive() { kill -0 "$pid" 2>/dev/null || fail "the player ended early: $(cat "$wo
 recorded() {
   local until
   until=$(deadline)
-  until grep -qx -- "$1" "$recording" 2>/dev/null; do
+  until grep -qx -- "$1" "$(live_recording)" 2>/dev/null; do
     alive
     [ "$SECONDS" -lt "$until" ] || fail "the recording has no line '$1'"
     sleep 0.05
@@ -89,7 +95,7 @@ case $case in
     sleep 2   # the stall itself
     kill -CONT "$pid"
     until=$(deadline)
-    until grep -qE '^skip (1[0-9]{3}|[2-9][0-9]{3})$' "$recording"; do
+    until grep -qE '^skip (1[0-9]{3}|[2-9][0-9]{3})$' "$(live_recording)"; do
       alive
       [ "$SECONDS" -lt "$until" ] || fail "no clock jump of a second or more recorded"
       sleep 0.05
@@ -100,18 +106,29 @@ case $case in
 esac
 hold Up Up 0.3
 
+message_row=$(read_screen row 25 1 60)
 xdotool key Print
 until=$(deadline)
-until shot=$(grep -m 1 '^# Print Screen: ' "$recording" | cut -c 17-) && [ -n "$shot" ]; do
+until shot=$(grep -m 1 '^# Print Screen: ' "$(live_recording)" | cut -c 17-) && [ -n "$shot" ]; do
   alive
   [ "$SECONDS" -lt "$until" ] || fail "Print Screen saved no picture"
   sleep 0.05
 done
 [ -s "$work/live/$shot" ] || fail "no picture $shot in the current folder"
+# The message row names the picture for a few seconds.
+until=$(deadline)
+while [ "$(read_screen row 25 1 60)" = "$message_row" ]; do
+  alive
+  [ "$SECONDS" -lt "$until" ] || fail "the message row does not name the picture"
+  sleep 0.05
+done
 
 if [ "$case" = kill ]; then
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null
+  # What the session wrote so far stays beside the recording's name.
+  recording=$(live_recording)
+  [ "$recording" != "$work/session.txt" ] || fail "nothing of the killed session was kept"
 else
   # Walk on a little, so the picture is not simply the last one.
   hold Down Down 0.3

@@ -33,7 +33,7 @@ layout() {
 # the keys the recording names, in order, with EXPECTED.
 check() {
   local name=$1 mapping=$2 expected=$3 seen until
-  rm -f "$work/rec.txt"
+  rm -f "$work/rec.txt" "$work"/rec.txt.partial-*
   "$kelmo" --windowed --seed 1 --keys "$mapping" --record "$work/rec.txt" "$demo" >"$work/out.txt" 2>&1 &
   pid=$!
   find_window
@@ -47,7 +47,7 @@ check() {
     press "$key"
     count=$((count + 1))
     until=$(deadline)
-    while seen=$(grep -o '^down .*' "$work/rec.txt" 2>/dev/null | cut -d' ' -f2 | tr '\n' ' ');
+    while seen=$(cat "$work"/rec.txt.partial-* 2>/dev/null | grep -o '^down .*' | cut -d' ' -f2 | tr '\n' ' ');
           [ "$(wc -w <<<"$seen")" -lt "$count" ]; do
       [ "$SECONDS" -lt "$until" ] || fail "$name, --keys $mapping: after $key the game saw only '$seen'"
       sleep 0.1

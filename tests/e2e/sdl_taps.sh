@@ -18,8 +18,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 options=${KELMO_TAP_OPTIONS:-}
 "$kelmo_world" compile "$(dirname "$0")/../input/taps.kwt" "$work/taps.zzt" >/dev/null || fail "cannot compile taps.kwt"
 # shellcheck disable=SC2086
-recording=$work/taps.txt
-"$kelmo" --windowed --seed 1 --record "$recording" $options "$work/taps.zzt" >"$work/out.txt" 2>&1 &
+"$kelmo" --windowed --seed 1 --record "$work/taps.txt" $options "$work/taps.zzt" >"$work/out.txt" 2>&1 &
 pid=$!
 find_window
 wait_for_banner
@@ -33,6 +32,8 @@ until [ "$(player)" = 1 ]; do
   sleep 0.1
 done
 
+# The session goes to a file beside the recording until the player ends.
+until recording=$(ls "$work"/taps.txt.partial-* 2>/dev/null | head -n 1) && [ -n "$recording" ]; do sleep 0.05; done
 # held FROM: the lengths (ms, by the game's clock) of the Right taps the recording holds
 # from its line FROM on, one a line.
 held() {

@@ -204,12 +204,21 @@ TEST(EditorSession, OpeningAndSavingKeepsEveryByteOfTheTestWorlds) {
     paths.push_back(folder.Write("w" + std::to_string(paths.size()) + ".zzt",
                                  worldtools::CompileWorldSource(std::string(text.begin(), text.end()))));
   }
+  // A board file: the demo's second board, without the world's header.
+  const std::vector<uint8_t> demo = ReadFileBytes(paths[0]);
+  WorldRecord world;
+  std::string why;
+  ASSERT_TRUE(worldtools::ReadWorldFile(demo, world, why));
+  world.Boards = {world.Boards[1]};
+  std::vector<uint8_t> board = DocumentBytes(world);
+  board.erase(board.begin(), board.begin() + 512);
+  paths.push_back(folder.Write("room.brd", board));
   for (const std::string& path : paths) {
     const std::vector<uint8_t> before = ReadFileBytes(path);
     Document d;
     std::string error;
     ASSERT_TRUE(OpenDocument(path, d, error)) << error;
-    EXPECT_EQ(DocumentBytes(d.world), before) << path;
+    EXPECT_EQ(SavedBytes(d), before) << path;
   }
 }
 

@@ -5,6 +5,7 @@
 # Usage: tmux_editor_test.sh PATH-TO-KELMO
 set -euo pipefail
 kelmo=$(realpath "$1")
+session=$(cd "$(dirname "$0")" && pwd)/mouse_session.txt
 if ! command -v tmux >/dev/null; then
   echo "SKIP: tmux is not installed"
   exit 77
@@ -84,19 +85,7 @@ key Escape
 wait_exit 0
 [ "$(mouse_flag)" = 0 ] || fail "mouse reports stayed on after leaving"
 
-cat >"$work/same.txt" <<'SCRIPT'
-wait 50
-tap Right
-tap Space
-click 5 5
-drag 5 7 10 7
-rclick 5 7
-down LControl
-tap S
-up LControl
-wait 50
-SCRIPT
-(cd "$work" && "$kelmo" --edit --headless --script same.txt headless.zzt) || fail "the headless session failed"
+(cd "$work" && "$kelmo" --edit --headless --script "$session" headless.zzt) || fail "the headless session failed"
 cmp "$work/terminal.zzt" "$work/headless.zzt" || fail "the terminal's save differs from the same session run headless"
 
 # A signal ends the editor with its reports turned off; a hang-up too.

@@ -4,6 +4,7 @@
 # Usage: xvfb_editor_test.sh KELMO_EXECUTABLE (exit 77: skipped)
 set -u
 kelmo=$(realpath "$1")
+session=$(cd "$(dirname "$0")" && pwd)/mouse_session.txt
 e2e=$(cd "$(dirname "$0")/../e2e" && pwd)
 source "$e2e/xvfb_window.sh"
 [ "${2:-}" = "--inside" ] || run_in_xvfb "$0" "$kelmo"
@@ -45,18 +46,6 @@ sleep 0.5
 step press Escape
 wait_for_exit "Ctrl+S, Escape"
 
-cat >same.txt <<'SCRIPT'
-wait 50
-tap Right
-tap Space
-click 5 5
-drag 5 7 10 7
-rclick 5 7
-down LControl
-tap S
-up LControl
-wait 50
-SCRIPT
-"$kelmo" --edit --headless --script same.txt headless.zzt || fail "the headless session failed"
+"$kelmo" --edit --headless --script "$session" headless.zzt || fail "the headless session failed"
 cmp window.zzt headless.zzt || fail "the window's save differs from the same session run headless"
 echo "PASS: keys, a click, a drag and the right button in the window saved what the script saves"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -80,7 +81,9 @@ TEST(Cli, ErrorsEndWithTheirStatusAndMessage) {
   } cases[] = {
       // Usage errors.
       {"--headless --script " + bad, 2, "line 3: unknown key \"NoSuchKey\""},
-      {"--headless --script /nonexistent/script.txt", 2, "cannot read script"},
+      {"--headless --script /nonexistent/script.txt", 2, "cannot read /nonexistent/script.txt: No such file or directory"},
+      {"--headless --script /", 2, "cannot read /: it is a folder, not a file"},
+      {"--headless --script /dev/zero", 2, "cannot read /dev/zero: it is a device, not a file"},
       {"--headless", 2, "--headless needs --script"},
       {"--seed x --headless --script " + bad, 2, "--seed needs a number"},
       {"--dir", 2, "--dir needs a folder"},
@@ -106,8 +109,9 @@ TEST(Cli, ErrorsEndWithTheirStatusAndMessage) {
       {"--terminal --replay " + malformed, 2, "line 5:"},
       {"--headless --script " + malformed, 2, "line 5:"},
       {"--replay " + lateSeed, 2, "line 2:"},
-      {"--replay /nonexistent/recording.txt", 2, "cannot read script"},
-      {"--record /nonexistent/recording.txt", 1, "cannot write recording /nonexistent/recording.txt"},
+      {"--replay /nonexistent/recording.txt", 2, "cannot read /nonexistent/recording.txt: No such file"},
+      {"--replay /", 2, "cannot read /: it is a folder, not a file"},
+      {"--record /nonexistent/recording.txt", 1, "cannot write /nonexistent/recording.txt: No such file"},
       {"--headless --script " + gif, 1, "cannot write /nonexistent/a.gif"},
       {"--headless --script " + png, 1, "/nonexistent/a.png"},
       // A --dir folder that cannot be listed stops the start, before any display opens.
@@ -121,6 +125,94 @@ TEST(Cli, ErrorsEndWithTheirStatusAndMessage) {
     EXPECT_NE(o.output.find(c.message), std::string::npos) << c.arguments << ": " << o.output;
     EXPECT_EQ(o.output.find('\x1b'), std::string::npos) << c.arguments << ": a control character reached the output";
   }
+}
+
+// A script is read once, so it may come from a pipe; a recording cut off in its last line
+// (the player killed while writing it) plays up to it; and no output may overwrite an input.
+TEST(Cli, ScriptsFromPipesCutRecordingsAndOutputsOverInputs) {
+  const std::string demo = std::string(KELMO_BUILD_DIR) + "/demo.zzt";
+  const std::string png = testing::TempDir() + std::to_string(getpid()) + "_piped.png";
+  const std::string cut = WriteScript("kelmo_cut.txt", "# A Kelmo session: cut\nseed 5\nwait 100\npng " + png + "\nwait 1\nski");
+  const std::string overWorld = WriteScript("kelmo_over.txt", "wait 10\npng " + demo + "\n");
+  const struct {
+    std::string command;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"printf 'wait 300\\npng " + png + "\\n' | " KELMO_BUILD_DIR "/kelmo --headless --script - " + demo, 0, ""},
+      {"printf 'wait 300\\npng " + png + "\\n' | " KELMO_BUILD_DIR "/kelmo --headless --script /dev/stdin " + demo, 0, ""},
+      {KELMO_BUILD_DIR "/kelmo --headless --script " + cut + " " + demo, 0,
+       "kelmo: warning: " + cut + ": line 6: unknown command \"ski\", the last line, is cut off; replaying up to it"},
+      {KELMO_BUILD_DIR "/kelmo --record " + demo + " " + demo, 2,
+       "kelmo: --record would overwrite the world " + demo + "; nothing written"},
+      {KELMO_BUILD_DIR "/kelmo --headless --script " + overWorld + " " + demo, 2,
+       "kelmo: " + overWorld + ": line 2: would overwrite the world " + demo + "; nothing written"},
+  };
+  for (const auto& c : cases) {
+    std::remove(png.c_str());
+    const CommandOutcome o = RunCommand(c.command + " 2>&1");
+    EXPECT_EQ(o.status, c.status) << c.command << ": " << o.output;
+    EXPECT_EQ(o.output, c.message.empty() ? "" : c.message + "\n") << c.command;
+    if (c.status == 0) {
+      EXPECT_EQ(access(png.c_str(), R_OK), 0) << c.command;
+    }
+  }
+  EXPECT_EQ(FileSha256(demo).size(), 64u);
+}
+
+// A world that is no file within a world's size is refused at once, with the reason on
+// standard error (the title screen shows its code); the recording's SHA-256 reads no more
+// than the loader would. A font that cannot serve stops the start before any window.
+TEST(Cli, WorldsAndFontsThatCannotServeSayWhyAtOnce) {
+  const std::string dir = Scratch() + "/kelmo_no_files";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/folder.zzt");
+  const std::string fifo = dir + "/fifo.zzt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string sparse = dir + "/sparse.zzt";
+  std::ofstream(sparse).close();
+  std::filesystem::resize_file(sparse, uint64_t{2} << 30);
+  const std::string script = WriteScript("kelmo_no_files.txt", "# sha256: 00\nwait 300\n");
+  const struct {
+    std::string world;
+    std::string message;
+  } cases[] = {
+      {"/dev/zero", "kelmo: cannot read /dev/zero: it is a device, not a file"},
+      {fifo, "kelmo: cannot read " + fifo + ": it is a pipe, not a file"},
+      {dir + "/folder.zzt", "kelmo: cannot read " + dir + "/folder.zzt: it is a folder, not a file"},
+      {sparse, "kelmo: " + sparse + " is larger than 8389376 bytes, more than a world file can be"},
+      {dir + "/missing.zzt", "kelmo: cannot read " + dir + "/missing.zzt: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const CommandOutcome o = RunKelmo("--headless --script " + script + " " + c.world);
+    EXPECT_EQ(o.status, 0) << c.world << ": " << o.output;
+    EXPECT_NE(o.output.find(c.message), std::string::npos) << c.world << ": " << o.output;
+  }
+
+  // The program beside a font file that is missing, empty, cut short or random.
+  const std::string program = dir + "/kelmo";
+  std::filesystem::copy_file(std::string(KELMO_BUILD_DIR) + "/kelmo", program);
+  std::ifstream fontIn(std::string(KELMO_BUILD_DIR) + "/MODE437.cpi", std::ios::binary);
+  const std::string font((std::istreambuf_iterator<char>(fontIn)), {});
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string message;
+  } fonts[] = {
+      {"missing", "", "MODE437.cpi: No such file or directory"},
+      {"empty", "", "is cut short or damaged"},
+      {"cut", font.substr(0, font.size() / 2), "damaged"},
+      {"random", std::string(3000, '\x9c'), "is damaged: it does not decode"},
+  };
+  for (const auto& f : fonts) {
+    std::filesystem::remove(dir + "/MODE437.cpi");
+    if (std::string(f.name) != "missing") std::ofstream(dir + "/MODE437.cpi", std::ios::binary) << f.bytes;
+    const CommandOutcome o = RunCommand(program + " --headless --script " + script + " 2>&1");
+    EXPECT_EQ(o.status, 1) << f.name << ": " << o.output;
+    EXPECT_NE(o.output.find("kelmo: cannot start: "), std::string::npos) << f.name << ": " << o.output;
+    EXPECT_NE(o.output.find(f.message), std::string::npos) << f.name << ": " << o.output;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // A recording names its world: a headless run without WORLD plays that one, and warns when

@@ -81,9 +81,9 @@ TEST(Script, ErrorsNameTheLine) {
     const char* error;
   } cases[] = {
       {"wait 10\njump 3\n", "line 2: unknown command \"jump\""},
-      {"wait\n", "line 1: wait needs a number of milliseconds"},
-      {"wait -5\n", "line 1: wait needs a number of milliseconds"},
-      {"wait 99999999999\n", "line 1: wait needs a number of milliseconds"},
+      {"wait\n", "line 1: wait needs a number of milliseconds from 0 to 2147483647"},
+      {"wait -5\n", "line 1: wait needs a number of milliseconds from 0 to 2147483647, not '-5'"},
+      {"wait 2147483648\n", "line 1: wait needs a number of milliseconds from 0 to 2147483647, not '2147483648'"},
       {"# c\n\ntap Shift\n", "line 3: unknown key \"Shift\""},
       {"down\n", "line 1: down needs one key"},
       {"up A B\n", "line 1: up needs one key"},
@@ -99,7 +99,7 @@ TEST(Script, ErrorsNameTheLine) {
       {"png # nothing\n", "line 1: png needs a path"},
       {"wait 10\nseed 3\n", "line 2: seed must come before every other command"},
       {"seed x\n", "line 1: seed needs a number"},
-      {"skip x\n", "line 1: skip needs a number of milliseconds"},
+      {"skip x\n", "line 1: skip needs a number of milliseconds from 0 to 2147483647, not 'x'"},
       {"gif a.gif\n", "line 1: gif needs a path and a number of milliseconds"},
       {"step\n", "line 1: step needs Up, Down, Left or Right"},
       {"step A\n", "line 1: step needs Up, Down, Left or Right"},

@@ -1,8 +1,9 @@
 // Every key the title screen, the file selector and the two prompts read, tapped and held
 // at several places against the step clock, with the program's rules of input and with
-// taps lost (--poll-only): the screen acts once per press, and the keys it acted on never
-// reach the steps of the title board, so both rules end on the same picture, the same
-// selected entry and every hidden player on its cell.
+// taps lost (--poll-only): the screen acts once per press, the keys it acted on never
+// reach the steps of the title board, and those steps read only the keys held, so both
+// rules end on the same picture, the same selected entry and every hidden player on its
+// cell.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,6 +57,7 @@ struct Case {
   const char* key;
   std::string after;   // a `screen selector` here records the selector's bar
   std::function<void(const Outcome&, const Surface&)> expect;
+  bool playersStay = true;  // false for a key that steers the title board's hidden player
 };
 
 Outcome RunCase(const ScratchFolder& folder, const Case& c, int phase, int length, const InputRules& rules) {
@@ -91,6 +93,8 @@ TEST(ScreenKeys, EachPressActsOnceAndNeverSteersAHiddenPlayer) {
          EXPECT_EQ(CellChar(s, 11, 10), 2);  // the browsed board shows its player, who stays
        }},
       {"title Down", "tap Up\nwait 200\n", "Down", "", [](const Outcome& o, const Surface&) { EXPECT_EQ(o.currentBoard, 1); }},
+      // No screen reads Left: the title board's steps see it while held, a tap included.
+      {"title Left", "", "Left", "", [](const Outcome& o, const Surface&) { EXPECT_EQ(o.currentBoard, 1); }, false},
       {"title W", "", "W", "", [](const Outcome& o, const Surface&) { ExpectState(o, StateSelector); }},
       {"title P", "", "P", "", [](const Outcome& o, const Surface&) { ExpectState(o, StateGame); }},
       {"title Q", "", "Q", "", [](const Outcome& o, const Surface&) { ExpectState(o, StateQuitPrompt); }},
@@ -121,7 +125,9 @@ TEST(ScreenKeys, EachPressActsOnceAndNeverSteersAHiddenPlayer) {
       for (const int phase : {0, 100}) {
         SCOPED_TRACE(std::string(c.name) + ", held " + std::to_string(length) + " ms after " + std::to_string(phase));
         const Outcome kept = RunCase(folder, c, phase, length, program);
-        EXPECT_EQ(kept.players, kPlayers);
+        if (c.playersStay) {
+          EXPECT_EQ(kept.players, kPlayers);
+        }
         EXPECT_TRUE(kept == RunCase(folder, c, phase, length, pollOnly));
       }
     }

@@ -35,9 +35,14 @@ async function recordWalk() {
   // The tmux server's socket lives in the test's folder, removed with it.
   const tmux = (...args) => execFileSync('tmux', ['-L', 'kelmo-app-' + process.pid, ...args],
                                          {env: {...process.env, TMUX_TMPDIR: dir}});
+  // The session grows beside the recording's name until the player ends.
+  const growing = () => {
+    const partial = fs.readdirSync(work).find((n) => n.startsWith(path.basename(nativeRecording) + '.partial-'));
+    return partial ? path.join(work, partial) : nativeRecording;
+  };
   const recorded = async (line) => {
     const deadline = Date.now() + timeout;
-    while (!(fs.existsSync(nativeRecording) && fs.readFileSync(nativeRecording, 'utf8').split('\n').includes(line))) {
+    while (!(fs.existsSync(growing()) && fs.readFileSync(growing(), 'utf8').split('\n').includes(line))) {
       assert.ok(Date.now() < deadline, 'the recording has no line ' + line);
       await new Promise((r) => setTimeout(r, 50));
     }
@@ -56,6 +61,12 @@ async function recordWalk() {
     await pause(600);
   } finally {
     tmux('kill-server');
+  }
+  // The hang-up ends the player in order: the recording then takes its name.
+  const deadline = Date.now() + timeout;
+  while (!fs.existsSync(nativeRecording)) {
+    assert.ok(Date.now() < deadline, 'the recording was not put in place');
+    await pause(50);
   }
   assert.doesNotMatch(fs.readFileSync(nativeRecording, 'utf8'), /^# taps:/m);
   fs.appendFileSync(nativeRecording, 'down Right\nwait 30\nup Right\nwait 300\n'.repeat(4));
@@ -403,8 +414,8 @@ describe('the page as an app', () => {
     // It names the garden where it was recorded: the page plays it on its own garden.zzt.
     const text = fs.readFileSync(nativeRecording, 'utf8');
     assert.match(text, /^# world: \/.*\/garden\.zzt$/m);
-    // The replay is over within a moment (its recorded stalls are not waited for again), so
-    // what the status line said is kept as it comes.
+    // The replay of a few seconds may be over before the test looks, so what the status line
+    // said is kept as it comes.
     await page.evaluate((text) => {
       window.kelmoStatuses = [];
       new MutationObserver(() => window.kelmoStatuses.push(document.getElementById('status').textContent))

@@ -141,8 +141,9 @@ describe('the players\' hands on the browser page', () => {
       await waitForPicture(page, 'game.png', sidebar);
       const layout = await page.evaluate(() => {
         const rect = (e) => e.getBoundingClientRect().toJSON();
-        const controls = [...document.querySelectorAll('.touch-key, #bar .control')].filter((k) => !k.hidden)
-                                                                                      .map(rect);
+        // The controls on show (the editor's wait hidden while it does not run).
+        const controls = [...document.querySelectorAll('.touch-key, #bar .control')]
+          .filter((k) => !k.hidden && k.getClientRects().length > 0).map(rect);
         return {picture: rect(document.getElementById('screen')), pad: rect(document.getElementById('pad')),
                 fire: rect(document.getElementById('fire')), controls};
       });

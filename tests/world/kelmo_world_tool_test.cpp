@@ -187,8 +187,8 @@ TEST(KelmoWorldTool, RefusesInputsThatAreNoFile) {
     std::string file;
     std::string message;
   } cases[] = {
-      {pipe, pipe + " is not a regular file"},
-      {folder.path(), folder.path() + " is not a regular file"},
+      {pipe, pipe + ": it is a pipe, not a file"},
+      {folder.path(), folder.path() + ": it is a folder, not a file"},
       {huge, huge + " is larger than 64 MiB"},
   };
   for (const auto& c : cases) {

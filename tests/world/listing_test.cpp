@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "support/world_testing.h"
 #include "world/listing.h"
@@ -49,6 +50,37 @@ TEST(ListWorldFiles, SortsAllExtensionsTogetherKeepingEqualNamesInOrder) {
                                                 "d.zzt", "e.brd"}));
   // Both spellings of a.zzt are there, each opening its own file.
   EXPECT_NE(gListing.actual[2], gListing.actual[3]);
+}
+
+// The listing's sort against an exchange of neighbours (the order the selector has always
+// had) over random lists with many equal names: the same order, ties included.
+TEST(SortWorldListing, GivesTheExchangeSortsOrderTiesIncluded) {
+  std::mt19937 random(28);
+  for (int trial = 0; trial < 200; ++trial) {
+    WorldListing listing;
+    listing.shown.assign(1, std::string());
+    listing.actual.assign(1, std::string());
+    const int count = static_cast<int>(random() % 60);
+    for (int i = 0; i < count; ++i) {
+      std::string name(1 + random() % 3, 'a');
+      for (char& c : name) c = static_cast<char>("ab\x80\xE9"[random() % 4]);
+      listing.shown.push_back(name);
+      listing.actual.push_back(name + "#" + std::to_string(i));
+    }
+    WorldListing expected = listing;
+    for (int n = 2; n <= count;) {
+      if (expected.shown[n] >= expected.shown[n - 1]) {
+        ++n;
+      } else {
+        std::swap(expected.shown[n], expected.shown[n - 1]);
+        std::swap(expected.actual[n], expected.actual[n - 1]);
+        if (n > 2) --n;
+      }
+    }
+    SortWorldListing(listing);
+    EXPECT_EQ(listing.shown, expected.shown);
+    ASSERT_EQ(listing.actual, expected.actual) << "trial " << trial;
+  }
 }
 
 TEST(ListWorldFiles, ShowsNamesInTheFontsCodesAndOpensThemByTheirOwn) {

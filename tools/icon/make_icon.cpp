@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "display/font.h"
 #include "display/text_screen.h"
 #include "capture/png_writer.h"
-#include "platform/host.h"
+#include "platform/files.h"
 #include "platform/surface.h"
 
 namespace {
@@ -108,8 +109,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<uint8_t> bitmap;
-  if (kelmo::DecodeFontFile(argv[1], bitmap) < 0) {
-    std::fprintf(stderr, "make_icon: %s is not a font file\n", argv[1]);
+  std::string problem;
+  if (kelmo::DecodeFontFile(argv[1], bitmap, &problem) < 0) {
+    std::fprintf(stderr, "make_icon: %s\n", problem.c_str());
     return 1;
   }
   if (iconFile) {
@@ -118,13 +120,10 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < icons.size(); ++i)
       if (!DrawIcon(bitmap, sizes[i], icons[i])) return 1;
     const std::vector<uint8_t> bytes = IconFile(icons);
-    std::FILE* out = kelmo::OpenFile(argv[3], "wb");
-    const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (!out || std::fclose(out) != 0 || !written) {
-      std::fprintf(stderr, "make_icon: cannot write %s\n", argv[3]);
-      return 1;
-    }
-    return 0;
+    const std::string error =
+        kelmo::WriteFileWhole(argv[3], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!error.empty()) std::fprintf(stderr, "make_icon: %s\n", error.c_str());
+    return error.empty() ? 0 : 1;
   }
   kelmo::Surface icon;
   if (!DrawIcon(bitmap, size, icon)) return 1;

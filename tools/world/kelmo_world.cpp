@@ -1,8 +1,10 @@
 // kelmo-world: compiles world sources into world files, dumps world files as source,
 // checks worlds for mistakes and draws a map of a whole world.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "display/font_format.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "capture/png_writer.h"
 #include "worldtext/world_check.h"
@@ -73,11 +76,7 @@ void PrintError(const std::string& line) { kelmo::WriteText(stderr, EscapedText(
 
 // Refuses to write output over input: a slip of the command line would lose the source.
 void RefuseSamePath(const std::string& input, const std::string& output) {
-  std::error_code error;
-  const bool same = std::filesystem::exists(output, error)
-                        ? std::filesystem::equivalent(input, output, error)
-                        : std::filesystem::weakly_canonical(input, error) == std::filesystem::weakly_canonical(output, error);
-  if (same) throw std::runtime_error("the output " + output + " is the input itself; nothing written");
+  if (kelmo::SameFile(input, output)) throw std::runtime_error("the output " + output + " is the input itself; nothing written");
 }
 
 // Checks a source and compiles it, printing the checker's findings. A world the player's
@@ -111,7 +110,7 @@ int Compile(const std::vector<std::string>& args) {
     for (const Finding& f : findings) {
       if (!f.text.starts_with("the player refuses this world")) PrintError(FormatFinding(f));
     }
-    PrintError(input + ": error: the player refuses this world: " + LoadResultText(code) + " (load result " +
+    PrintError(input + ": error: the player refuses this world: " + kelmo::LoadResultText(code) + " (load result " +
                std::to_string(code) + "); nothing written");
     return 1;
   }
@@ -132,6 +131,8 @@ int Dump(const std::vector<std::string>& args) {
     WriteFileBytes(args[1], std::vector<uint8_t>(text.begin(), text.end()));
   } else {
     kelmo::WriteText(stdout, text);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+      throw std::runtime_error(std::string("cannot write standard output: ") + std::strerror(errno));
   }
   return 0;
 }
@@ -208,6 +209,16 @@ int Map(const std::vector<std::string>& args) {
   return 0;
 }
 
+// The file a command works on, which its messages name: the first argument that is
+// neither an option nor an option's value.
+std::string InputOf(const std::string& command, const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--scale") ++i;
+    else if (!args[i].starts_with("-")) return args[i];
+  }
+  return command;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -225,10 +236,10 @@ int main(int argc, char** argv) {
     if (command == "check") return Check(args);
     if (command == "map") return Map(args);
   } catch (const SourceError& e) {
-    PrintError(FormatSourceError(args.empty() ? command : args[0], e));
+    PrintError(FormatSourceError(InputOf(command, args), e));
     return 1;
   } catch (const std::exception& e) {
-    PrintError((args.empty() ? command : args[0]) + ": error: " + e.what());
+    PrintError(InputOf(command, args) + ": error: " + e.what());
     return 1;
   }
   return Usage();

@@ -78,7 +78,9 @@ namespace {
 
 std::string ReadMilliseconds(const ScriptLineWords& w, ScriptOp op) {
   int ms = 0;
-  if (w.Arguments() != 1 || !ParseNumber(w.words[1], ms)) return std::string(w.words[0]) + " needs a number of milliseconds";
+  if (w.Arguments() != 1 || !ParseNumber(w.words[1], ms))
+    return std::string(w.words[0]) + " needs a number of milliseconds from 0 to 2147483647" +
+           (w.Arguments() == 1 ? ", not '" + std::string(w.words[1]) + "'" : std::string());
   w.Add(op, ms);
   return {};
 }
@@ -268,12 +270,16 @@ ScriptCheck CheckScript(std::istream& in) {
   reader.in = &in;
   ScriptCheck check;
   ScriptCommand command;
-  for (bool first = true; ReadScriptCommand(reader, command); first = false)
+  for (bool first = true; ReadScriptCommand(reader, command); first = false) {
     if (first && command.op == ScriptOp::Seed) {
       check.haveSeed = true;
       check.seed = command.seed;
     }
+    if (command.op == ScriptOp::Screen || command.op == ScriptOp::Png || command.op == ScriptOp::Gif)
+      check.captures.push_back(command);
+  }
   check.error = reader.error;
+  check.errorLine = reader.line;
   return check;
 }
 

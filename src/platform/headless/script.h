@@ -87,6 +87,8 @@ bool ReadSeed(std::string_view text, double& seed);
 // when there is none), and the seed when the script sets one.
 struct ScriptCheck {
   std::string error;
+  int errorLine = 0;                      // the line of the error
+  std::vector<ScriptCommand> captures;    // the screen, png and gif lines, which write files
   bool haveSeed = false;
   double seed = 0;
 };

@@ -5,35 +5,40 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/gamepad_map.h"
 #include "platform/keys.h"
 
 namespace kelmo {
 namespace {
 
-struct ButtonKey {
-  SDL_GameControllerButton button;
-  uint8_t code;
-};
-
-constexpr ButtonKey kButtonKeys[] = {
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyUp},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyDown},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyLeft}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyRight},
-    {SDL_CONTROLLER_BUTTON_A, KeyLeftShift},    {SDL_CONTROLLER_BUTTON_START, KeyEnter},
-    {SDL_CONTROLLER_BUTTON_BACK, KeyEscape},    {SDL_CONTROLLER_BUTTON_Y, KeyY},
-    {SDL_CONTROLLER_BUTTON_B, KeyN},          {SDL_CONTROLLER_BUTTON_X, KeyP},
-    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyW},
-};
+// SDL's name for a button of the standard layout.
+SDL_GameControllerButton SdlButton(PadButton button) {
+  switch (button) {
+    case PadButton::South: return SDL_CONTROLLER_BUTTON_A;
+    case PadButton::East: return SDL_CONTROLLER_BUTTON_B;
+    case PadButton::West: return SDL_CONTROLLER_BUTTON_X;
+    case PadButton::North: return SDL_CONTROLLER_BUTTON_Y;
+    case PadButton::LeftShoulder: return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+    case PadButton::Back: return SDL_CONTROLLER_BUTTON_BACK;
+    case PadButton::Start: return SDL_CONTROLLER_BUTTON_START;
+    case PadButton::DpadUp: return SDL_CONTROLLER_BUTTON_DPAD_UP;
+    case PadButton::DpadDown: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    case PadButton::DpadLeft: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case PadButton::DpadRight: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+  }
+  return SDL_CONTROLLER_BUTTON_INVALID;
+}
 
 // The keys every open pad holds now.
 bool ReadPads(Gamepads& pads) {
   uint8_t held[256]{};
   for (SDL_GameController* pad : pads.open) {
-    for (const ButtonKey& b : kButtonKeys)
-      if (SDL_GameControllerGetButton(pad, b.button) != 0) held[b.code] = 128;
+    for (const PadButtonKey& b : kPadButtonKeys)
+      if (SDL_GameControllerGetButton(pad, SdlButton(b.button)) != 0) held[b.key] = 128;
     const int x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
     const int y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
     // The way the stick leans most, once it leans past the dead zone.
-    if (std::max(std::abs(x), std::abs(y)) >= kStickDeadZone) {
+    if (std::max(std::abs(x), std::abs(y)) >= kSdlStickDeadZone) {
       if (std::abs(x) > std::abs(y))
         held[x > 0 ? KeyRight : KeyLeft] = 128;
       else

@@ -1,18 +1,18 @@
 // Gamepads in the window, through SDL's game controller interface, laid out as on the
-// page: the d-pad and the left stick are the arrows, the south face button is Shift (with
-// a direction it fires), Start is Enter, Back is Escape, north is Y and east N on the
-// prompts, west is P and the left shoulder W on the title screen. Pads may be plugged in
-// and out while playing; what a pad held is let go when it goes.
+// page (platform/gamepad_map.h). Pads may be plugged in and out while playing; what a pad
+// held is let go when it goes.
 #pragma once
 #include <SDL.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/gamepad_map.h"
+
 namespace kelmo {
 
-// How far the left stick must lean (of 32767, half way) to count as a direction.
-inline constexpr int kStickDeadZone = 16384;
+// How far the left stick must lean, in SDL's units (of 32767), to count as a direction.
+inline constexpr int kSdlStickDeadZone = static_cast<int>(kStickDeadZone * 32768);
 
 struct Gamepads {
   bool started = false;

@@ -178,8 +178,12 @@ class SdlPlatform final : public BufferedPlatform {
           if (event.type == SDL_KEYDOWN && !event.key.repeat) NotePrintScreen();
           return WindowEvent::None;
         }
-        if (const uint8_t dik = KeyOfEvent(keys_, event.key, gKeyOptions.mapping))
+        if (const uint8_t dik = KeyOfEvent(keys_, event.key, gKeyOptions.mapping)) {
           keyChanged = SetKey(dik, event.type == SDL_KEYDOWN);
+          const Uint16 mod = event.key.keysym.mod;
+          if (event.type == SDL_KEYDOWN && event.key.repeat)  // the keyboard's repeat: a press again
+            QueueKeyPress({dik, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0});
+        }
         return WindowEvent::None;
       }
       default:
@@ -372,6 +376,9 @@ class SdlPlatform final : public BufferedPlatform {
 
 std::unique_ptr<Platform> MakeSdlPlatform(bool windowed, std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SIGINT and SIGTERM are the program's own (CatchEndingSignals), so they end the run
+  // with their status rather than as a closed window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return nullptr;

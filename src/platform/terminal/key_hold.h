@@ -17,9 +17,11 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/screen.h"
+
 namespace kelmo {
 
-inline constexpr int32_t kPressHold = 150;
+inline constexpr int32_t kPressHold = kStepPeriodMs;
 inline constexpr int32_t kRepeatHold = 100;
 inline constexpr int32_t kLostReleaseHold = 1000;
 

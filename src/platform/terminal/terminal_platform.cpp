@@ -13,12 +13,13 @@
 #include "platform/terminal/key_hold.h"
 #include "platform/terminal/terminal_screen.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/screen.h"
 
 namespace kelmo {
 namespace {
 
-constexpr int kModeWidth = 640;
-constexpr int kModeHeight = 350;
+constexpr int kModeWidth = kScreenPixelWidth;
+constexpr int kModeHeight = kScreenPixelHeight;
 // How long a yield waits for a key when none is there: the screens' loops poll on
 // every pass, and this keeps a waiting screen from spinning a core. When the engine
 // names the tick it next has work at, a yield waits up to then, but no longer than the
@@ -149,6 +150,7 @@ class TerminalPlatform final : public BufferedPlatform {
         if (!press.release) NotePrintScreen();
         continue;
       }
+      if (!press.release) QueueKeyPress({press.code, press.shift, press.control, press.alt});
       if (exactKeys_) {
         // Shift comes with presses and releases of its own.
         if (press.release) ReleaseKey(hold_, press.code);

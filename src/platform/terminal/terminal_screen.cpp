@@ -4,12 +4,13 @@
 
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "platform/screen.h"
 
 namespace kelmo {
 namespace {
 
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 14;
+constexpr int kCellWidth = kCellPixelWidth;
+constexpr int kCellHeight = kCellPixelHeight;
 constexpr int kGridHeight = kShownRows * kCellHeight;
 
 // The ANSI colour number of each of the eight dark palette entries.

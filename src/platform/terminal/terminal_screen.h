@@ -6,11 +6,12 @@
 #include <string>
 
 #include "platform/surface.h"
+#include "platform/screen.h"
 
 namespace kelmo {
 
-inline constexpr int kShownColumns = 80;
-inline constexpr int kShownRows = 25;
+inline constexpr int kShownColumns = kScreenColumns;
+inline constexpr int kShownRows = kScreenRows;
 
 // One cell as the terminal shows it: a code page 437 character, ink and paper as
 // palette indices. A hidden blinking character is a blank in its paper colour.

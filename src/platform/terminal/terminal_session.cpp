@@ -11,6 +11,8 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/host.h"
+
 namespace kelmo {
 namespace {
 
@@ -26,10 +28,11 @@ constexpr char kDisableKeyEvents[] = "\x1b[<u";
 constexpr char kEnableMouse[] = "\x1b[?1002h\x1b[?1006h";
 constexpr char kDisableMouse[] = "\x1b[?1006l\x1b[?1002l";
 
-// Signals that end the program: the terminal is restored, then the signal takes its
-// previous course. The faults go on to the previous handler (a sanitizer's report, a
+// Signals that end the program at once: the terminal is restored, then the signal takes
+// its previous course. (SIGINT, SIGTERM and SIGHUP end the run in order instead: see
+// CatchEndingSignals.) The faults go on to the previous handler (a sanitizer's report, a
 // core dump) when the faulting instruction runs again.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+constexpr int kEndingSignals[] = {SIGQUIT, SIGABRT};
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 
 struct TerminalSession {
@@ -116,6 +119,7 @@ bool OpenTerminalSession(std::string& error) {
   for (int s : kEndingSignals) Install(s, OnEndingSignal);
   for (int s : kFaultSignals) Install(s, OnFault);
   Install(SIGWINCH, OnResize);
+  SetEmergencyCleanup(RestoreTerminal);
   std::atexit(RestoreTerminal);
   gPreviousTerminate = std::set_terminate(OnTerminate);
   gSession.open = true;

@@ -1,15 +1,12 @@
 // Gamepads, read through the browser's Gamepad API once a frame while one is connected,
-// in its standard button layout: the d-pad and the left stick are the arrows, the south
-// face button holds Shift (with a direction the player fires), Start is Enter, Back is
-// Escape, north is Y and east is N on the prompts, west is P and the left shoulder W on
-// the title screen. A gamepad that goes away lets go of everything it held.
+// in its standard button layout, as the window reads them (the map is the player's,
+// KelmoConstants.gamepadButtons). A gamepad that goes away lets go of everything it held.
 'use strict';
 (function () {
   const kelmo = Module.kelmo;
   // How far the stick leans before it is an arrow (of 1).
-  const deadZone = 0.5;
-  const buttonKeys = [[0, 'ShiftLeft'], [1, 'KeyN'], [2, 'KeyP'], [3, 'KeyY'], [4, 'KeyW'], [8, 'Escape'],
-                      [9, 'Enter'], [12, 'ArrowUp'], [13, 'ArrowDown'], [14, 'ArrowLeft'], [15, 'ArrowRight']];
+  const deadZone = KelmoConstants.stickDeadZone;
+  const buttonKeys = KelmoConstants.gamepadButtons;
   const held = new Map();  // gamepad index -> the key names it holds
   let polling = false;
 

@@ -4,12 +4,12 @@
 (function () {
   const playedKey = 'kelmo.played';
   // By the shell's screen numbers (the player reports each change).
+  const {title, selector, quitPrompt, game: Game} = KelmoConstants.screens;
   const hints = {
-    1: 'W, then Enter: choose a world \u2014 P: play',
-    2: 'Up and Down: pick a world \u2014 Enter: open it \u2014 Esc: back',
-    3: 'Y: quit \u2014 N: stay',
+    [title]: 'W, then Enter: choose a world \u2014 P: play',
+    [selector]: 'Up and Down: pick a world \u2014 Enter: open it \u2014 Esc: back',
+    [quitPrompt]: 'Y: quit \u2014 N: stay',
   };
-  const Game = 4;
   const line = document.getElementById('hint');
 
   function played() {

@@ -3,13 +3,12 @@
 // starting the player again after it has ended.
 'use strict';
 (function () {
-  const worldFolder = '/worlds';
-  const visitFolder = '/visit';
-  const appFolder = '/kelmo';
+  const {worldFolder, visitFolder, appFolder} = KelmoConstants;
   // Larger files cannot be worlds; refusing them keeps the page's memory in bounds.
   const maxWorldBytes = 32 * 1024 * 1024;
   // The page's events as the backend reads them (web_bridge.h).
-  const KeyDown = 1, KeyUp = 2, FocusLost = 3, MousePress = 4;
+  const {keyDown: KeyDown, keyUp: KeyUp, focusLost: FocusLost, mousePress: MousePress, close: Close} =
+      KelmoConstants.events;
 
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
@@ -22,9 +21,11 @@
 
   // `screen` is the application's state on show, told by the player to `screenListeners`.
   // `editing` is whether the editor reads the pointer, told to `editingListeners`.
+  // `startWorld` is the world the player starts on ('' none); `editPath` the world the
+  // board editor opens instead ('' a new one, null: the player runs).
   const kelmo = {events: [], wake: null, canvas: canvas, running: false, aborted: false, screen: 0,
-                 screenListeners: [], editing: false, editingListeners: []};
-  let startWorld = '';
+                 screenListeners: [], editing: false, editingListeners: [], endedListeners: [], startWorld: '',
+                 editPath: null};
 
   function setStatus(text) {
     statusLine.textContent = text;
@@ -57,10 +58,13 @@
       if (!e.repeat) toggleFullScreen();
       return;
     }
-    if (e.code === 'Tab' || e.ctrlKey || e.metaKey || e.altKey) return;
-    // Only the keys the player reads are taken; the browser keeps every other one (F5).
+    // While the editor runs, its own rule (page_editor.js) says which keys it takes; the
+    // player takes only the keys it reads. The browser keeps every other one (F5).
     const name = KelmoKeyMapping.nameOf(e);
-    if (!playerKeys.has(name)) return;
+    if (kelmo.editing ? !kelmo.editorTakes(e, name) : e.code === 'Tab' || e.ctrlKey || e.metaKey || e.altKey ||
+                                              !playerKeys.has(name)) {
+      return;
+    }
     e.preventDefault();
     if (e.repeat || keyboardNames.has(e.code)) return;
     keyboardNames.set(e.code, name);
@@ -175,29 +179,32 @@
     if (why) {
       setStatus(wanted + ': ' + why + '.');
     } else if (!kelmo.worlds.listed(name)) {
-      setStatus('Playing ' + name + ' from this site; the world list shows only files named .zzt, .sav or .brd.');
+      setStatus('Playing ' + name + ' from this site; the world list shows only files named ' +
+                kelmo.worlds.extensionsText + '.');
     } else {
-      offerKeep(name, data, 'Playing ' + name + ' from this site');
+      offerKeep(name, visitFolder + '/' + name, 'Playing ' + name + ' from this site');
     }
     return visitFolder + '/' + name;
   }
 
-  // Says what plays (`playing`) and that it is not kept, and offers Keep this world.
-  function offerKeep(name, data, playing) {
+  // Says what plays (`playing`) and that it is not kept, and offers Keep this world, which
+  // keeps the file at `path` as it is then.
+  function offerKeep(name, path, playing) {
     setStatus(playing + '; it is not kept among your worlds.');
     keepButton.hidden = false;
     keepButton.onclick = async () => {
       keepButton.hidden = true;
-      await kelmo.worlds.keep(name, data);
+      await kelmo.worlds.keep(name, Module.FS.readFile(path));
       setStatus('Kept ' + name + ': choose it again with W (World) on the title screen.');
       canvas.focus();
     };
   }
   kelmo.offerKeep = offerKeep;
 
-  // Runs the player: as it is, recording the session into kelmo.recordTo, or playing the
-  // recording kelmo.replayFrom back (share.js sets those); kelmo.onEnded may take over
-  // what follows the end.
+  // Runs the player: as it is, recording the session into kelmo.recordTo, playing the
+  // recording kelmo.replayFrom back (share.js sets those), or the board editor on
+  // kelmo.editPath (page_editor.js). Each of kelmo.endedListeners hears of the end; one
+  // that returns true takes over what follows it.
   function run() {
     ended.hidden = true;
     kelmo.events.length = 0;
@@ -205,20 +212,34 @@
     held.forget();
     kelmo.running = true;
     canvas.focus();
-    const ran = kelmo.replayFrom
+    const ran = kelmo.editPath !== null
+      ? Module.ccall('kelmo_web_edit', 'string', ['string'], [kelmo.editPath], {async: true})
+      : kelmo.replayFrom
       ? Module.ccall('kelmo_web_replay', 'string', ['string', 'string'], [kelmo.replayFrom, kelmo.replayWorld || ''],
                      {async: true})
-      : Module.ccall('kelmo_web_run', 'number', ['string', 'string'], [startWorld, kelmo.recordTo || ''],
+      : Module.ccall('kelmo_web_run', 'number', ['string', 'string'], [kelmo.startWorld, kelmo.recordTo || ''],
                      {async: true});
     kelmo.finished = ran.then((result) => {
       kelmo.running = false;
-      if (kelmo.onEnded && kelmo.onEnded(result)) return;
+      if (kelmo.endedListeners.map((ended) => ended(result)).includes(true)) return;
       endedText.textContent = 'The player has ended.';
       ended.hidden = false;
       restart.focus();
     });
   }
   kelmo.run = run;
+
+  // Ends the running player, as closing its window does, and runs it again set up anew.
+  kelmo.restartWith = async (setUp) => {
+    if (kelmo.running) {
+      kelmo.restarting = true;
+      queue(Close, '');
+      await kelmo.finished;
+      kelmo.restarting = false;
+    }
+    setUp();
+    run();
+  };
 
   async function start() {
     const FS = Module.FS;
@@ -238,8 +259,10 @@
     kelmo.ready = true;
     setStatus('');
     // A world in the address's fragment (world_link.js) plays instead of a ?world= file.
-    startWorld = (await kelmo.openLinkedWorld()) || (location.hash.includes('world=') ? '' : await fetchStartWorld());
-    if (kelmo.beforeFirstRun) await kelmo.beforeFirstRun(startWorld);
+    kelmo.startWorld = (await kelmo.openLinkedWorld()) ||
+                       (/(world|edit)=/.test(location.hash) ? '' : await fetchStartWorld());
+    kelmo.resumeEditing();
+    if (kelmo.beforeFirstRun) await kelmo.beforeFirstRun(kelmo.startWorld);
     run();
   }
 

@@ -1,15 +1,19 @@
-// The pointer on the picture while the editor reads it: the mouse's presses, drags, right
-// button and wheel as they come, and touch turned into them: a tap is a click, a drag
-// draws, a long press is a right click (which picks the cell into the brush). Points are
-// sent in the picture's own pixels; the player finds the cell.
+// The pointer on the picture while the editor's screens are on show (page_editor.js): the mouse's presses, drags, right
+// button and wheel as they come, and touch turned into them: a tap is a click of the
+// touch tool's button (editor_controls.js; the left one, which plots, when there is none)
+// followed by the tool's key, a drag drags that button, and a long press is a right click
+// (which picks the cell into the brush). Points are sent in the picture's own pixels; the
+// player finds the cell.
 'use strict';
 (function () {
   const kelmo = Module.kelmo;
   const canvas = kelmo.canvas;
-  const Pointer = 6;  // the page's event of a pointer (web_bridge.h)
+  const Pointer = KelmoConstants.events.pointer;
   // A touch held this long where it started is a long press; moving this far makes it a drag.
   const longPressMs = 450;
   const dragPx = 10;
+  // A tool's button as MouseEvent.button and MouseEvent.buttons give it.
+  const buttons = {left: [0, 1], middle: [1, 4], right: [2, 2]};
 
   // The point of `e` in the picture's pixels.
   function pictureAt(e) {
@@ -28,8 +32,8 @@
     if (kelmo.wake) kelmo.wake();
   }
 
-  // The touch on the picture being read, if any: {id, start, last, startPx, state, timer};
-  // state 'waiting' (not yet a tap, a drag or a long press), 'drag' or 'picked'.
+  // The touch on the picture being read, if any: {id, start, last, startPx, state, timer,
+  // tool}; state 'waiting' (not yet a tap, a drag or a long press), 'drag' or 'picked'.
   let touch = null;
 
   function endTouch() {
@@ -38,7 +42,7 @@
   }
 
   canvas.addEventListener('pointerdown', (e) => {
-    if (!kelmo.editing) return;
+    if (!kelmo.editorShown) return;
     e.preventDefault();
     canvas.focus();
     if (e.pointerType === 'mouse') {
@@ -49,7 +53,8 @@
     if (touch) return;  // one finger draws; others are ignored
     canvas.setPointerCapture(e.pointerId);
     const at = pictureAt(e);
-    touch = {id: e.pointerId, start: at, last: at, startPx: [e.clientX, e.clientY], state: 'waiting'};
+    touch = {id: e.pointerId, start: at, last: at, startPx: [e.clientX, e.clientY], state: 'waiting',
+             tool: kelmo.touchTool || {button: 'left', code: ''}};
     touch.timer = setTimeout(() => {
       if (!touch || touch.state !== 'waiting') return;
       touch.state = 'picked';
@@ -60,7 +65,7 @@
   });
 
   canvas.addEventListener('pointermove', (e) => {
-    if (!kelmo.editing) return;
+    if (!kelmo.editorShown) return;
     if (e.pointerType === 'mouse') {
       send('pointermove', pictureAt(e), -1, e.buttons);
       return;
@@ -70,31 +75,37 @@
       if (Math.hypot(e.clientX - touch.startPx[0], e.clientY - touch.startPx[1]) < dragPx) return;
       touch.state = 'drag';
       clearTimeout(touch.timer);
-      send('pointerdown', touch.start, 0, 1);
+      const [button, held] = buttons[touch.tool.button];
+      send('pointerdown', touch.start, button, held);
     }
     if (touch.state === 'drag') {
       touch.last = pictureAt(e);
-      send('pointermove', touch.last, -1, 1);
+      send('pointermove', touch.last, -1, buttons[touch.tool.button][1]);
     }
   });
 
   function pointerUp(e) {
     if (e.pointerType === 'mouse') {
-      if (kelmo.editing) send('pointerup', pictureAt(e), e.button, e.buttons);
+      if (kelmo.editorShown) send('pointerup', pictureAt(e), e.button, e.buttons);
       return;
     }
     if (!touch || touch.id !== e.pointerId) return;
-    // A tap is a click where it began; a drag ends where it was last seen.
+    // A tap is a click where it began; a drag ends where it was last seen. The tool's key
+    // follows either.
     const tapped = touch.state === 'waiting' && e.type === 'pointerup';
-    if (kelmo.editing && tapped) send('pointerdown', touch.start, 0, 1);
-    if (kelmo.editing && (tapped || touch.state === 'drag')) send('pointerup', touch.last, 0, 0);
+    const [button, held] = buttons[touch.tool.button];
+    if (kelmo.editorShown && tapped) send('pointerdown', touch.start, button, held);
+    if (kelmo.editorShown && (tapped || touch.state === 'drag')) {
+      send('pointerup', touch.last, button, 0);
+      if (touch.tool.code) kelmo.pressEditorKey(touch.tool.modifiers, touch.tool.code);
+    }
     endTouch();
   }
   canvas.addEventListener('pointerup', pointerUp);
   canvas.addEventListener('pointercancel', pointerUp);
 
   canvas.addEventListener('wheel', (e) => {
-    if (!kelmo.editing || e.deltaY === 0) return;
+    if (!kelmo.editorShown || e.deltaY === 0) return;
     e.preventDefault();
     send('wheel', pictureAt(e), -1, e.buttons, e.deltaY);
   }, {passive: false});

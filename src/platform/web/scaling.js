@@ -6,7 +6,7 @@
 'use strict';
 (function () {
   const fillKey = 'kelmo.fill';
-  const pictureWidth = 640;
+  const pictureWidth = KelmoConstants.screen.width;
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
   const fill = document.getElementById('fill');

@@ -10,7 +10,6 @@
   const replayPath = folder + '/replay.txt';
   const gifPath = folder + '/recent.gif';
   const recordingHeader = '# A Kelmo session';
-  const Close = 5;  // the page's event that ends the player (web_bridge.h)
   const canvas = document.getElementById('screen');
   const record = document.getElementById('record');
   const status = document.getElementById('status');
@@ -36,35 +35,23 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
-  // Ends the running player, as closing its window does, and runs it again set up anew.
-  async function restartWith(setUp) {
-    if (kelmo.running) {
-      kelmo.restarting = true;
-      kelmo.events.push({type: Close, code: ''});
-      if (kelmo.wake) kelmo.wake();
-      await kelmo.finished;
-      kelmo.restarting = false;
-    }
-    setUp();
-    kelmo.run();
-  }
-
   function saveRecording(result) {
     let data;
     try {
       data = Module.FS.readFile(sessionPath);
       Module.FS.unlink(sessionPath);
     } catch (e) {
-      setStatus('The recording could not be read back.');
+      // A recording that could not be written whole is not kept at all.
+      setStatus(result === 0 ? 'The recording could not be read back.' : 'The recording could not be written.');
       return;
     }
     const name = 'kelmo-' + stamp() + '.txt';
     download(name, data, 'text/plain');
-    setStatus((result === 0 ? 'Saved the recording ' : 'Saved the recording, cut short by a write error, ') + name +
+    setStatus('Saved the recording ' + name +
               ': kelmo --replay ' + name + ' WORLD plays it back, and so does this page when it is dropped here.');
   }
 
-  kelmo.onEnded = (result) => {
+  kelmo.endedListeners.push((result) => {
     if (kelmo.recordTo) {
       kelmo.recordTo = '';
       record.textContent = 'Record';
@@ -81,13 +68,13 @@
       if (!kelmo.restarting) setStatus('The replay has ended.');
     }
     return kelmo.restarting;
-  };
+  });
 
   record.addEventListener('click', () => {
     if (kelmo.recordTo) {
-      restartWith(() => {});
+      kelmo.restartWith(() => {});
     } else if (kelmo.ready) {
-      restartWith(() => {
+      kelmo.restartWith(() => {
         kelmo.recordTo = sessionPath;
         record.textContent = 'Stop and save recording';
         setStatus('Recording: the session is saved as a file when you stop.');
@@ -114,7 +101,7 @@
   function replay(data, label, world) {
     Module.FS.writeFile(replayPath, data);
     const text = new TextDecoder().decode(data.subarray(0, 4096));
-    return restartWith(() => {
+    return kelmo.restartWith(() => {
       kelmo.replayFrom = replayPath;
       kelmo.replayWorld = world || recordedWorld(text);
       setStatus('Playing back ' + label + (kelmo.replayWorld ? ' on ' + kelmo.replayWorld.split('/').pop() : '') +

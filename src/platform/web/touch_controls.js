@@ -10,7 +10,7 @@
   const bar = document.getElementById('bar');
   const storageName = 'kelmo.touch';
   // A swipe or a keyboard press of an on-screen key holds its key this long: one step.
-  const tapMs = 150;
+  const tapMs = KelmoConstants.stepPeriodMs;
   const swipeMinPx = 24;
   // The middle of the pad, as a share of its size, where a finger holds no direction.
   const padDeadShare = 0.12;
@@ -21,12 +21,13 @@
   // exit-game prompt).
   const commandKeys = {Enter: 'Enter', Escape: 'Esc', KeyY: 'Y', KeyN: 'N', KeyP: 'P', KeyW: 'W', KeyQ: 'Q'};
   const yesNo = {KeyY: 'Yes', KeyN: 'No', Escape: 'Back'};
+  const state = KelmoConstants.screens;
   const screens = {
-    1: {KeyW: 'World', KeyP: 'Play', KeyQ: 'Quit'},
-    2: {Enter: 'Open file', Escape: 'Back'},
-    3: yesNo,
-    4: {Enter: 'Pick', Escape: 'Title', KeyQ: 'Quit'},
-    5: yesNo,
+    [state.title]: {KeyW: 'World', KeyP: 'Play', KeyQ: 'Quit'},
+    [state.selector]: {Enter: 'Open file', Escape: 'Back'},
+    [state.quitPrompt]: yesNo,
+    [state.game]: {Enter: 'Pick', Escape: 'Title', KeyQ: 'Quit'},
+    [state.exitGamePrompt]: yesNo,
   };
   const directions = [['ArrowUp', 'Up', '\u25b2'], ['ArrowLeft', 'Left', '\u25c0'],
                       ['ArrowRight', 'Right', '\u25b6'], ['ArrowDown', 'Down', '\u25bc']];
@@ -152,7 +153,7 @@
   // A swipe on the picture: one step of the arrow of its larger direction.
   const swipes = new Map();
   canvas.addEventListener('pointerdown', (e) => {
-    if (e.pointerType !== 'mouse' && !kelmo.editing) swipes.set(e.pointerId, {x: e.clientX, y: e.clientY});
+    if (e.pointerType !== 'mouse' && !kelmo.editorShown) swipes.set(e.pointerId, {x: e.clientX, y: e.clientY});
   });
   function swipeEnd(e) {
     const start = swipes.get(e.pointerId);

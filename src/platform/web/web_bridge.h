@@ -2,6 +2,12 @@
 #pragma once
 #include <cstdint>
 
+// Folders of the page's file system: the world files the page is given, the worlds of
+// links and of the site it plays without keeping, and the font and demo the build embeds.
+inline constexpr const char* kWebWorldFolder = "/worlds";
+inline constexpr const char* kWebVisitFolder = "/visit";
+inline constexpr const char* kWebAppFolder = "/kelmo";
+
 extern "C" {
 
 // What the page's event queue holds next; the key's browser name is copied into `code`.

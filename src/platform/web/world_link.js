@@ -1,14 +1,15 @@
 // Worlds handed on as links: Share puts the whole file of the world on show into the
 // address's fragment (#world=, gzip by the browser's CompressionStream, then base64url),
 // which browsers never send to a server; opening such a link plays that world without
-// keeping it. Download gives the file itself.
+// keeping it (#edit=, made while editing, opens it in the editor). Download gives the
+// file itself.
 'use strict';
 (function () {
   const kelmo = Module.kelmo;
   // The most a link holds: larger worlds are offered as a download instead.
   const maxPackedBytes = 32 * 1024;
   const maxLinkChars = Math.ceil(maxPackedBytes / 3) * 4;
-  const visitFolder = '/visit';
+  const visitFolder = KelmoConstants.visitFolder;
   const fallbackName = 'shared.zzt';
 
   function toBase64Url(bytes) {
@@ -59,17 +60,19 @@
     return {bytes, whole};
   }
 
-  // The link that holds `packed` (a world file named `name`), on this page's address.
-  function linkTo(packed, name) {
+  // The link that holds `packed` (a world file named `name`) to be played, or with `edit`
+  // to be edited, on this page's address.
+  function linkTo(packed, name, edit) {
     const page = location.href.split('#')[0];
-    return page + '#world=' + toBase64Url(packed) + '&name=' + encodeURIComponent(name);
+    return page + (edit ? '#edit=' : '#world=') + toBase64Url(packed) + '&name=' + encodeURIComponent(name);
   }
 
-  // The world of link fragment `fragment` ('#world=...'): {name, data}, {refusal} (why not,
-  // in words), or null when the fragment names no world.
+  // The world of link fragment `fragment` ('#world=...' or '#edit=...'): {name, data,
+  // edit}, {refusal} (why not, in words), or null when the fragment names no world.
   async function readLink(fragment, worlds) {
     const fields = new URLSearchParams(fragment.replace(/^#/, ''));
-    const text = fields.get('world');
+    const edit = !fields.has('world');
+    const text = edit ? fields.get('edit') : fields.get('world');
     if (text === null) return null;
     const asked = worlds.fileName(fields.get('name') || '');
     const name = asked && worlds.listed(asked) ? asked : fallbackName;
@@ -81,7 +84,7 @@
     const why = worlds.check(got.bytes);
     if (!got.whole) return {refusal: 'the link is cut short or damaged (' + (why || 'its last bytes are missing') + ')'};
     if (why) return {refusal: 'the world in the link (' + why + ')'};
-    return {name, data: got.bytes};
+    return {name, data: got.bytes, edit};
   }
 
   function download(name, data) {
@@ -105,10 +108,9 @@
       status.textContent = text;
     };
 
-    // The world on show: {name, data}, or null when no world is loaded.
+    // The world on show (or edited): {name, data}, or null when there is none.
     function worldOnShow() {
-      const at = Module._kelmo_web_world_path();
-      const path = new TextDecoder().decode(Module.HEAPU8.subarray(at, Module.HEAPU8.indexOf(0, at)));
+      const path = kelmo.editedWorld() || kelmo.worlds.onShow();
       if (!path) return null;
       try {
         return {name: path.split('/').pop(), data: Module.FS.readFile(path)};
@@ -130,11 +132,12 @@
                   'link can hold (' + sizeText(maxPackedBytes) + '). Download gives the file itself.');
         return;
       }
-      const link = linkTo(packed, world.name);
+      const link = linkTo(packed, world.name, Boolean(kelmo.editedWorld && kelmo.editedWorld()));
       heading.textContent = 'A link to ' + world.name;
       field.value = link;
       const length = 'The link is ' + link.length.toLocaleString('en') + ' characters long and holds the whole ' +
-                     'world; opening it plays the world.';
+                     'world; opening it ' + (link.includes('#edit=') ? 'opens the world in the editor.' :
+                                                                         'plays the world.');
       said.textContent = length;
       panel.hidden = false;
       try {
@@ -167,11 +170,12 @@
     });
     // A link pasted into the address of the page on show changes only its fragment.
     window.addEventListener('hashchange', () => {
-      if (/^#world=|&world=/.test(location.hash)) location.reload();
+      if (/^#(world|edit)=|&(world|edit)=/.test(location.hash)) location.reload();
     });
 
     // The path the player opens the link's world from ('' when the address holds no
-    // world, or a refused one), written where worlds are not kept.
+    // world, or a refused one), written where worlds are not kept; an #edit= link's
+    // world is opened in the editor.
     kelmo.openLinkedWorld = async () => {
       const got = await readLink(location.hash, kelmo.worlds);
       if (!got) return '';
@@ -179,9 +183,11 @@
         setStatus('Not played: ' + got.refusal + '.');
         return '';
       }
-      Module.FS.writeFile(visitFolder + '/' + got.name, got.data);
-      kelmo.offerKeep(got.name, got.data, 'Playing ' + got.name + ' from a link');
-      return visitFolder + '/' + got.name;
+      const path = visitFolder + '/' + got.name;
+      Module.FS.writeFile(path, got.data);
+      kelmo.offerKeep(got.name, path, (got.edit ? 'Editing ' : 'Playing ') + got.name + ' from a link');
+      if (got.edit) kelmo.editPath = path;
+      return path;
     };
   }
 })();

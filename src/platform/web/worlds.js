@@ -8,6 +8,11 @@ window.KelmoWorlds = function (options) {
   const list = document.getElementById('worlds-list');
   const total = document.getElementById('worlds-total');
 
+  const result = KelmoConstants.loadResults;
+  // The extensions as a sentence lists them: ".a, .b or .c".
+  const extensionsText = KelmoConstants.worldExtensions.slice(0, -1).join(', ') + ' or ' +
+                         KelmoConstants.worldExtensions[KelmoConstants.worldExtensions.length - 1];
+
   function plural(n, word) {
     return n + ' ' + word + (n === 1 ? '' : 's');
   }
@@ -39,7 +44,7 @@ window.KelmoWorlds = function (options) {
   // The loader's result code for the bytes, the running player's world left as it is.
   function loaderCode(data) {
     const at = Module._malloc(Math.max(1, data.length));
-    if (!at) return -6;
+    if (!at) return result.noMemory;
     try {
       Module.HEAPU8.set(data, at);
       return Module._kelmo_web_check_world(at, data.length);
@@ -51,16 +56,17 @@ window.KelmoWorlds = function (options) {
   // Why the loader refuses a file of `size` bytes with result `code`.
   function refusal(code, size) {
     switch (code) {
-      case -1:
+      case result.readFailed:
         return 'not a world file: it ends after ' + plural(size, 'byte') +
-               ', inside its boards, or a board is damaged (code -1)';
-      case -3:
-        return 'not a world file: it does not begin as one (code -3)';
-      case -4:
-        return size < 512 ? 'not a world file: it ends after ' + plural(size, 'byte') + ', inside the header (code -4)'
-                          : 'not a world file: its header is damaged (code -4)';
-      case -6:
-        return 'too large for the memory the page has (code -6)';
+               ', inside its boards, or a board is damaged (code ' + code + ')';
+      case result.notWorld:
+        return 'not a world file: it does not begin as one (code ' + code + ')';
+      case result.badHeader:
+        return size < KelmoConstants.headerBytes
+                   ? 'not a world file: it ends after ' + plural(size, 'byte') + ', inside the header (code ' + code + ')'
+                   : 'not a world file: its header is damaged (code ' + code + ')';
+      case result.noMemory:
+        return 'too large for the memory the page has (code ' + code + ')';
       default:
         return 'the player refuses it (code ' + code + ')';
     }
@@ -70,7 +76,13 @@ window.KelmoWorlds = function (options) {
   function check(data) {
     if (data.length > maxBytes) return 'too large to be a world file (' + sizeText(data.length) + ')';
     const code = loaderCode(data);
-    return code === 0 ? null : refusal(code, data.length);
+    return code === result.ok ? null : refusal(code, data.length);
+  }
+
+  // The path of the file the world on show was loaded from; '' when no world is loaded.
+  function onShow() {
+    const at = Module._kelmo_web_world_path();
+    return new TextDecoder().decode(Module.HEAPU8.subarray(at, Module.HEAPU8.indexOf(0, at)));
   }
 
   async function keep(name, data) {
@@ -90,7 +102,7 @@ window.KelmoWorlds = function (options) {
         continue;
       }
       if (!listed(name)) {
-        refused.push(name + ' (the world list shows only files named .zzt, .sav or .brd)');
+        refused.push(name + ' (the world list shows only files named ' + extensionsText + ')');
         continue;
       }
       if (file.size > maxBytes) {
@@ -180,5 +192,5 @@ window.KelmoWorlds = function (options) {
     document.getElementById('screen').focus();
   });
 
-  return {add, check, keep, listed, render, callWithText, fileName, maxBytes, sizeText};
+  return {add, check, keep, listed, onShow, persist, render, callWithText, fileName, maxBytes, sizeText, extensionsText};
 };

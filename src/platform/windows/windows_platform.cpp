@@ -46,6 +46,7 @@ constexpr size_t kMostMouseMessages = 256;
 
 struct FormEvents {
   std::vector<MouseMessage> mouse;
+  std::vector<PressedKey> keys;  // key presses and repeats, for the editor
   bool mousePress = false;
   bool close = false;
   bool repaint = false;
@@ -109,6 +110,12 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
           if ((lParam & (1 << 30)) == 0) events->toggleFullScreen = true;  // not a repeat
           return 0;
         }
+        [[fallthrough]];
+      case WM_KEYDOWN:
+        // The scan code, with the extended-key bit as bit 7, is the DirectInput code.
+        if (events->keys.size() < kMostMouseMessages)
+          events->keys.push_back({static_cast<uint8_t>(((lParam >> 16) & 0x7F) | ((lParam >> 24) & 1 ? 0x80 : 0)),
+                                  GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0});
         break;
       case WM_KEYUP:
       case WM_SYSKEYUP:
@@ -125,6 +132,18 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
   }
   return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The window's first size: 960 x 720 at the screen's DPI (the program declares itself DPI
+// aware, so sizes are pixels), kept 4:3 within nine tenths of the screen.
+SIZE WindowedSize() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : USER_DEFAULT_SCREEN_DPI;
+  if (screen) ReleaseDC(nullptr, screen);
+  int width = MulDiv(kWindowedWidth, dpi, USER_DEFAULT_SCREEN_DPI);
+  const int roomX = GetSystemMetrics(SM_CXSCREEN) * 9 / 10, roomY = GetSystemMetrics(SM_CYSCREEN) * 9 / 10;
+  width = std::min({width, roomX, roomY * 4 / 3});
+  return SIZE{width, width * 3 / 4};
 }
 
 std::wstring WideFromUtf8(const std::string& text) {
@@ -157,8 +176,9 @@ class WindowsPlatform : public BufferedPlatform {
     formClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     formClass.lpszClassName = kFormClass;
     RegisterClassW(&formClass);
-    form_ = CreateWindowExW(0, kFormClass, title_.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                            kWindowedWidth, kWindowedHeight, nullptr, nullptr, instance, nullptr);
+    const SIZE size = WindowedSize();
+    form_ = CreateWindowExW(0, kFormClass, title_.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
+                            size.cy, nullptr, nullptr, instance, nullptr);
     if (!form_) return false;
     GetWindowRect(form_, &windowedPlace_);
     SetWindowLongPtrW(form_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&events_));
@@ -331,6 +351,8 @@ class WindowsPlatform : public BufferedPlatform {
     if (MousePressed()) events_.mousePress = true;
     for (const MouseMessage& m : events_.mouse) QueueMouseMessage(m);
     events_.mouse.clear();
+    for (const PressedKey& key : events_.keys) QueueKeyPress(key);
+    events_.keys.clear();
     if (events_.activated) {
       events_.activated = false;
       if (keyboard_) keyboard_->Acquire();

@@ -126,7 +126,7 @@ TEST_F(SdlGamepad, ButtonsAndStickHoldTheKeys) {
   EXPECT_TRUE(Held({KeyLeftShift, KeyRight}));
   Button(SDL_CONTROLLER_BUTTON_A, false);
   // Inside the dead zone the stick holds nothing.
-  Axis(SDL_CONTROLLER_AXIS_LEFTX, kStickDeadZone - 1000);
+  Axis(SDL_CONTROLLER_AXIS_LEFTX, kSdlStickDeadZone - 1000);
   EXPECT_TRUE(Held({}));
   Axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);
   EXPECT_TRUE(Held({KeyUp}));  // leaning more up than right

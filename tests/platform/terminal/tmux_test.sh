@@ -243,7 +243,9 @@ step Right
 step Up
 key -H 1b 5b 35 37 33 36 31 75   # CSI 57361 u
 until=$(deadline)
-until shot=$(grep -m 1 '^# Print Screen: ' "$work/terminal-session.txt" | cut -c 17-) && [ -n "$shot" ]; do
+# The session goes to a file beside the recording until it ends.
+until shot=$(cat "$work"/terminal-session.txt.partial-* 2>/dev/null | grep -m 1 '^# Print Screen: ' | cut -c 17-) &&
+  [ -n "$shot" ]; do
   [ "$SECONDS" -lt "$until" ] || fail "Print Screen saved no picture"
   sleep 0.05
 done
@@ -254,17 +256,36 @@ sed "s|^# Print Screen: .*|png $work/replayed.png|" "$work/terminal-session.txt"
 cmp -s "$work/shots/$shot" "$work/replayed.png" || fail "the replayed picture differs from the terminal's"
 options=
 
-# 8. A recording that cannot be written (a full disk): play goes on, and the error is told
-#    once on standard error.
+# 8. A recording that cannot be written (a full disk) stops the session with status 1, and
+#    the error is told once on standard error, after the terminal is given back.
 options="--record /dev/full $demo"
 start 80 25
-wait_for "Pick a command:"
-key q
-wait_for "Quit y/n:"
-key y
-wait_exit 0
-[ "$(grep -c "cannot write the recording" "$work/stderr")" = 1 ] ||
+wait_exit 1
+[ "$(grep -c "cannot write /dev/full: No space left on device; the session stops" "$work/stderr")" = 1 ] ||
   fail "the write error was not told once: $(cat "$work/stderr")"
+options=
+
+# 9. SIGTERM, SIGINT and SIGHUP end a recorded session in order, with 128 + the signal: the
+#    recording takes its name and replays; a watched one leaves no temporary folder.
+for signal in TERM:143 INT:130 HUP:129; do
+  rm -f "$work/signalled.txt"
+  options="--record $work/signalled.txt --seed 4 $demo"
+  start 80 25
+  wait_for "Pick a command:"
+  kill "-${signal%:*}" "$(cat "$work/pid")" || fail "no player to signal"
+  wait_exit "${signal#*:}"
+  [ -s "$work/signalled.txt" ] || fail "SIG${signal%:*}: the recording was not put in place"
+  ! ls "$work"/signalled.txt.partial-* >/dev/null 2>&1 || fail "SIG${signal%:*}: a partial recording was left"
+  "$kelmo" --headless --script "$work/signalled.txt" || fail "SIG${signal%:*}: the recording does not replay"
+done
+mkdir "$work/tmp"
+watched SIGNALLED
+options="--watch $work/watched.kwt"
+start 80 25 TMPDIR="$work/tmp"
+wait_for "SIGNALLED"
+kill -HUP "$(cat "$work/pid")" || fail "no player to signal"
+wait_exit 129
+[ -z "$(ls -A "$work/tmp")" ] || fail "the watch left its temporary folder: $(ls "$work/tmp")"
 options=
 
 echo "PASS"

@@ -4,7 +4,8 @@
 # entry, the file types .zzt, .sav and .brd, and an entry in the list of programs; a world
 # opened through its file type (wine start) plays in the player (in its window: a plain
 # 1024 x 768 screen has no mode for it), whose title bar names it in its own letters; the
-# silent uninstall leaves none of the files, shortcuts or registry keys.
+# Start-menu entry starts the player; the silent uninstall leaves none of the files,
+# shortcuts or registry keys.
 # Usage: installer_test.sh SETUP_EXE [--inside WORKDIR] (77: skipped)
 set -u
 setup=$(realpath "$1")
@@ -71,6 +72,16 @@ for mode in CurrentUser AllUsers; do
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
     within 60 bash -c '! xdotool search --name "^Kelmo - " >/dev/null' || fail "a click did not end the player"
+    # The Start-menu entry starts the player: its title screen shows (in the window that
+    # stays: the start-up without a mode made one before it).
+    wine start /unix "$lnk"
+    shows_title() {
+      wid=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | tail -n 1)
+      [ -n "$wid" ] && eval "$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null)" && read_screen banner
+    }
+    within 60 shows_title || fail "the Start-menu entry showed no title screen"
+    xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2)) click 1
+    within 60 bash -c '! xdotool search --onlyvisible --name "^Form1$" >/dev/null' || fail "a click did not end the player"
   fi
 
   wine "$dir/uninstall.exe" /S || fail "$mode: the uninstaller ended with $?"

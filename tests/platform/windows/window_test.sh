@@ -5,7 +5,8 @@
 #              not 640 x 350: the picture is centred in the mode chosen.
 #   windowed:  --windowed, the GDI window.
 #   fallback:  a plain 1024 x 768 X screen, where no 640-wide mode can be set: the player
-#              opens the window instead and says so on the message row for a few seconds.
+#              opens the window instead and says so on the message row for a few seconds;
+#              Alt+Enter then keeps the window as it was and says so too.
 # Full screen, Alt+Enter switches to a window and back.
 # The title screen's sidebar equals the automation mode's picture pixel for pixel; full
 # screen so do the file selector listing mixed-case names and a damaged world's result
@@ -92,14 +93,29 @@ while :; do
   sleep 0.2
 done
 echo "the title screen shows; the window is ${WIDTH} x ${HEIGHT}"
-if [ "$mode" = fallback ]; then  # the note's blue paper from column 3 of row 25, then the board's row
-  note=$(read_screen player 25)
-  [ "$note" = 3 ] || fail "no note on the message row (first blue cell: $note)"
+# note_comes_and_goes WHAT: the note's blue paper on row 25 (no world: the row is black
+# else), then the board's row again.
+note_comes_and_goes() {
+  local until
   until=$(deadline)
+  until [ "$(read_screen player 25)" != 0 ]; do
+    [ "$SECONDS" -lt "$until" ] || { place; fail "no note on the message row $1 (window ${WIDTH}x${HEIGHT} at $X,$Y, row 25: $(read_screen player 25))"; }
+    sleep 0.2
+  done
   until [ "$(read_screen player 25)" = 0 ]; do
-    [ "$SECONDS" -lt "$until" ] || fail "the note stays on the message row"
+    [ "$SECONDS" -lt "$until" ] || fail "the note $1 stays on the message row"
     sleep 0.5
   done
+}
+if [ "$mode" = fallback ]; then  # said at the start, and when Alt+Enter cannot go full screen
+  note_comes_and_goes "at the start"
+  size="$WIDTH x $HEIGHT"
+  xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2))
+  timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  xdotool keydown alt key Return keyup alt
+  note_comes_and_goes "after Alt+Enter"
+  place
+  [ "$WIDTH x $HEIGHT" = "$size" ] || fail "Alt+Enter left the window at $WIDTH x $HEIGHT, not $size"
 fi
 case $mode in windowed|fallback) xdotool mousemove --window "$wid" 10 10 click 1; wait_for_exit "a click"; echo PASS; exit 0 ;; esac
 [ "$mode" = desktop ] && { [ "$HEIGHT" = 400 ] || [ "$HEIGHT" = 480 ] || fail "mode ${WIDTH}x${HEIGHT}"; }

@@ -1,0 +1,124 @@
+// The touch controls while the editor runs, in place of the player's: the tools (what a
+// finger on the board does), buttons for the editor's keys, and Keyboard, which brings up
+// the device's own keyboard for text, names and programs. The player's editor names the
+// controls and their keys (kelmo_web_editor_controls); a tool is a click of its button on
+// the cell a finger taps (or a drag of it), then its key.
+'use strict';
+(function () {
+  const kelmo = Module.kelmo;
+  const canvas = document.getElementById('screen');
+  // An on-screen key is held this long: one press, as the editor reads keys.
+  const tapMs = 80;
+
+  function element(tag, props, children = []) {
+    const e = Object.assign(document.createElement(tag), props);
+    e.append(...children);
+    return e;
+  }
+
+  const tools = element('div', {id: 'edit-tools', role: 'radiogroup', ariaLabel: 'Tools'});
+  const keys = element('div', {id: 'edit-keys', role: 'group', ariaLabel: 'Editor keys'});
+  const typing = element('input', {id: 'edit-typing', type: 'text', autocomplete: 'off', autocapitalize: 'off',
+                                   spellcheck: false, ariaLabel: 'Text for the editor'});
+  const keyboard = element('button', {type: 'button', className: 'touch-key', id: 'edit-keyboard',
+                                      textContent: 'Keyboard'});
+  const toolPanel = element('div', {id: 'edit-tool-panel', className: 'touch-panel edit-panel'}, [tools]);
+  const keyPanel = element('div', {id: 'edit-key-panel', className: 'touch-panel edit-panel'},
+                           [keys, element('div', {id: 'edit-typing-row'}, [keyboard, typing])]);
+  document.body.insertBefore(toolPanel, document.getElementById('stage').nextSibling);
+  document.body.insertBefore(keyPanel, toolPanel.nextSibling);
+
+  // Presses a key of the editor: its modifiers held around a short press of `code`.
+  function press(modifiers, code) {
+    const held = modifiers.split('+').filter(Boolean).map((m) => ({Ctrl: 'ControlLeft', Shift: 'ShiftLeft',
+                                                                    Alt: 'AltLeft'})[m]);
+    const holder = 'edit control ' + code;
+    for (const m of held) kelmo.hold(holder + m, m, true);
+    kelmo.hold(holder, code, true);
+    setTimeout(() => {
+      kelmo.hold(holder, code, false);
+      for (const m of held) kelmo.hold(holder + m, m, false);
+    }, tapMs);
+  }
+  kelmo.pressEditorKey = press;
+
+  function choose(tool, button) {
+    kelmo.touchTool = tool;
+    for (const b of tools.children) b.ariaChecked = String(b === button);
+  }
+
+  // The controls, once the player tells them: one button each.
+  function build() {
+    const text = Module.HEAPU8;
+    const at = Module._kelmo_web_editor_controls();
+    const lines = new TextDecoder().decode(text.subarray(at, text.indexOf(0, at))).split('\n').filter(Boolean);
+    for (const line of lines) {
+      const [label, button, modifiers, code] = line.split('\t');
+      const b = element('button', {type: 'button', className: 'touch-key', textContent: label,
+                                   id: 'edit-' + label.toLowerCase()});
+      if (button) {
+        const tool = {label, button, modifiers, code};
+        b.setAttribute('role', 'radio');
+        b.addEventListener('click', () => choose(tool, b));
+        tools.append(b);
+        if (!kelmo.touchTool) choose(tool, b);
+      } else if (code) {
+        b.addEventListener('pointerdown', (e) => {
+          e.preventDefault();
+          press(modifiers, code);
+        });
+        // A press by keyboard or a screen reader, which sends no pointer.
+        b.addEventListener('click', (e) => {
+          if (e.detail === 0) press(modifiers, code);
+        });
+        keys.append(b);
+      }
+    }
+  }
+
+  // The device's keyboard: each character typed is pressed as the key that types it on a
+  // US layout, with Shift where it needs it; Enter and Backspace as themselves.
+  function typeCharacter(c) {
+    const bytes = new TextEncoder().encode(c + '\0');
+    const at = Module._malloc(bytes.length);
+    Module.HEAPU8.set(bytes, at);
+    const key = Module._kelmo_web_key_typing(at);
+    Module._free(at);
+    const [modifiers, code] = new TextDecoder().decode(Module.HEAPU8.subarray(key, Module.HEAPU8.indexOf(0, key)))
+      .split('\t');
+    if (code) press(modifiers, code);
+  }
+  // The characters go one by one, each after the one before has been let go.
+  const pending = [];
+  let typingBusy = false;
+  function typeNext() {
+    typingBusy = pending.length > 0;
+    if (!typingBusy) return;
+    const next = pending.shift();
+    if (next === 'Enter' || next === 'Backspace') press('', next);
+    else typeCharacter(next);
+    setTimeout(typeNext, tapMs * 2);
+  }
+  function type(...items) {
+    pending.push(...items);
+    if (!typingBusy) typeNext();
+  }
+  typing.addEventListener('beforeinput', (e) => {
+    e.preventDefault();
+    if (e.inputType === 'deleteContentBackward') type('Backspace');
+    else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') type('Enter');
+    else if (e.data) type(...Array.from(e.data));
+  });
+  typing.addEventListener('keydown', (e) => {
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      type('Enter');
+    }
+  });
+  keyboard.addEventListener('click', () => typing.focus());
+
+  kelmo.editingListeners.push((on) => {
+    if (on && !tools.children.length) build();
+    if (!on && document.activeElement === typing) canvas.focus();
+  });
+})();

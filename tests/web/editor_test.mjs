@@ -1,0 +1,225 @@
+// The board editor on the page, the way an author meets it: Edit, then a session by mouse
+// and keys and one by touch and the touch controls, each saved and compared byte for byte
+// with what the native editor saves for the same session in the automation mode.
+//
+// Settings (environment): as helpers.mjs says.
+import {after, before, describe, it} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {engine, launchBrowser, nativeBuild, nextDownload, serve, site, sleep, statusText, stop, timeout,
+        waitInPage} from './helpers.mjs';
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-editor-'));
+const downloads = path.join(work, 'downloads');
+
+// A session on a new world, as the automation mode plays it (`native`, in its columns and
+// rows from 1 and its key names), by mouse and keyboard (`mouse`) and by touch and the
+// touch controls (`touch`, which name the controls by their labels).
+const click = (c, r) => ({native: [`click ${c} ${r}`], mouse: [['click', c, r]], touch: [['tap', c, r]]});
+const key = (name, control) => ({native: [`tap ${name}`], mouse: [['key', name]], touch: [['control', control]]});
+const ctrl = (name, control) => ({native: ['down LControl', `tap ${name}`, 'up LControl'], mouse: [['ctrl', name]],
+                                  touch: [['control', control]]});
+const taps = (name, n) => Array(n).fill(`tap ${name}`);
+const session = [
+  click(5, 5),
+  {native: ['drag 10 5 20 8'], mouse: [['drag', 10, 5, 20, 8]], touch: [['drag', 10, 5, 20, 8]]},
+  key('E', 'Element'), click(25, 12),  // the palette: an object
+  click(30, 10),
+  ctrl('Z', 'Undo'), ctrl('Y', 'Redo'),
+  key('E', 'Element'), click(5, 7),    // the palette: water
+  // A fill of the empty cells from the one below the object.
+  {native: ['tap Down', 'tap F'], mouse: [['key', 'Down'], ['key', 'F']],
+   touch: [['tool', 'Fill'], ['tap', 30, 11], ['tool', 'Plot']]},
+  // The first plot's cell into the brush, and a plot of it.
+  {native: ['rclick 5 5'], mouse: [['rclick', 5, 5]], touch: [['hold', 5, 5]]},
+  click(40, 20),
+  // A play-test, and back.
+  {native: ['tap F5', 'wait 600', 'tap Escape', 'wait 300'], mouse: [['play', 'key', 'F8'], ['back', 'key', 'Escape']],
+   touch: [['play', 'control', 'Play'], ['back', 'playerControl', 'Esc']]},
+  // Text typed from the cell at 2, 22.
+  {native: ['down LControl', ...taps('Left', 3), 'up LControl', ...taps('Left', 8), ...taps('Down', 2), 'tap T',
+            'down LShift', 'tap H', 'up LShift', 'tap I', 'tap Escape'],
+   mouse: [['mclick', 2, 22], ['key', 'T'], ['type', 'Hi'], ['key', 'Escape']],
+   touch: [['tool', 'Text'], ['tap', 2, 22], ['type', 'Hi'], ['control', 'Esc'], ['tool', 'Plot']]},
+  ctrl('S', 'Save'), key('Enter', 'Enter'),  // saved under the name offered, world.zzt
+];
+
+// What the native editor saves for the session: the bytes of world.zzt.
+function nativeResult() {
+  const dir = fs.mkdtempSync(path.join(work, 'native-'));
+  const lines = ['wait 100', ...session.flatMap((step) => step.native), 'wait 100', 'tap Escape', 'wait 100'];
+  fs.writeFileSync(path.join(dir, 'script.txt'), lines.join('\n') + '\n');
+  execFileSync(path.join(nativeBuild, 'kelmo'), ['--edit', '--headless', '--script', 'script.txt'], {cwd: dir});
+  return fs.readFileSync(path.join(dir, 'world.zzt'));
+}
+
+// The browser's name of a key the automation mode names `name`.
+const codeOf = (name) => (/^[A-Z]$/.test(name) ? 'Key' + name : /^(Up|Down|Left|Right)$/.test(name) ? 'Arrow' + name
+                                                                                                   : name);
+
+describe('the board editor on the page', () => {
+  let browser, host, expected;
+  const problems = [];
+
+  async function openPage(viewport, query = '') {
+    const context = await browser.createBrowserContext({downloadBehavior: {policy: 'allow', downloadPath: downloads}});
+    const page = await context.newPage();
+    page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+    page.on('console', (m) => {
+      if (m.type() === 'error') problems.push('console: ' + m.text());
+    });
+    await page.setViewport(viewport);
+    await page.goto(host.origin + '/' + query);
+    await waitInPage(page, () => window.Module?.kelmo?.running);
+    return page;
+  }
+
+  // The middle of cell (column, row) of the picture on the page.
+  async function cellPoint(page, [column, row]) {
+    const box = await (await page.$('#screen')).boundingBox();
+    return {x: box.x + (column - 0.5) * box.width / 80, y: box.y + (row - 0.5) * box.height / 25};
+  }
+
+  async function startEditing(page) {
+    await page.click('#edit');
+    await waitInPage(page, () => window.Module.kelmo.editing);
+    assert.match(await statusText(page), /^Editing a new world: Ctrl\+S saves it among your worlds\./);
+  }
+
+  // The world the page saved, as Download gives it, and kept: listed after a reload.
+  async function savedWorld(page) {
+    await page.click('#download');
+    const {data} = await nextDownload(downloads, /^world\.zzt$/);
+    await page.reload();
+    await waitInPage(page, () => window.Module?.kelmo?.running);
+    await page.click('#worlds');
+    assert.ok((await page.$$eval('#worlds-list .world-name', (names) => names.map((n) => n.textContent)))
+      .includes('world.zzt'));
+    return data;
+  }
+
+  before(async () => {
+    fs.mkdirSync(downloads);
+    expected = nativeResult();
+    host = await serve(site);
+    browser = await launchBrowser(path.join(work, 'profile'));
+  });
+
+  after(async () => {
+    await browser?.close();
+    if (host) await stop(host.server);
+    fs.rmSync(work, {recursive: true, force: true});
+  });
+
+  // Plays the session's `mode` actions on the page.
+  async function play(page, mode) {
+    const at = (c, r) => cellPoint(page, [c, r]);
+    const mouseActions = {
+      click: async (c, r) => page.mouse.click(...Object.values(await at(c, r))),
+      rclick: async (c, r) => page.mouse.click(...Object.values(await at(c, r)), {button: 'right'}),
+      mclick: async (c, r) => page.mouse.click(...Object.values(await at(c, r)), {button: 'middle'}),
+      // One move, as the automation mode's drag makes: the editor draws the line between.
+      drag: async (c1, r1, c2, r2) => {
+        const [from, to] = [await at(c1, r1), await at(c2, r2)];
+        await page.mouse.move(from.x, from.y);
+        await page.mouse.down();
+        await page.mouse.move(to.x, to.y);
+        await page.mouse.up();
+      },
+      key: (name) => page.keyboard.press(codeOf(name), {delay: 30}),
+      ctrl: async (name) => {
+        await page.keyboard.down('Control');
+        await page.keyboard.press(codeOf(name), {delay: 30});
+        await page.keyboard.up('Control');
+      },
+      // As a hand types: Shift held for a capital.
+      type: async (text) => {
+        for (const c of text) {
+          if (c !== c.toLowerCase()) await page.keyboard.down('Shift');
+          await page.keyboard.press('Key' + c.toUpperCase(), {delay: 30});
+          if (c !== c.toLowerCase()) await page.keyboard.up('Shift');
+        }
+      },
+    };
+    const touchActions = {
+      tap: async (c, r) => page.touchscreen.tap(...Object.values(await at(c, r))),
+      hold: async (c, r) => {
+        const finger = await page.touchscreen.touchStart(...Object.values(await at(c, r)));
+        await sleep(700);
+        await finger.end();
+      },
+      drag: async (c1, r1, c2, r2) => {
+        const [from, to] = [await at(c1, r1), await at(c2, r2)];
+        const finger = await page.touchscreen.touchStart(from.x, from.y);
+        await finger.move(to.x, to.y);
+        await finger.end();
+      },
+      control: (label) => tapControl(page, '#edit-' + label.toLowerCase()),
+      tool: (label) => tapControl(page, '#edit-' + label.toLowerCase()),
+      playerControl: (label) => tapControl(page, '#key-' + label.toLowerCase()),
+      // The device's keyboard, brought up by Keyboard.
+      type: async (text) => {
+        await tapControl(page, '#edit-keyboard');
+        await page.keyboard.type(text, {delay: 60});
+        await sleep(400);
+      },
+    };
+    const actions = mode === 'touch' ? touchActions : mouseActions;
+    // The game (screen 4) shows while the editor play-tests, and goes when it comes back.
+    const game = (shown) => waitInPage(page, (shown) => (window.Module.kelmo.screen === 4) === shown, shown);
+    actions.play = async (name, ...args) => {
+      await actions[name](...args);
+      await game(true);
+    };
+    actions.back = async (name, ...args) => {
+      await actions[name](...args);
+      await game(false);
+    };
+    for (const step of session) {
+      for (const [name, ...args] of step[mode]) {
+        await actions[name](...args);
+        await sleep(150);
+      }
+    }
+    await sleep(200);
+  }
+
+  async function tapControl(page, selector) {
+    const control = await page.waitForSelector(selector, {visible: true, timeout});
+    await control.evaluate((e) => e.scrollIntoView({block: 'nearest'}));
+    const box = await control.boundingBox();
+    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  }
+
+  it('draws, fills, places, undoes, redoes, types, play-tests and saves by mouse and keys as the native editor does',
+     async () => {
+    const page = await openPage({width: 1024, height: 800, deviceScaleFactor: 1});
+    await startEditing(page);
+    await play(page, 'mouse');
+    assert.deepEqual(await savedWorld(page), expected);
+    await page.close();
+  });
+
+  it('does the same by touch and the touch controls on a phone', async () => {
+    const page = await openPage({width: 390, height: 844, isMobile: true, hasTouch: true},
+                                engine === 'firefox' ? '?touch=1' : '');
+    await startEditing(page);
+    // Every control is thumb-sized.
+    const sizes = await page.$$eval('.edit-panel .touch-key', (keys) => keys.map((k) => {
+      const r = k.getBoundingClientRect();
+      return [k.textContent, Math.min(r.width, r.height)];
+    }));
+    assert.ok(sizes.length > 20);
+    for (const [label, size] of sizes) assert.ok(size >= 44, `${label} is ${size} px`);
+    await play(page, 'touch');
+    assert.deepEqual(await savedWorld(page), expected);
+    await page.close();
+  });
+
+  it('logged no errors', () => {
+    assert.deepEqual(problems, []);
+  });
+});
