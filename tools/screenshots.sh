@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots of the demo world with the player's automation mode:
 # the title screen, the game screen and an object's message window, and the world's map,
-# as PNG files in docs/screenshots/, and the walk between the first two as an animated GIF.
+# as PNG files in docs/screenshots/, and the walk between the first two as an animated GIF;
+# and the board editor on the demo's workshop, with its palette and an object's program.
 #   tools/screenshots.sh [PRESET]    (default: debug)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,4 +49,19 @@ walk() {
 
 "$build/kelmo" --headless --seed 1 --dir "$work" --script "$work/script"
 "$build/tools/world/kelmo-world" map --scale 0.5 worlds/demo.kwt "$out/map.png"
-echo "wrote $out/title.png, game.png, window.png, demo.gif and map.png"
+
+# The editor: the workshop (the board after the start board), the element palette, and
+# the foreman's program (the workshop's first stat after the player).
+{
+  echo "wait 100"
+  echo "tap B"; echo "tap Down"; echo "tap Enter"; echo "wait 300"
+  echo "png $out/editor.png"
+  echo "tap E"; echo "wait 100"
+  echo "png $out/editor-palette.png"
+  echo "tap Escape"; echo "tap S"; echo "tap Down"; echo "tap Enter"; echo "tap Enter"
+  for _ in 1 2 3 4 5 6; do echo "tap Down"; done
+  echo "tap Enter"; echo "wait 600"
+  echo "png $out/editor-program.png"
+} > "$work/edit-script"
+"$build/kelmo" --edit --headless --script "$work/edit-script" "$work/demo.zzt"
+echo "wrote $out/title.png, game.png, window.png, demo.gif, map.png, editor.png, editor-palette.png and editor-program.png"

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The Windows editor in its window under Wine on Xvfb: keys (through window messages), a
+# click, a drag and the right button; the world it saves must equal what the native
+# build's automation mode saves for the same session.
+# Usage: editor_window_test.sh KELMO_EXE NATIVE_BUILD_DIR [--inside WORKDIR] (77: skipped)
+set -u
+exe=$(realpath "$1")
+native=$(realpath "$2")/kelmo
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../e2e/xvfb_window.sh"
+if [ "${3:-}" != "--inside" ]; then
+  command -v wine >/dev/null || { echo "SKIPPED: wine is not installed"; exit 77; }
+  [ -x "$native" ] || { echo "SKIPPED: no native player at $native"; exit 77; }
+  run_in_xvfb "$0" "$1" "$2"
+fi
+work=$4
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
+fail() {
+  echo "FAIL: $*"
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  exit 1
+}
+trap 'wineserver -k 2>/dev/null' EXIT
+bash "$here/../../../tools/wine-prefix.sh" "$WINEPREFIX" || fail "no Wine prefix"
+
+cd "$work"
+printf 'wait 20\ndown LControl\ntap S\nup LControl\nwait 20\n' >new.txt
+"$native" --edit --headless --script new.txt window.zzt >/dev/null 2>&1 || fail "no new world"
+cp window.zzt headless.zzt
+"$native" --edit --headless --script "$here/../../editor/mouse_session.txt" headless.zzt || fail "the native session"
+
+wine "$exe" --edit --windowed window.zzt >out.txt 2>&1 &
+pid=$!
+wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kelmo - ' | head -n 1)
+[ -n "$wid" ] || fail "no editor window appeared: $(cat out.txt)"
+until=$(deadline)
+until eval "$(xdotool getwindowgeometry --shell "$wid")"; [ "$(read_screen player 13)" = 30 ]; do
+  kill -0 "$pid" 2>/dev/null || fail "the editor ended early: $(cat out.txt)"
+  [ "$SECONDS" -lt "$until" ] || fail "the board did not show"
+  sleep 0.2
+done
+timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+tw=$((WIDTH < HEIGHT * 4 / 3 ? WIDTH : HEIGHT * 4 / 3)); th=$((tw * 3 / 4))
+at() { xdotool mousemove --window "$wid" $(((WIDTH - tw) / 2 + ((${1} - 1) * 8 + 4) * tw / 640)) \
+                                        $(((HEIGHT - th) / 2 + ((${2} - 1) * 14 + 7) * th / 350)); sleep 0.3; }
+step() { "$@"; sleep 0.4; }
+step press Right
+step press space
+at 5 5; step xdotool click 1
+at 5 7; step xdotool mousedown 1
+at 8 7; at 10 7; step xdotool mouseup 1
+at 5 7; step xdotool click 3
+step xdotool key ctrl+s
+sleep 1
+step press Escape
+wait_for_exit "Ctrl+S, Escape"
+cmp window.zzt headless.zzt || fail "the window's save differs from the native automation mode's"
+echo "PASS: keys, a click, a drag and the right button in the Windows window saved what the script saves"
