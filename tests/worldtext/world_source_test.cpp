@@ -271,7 +271,9 @@ std::string EveryField() {
 
 TEST(WorldSource, CompileDumpCompileGivesTheSameBytes) {
   const std::vector<uint8_t> demo = ReadFileBytes(KELMO_WORLDS_DIR "/demo.kwt");
-  for (const std::string& source : {EveryField(), std::string(demo.begin(), demo.end())}) {
+  // A program whose lines look like the start of a program or a board needs its own terminator.
+  const std::string blocks = "board 0\nstat 1,1\nprogram until done\nprogram\n  board 2 \"x\"\ndone\n";
+  for (const std::string& source : {EveryField(), std::string(demo.begin(), demo.end()), blocks}) {
     const std::vector<uint8_t> bytes = CompileWorldSource(source);
     const std::string dump = DumpWorldFile(bytes);
     EXPECT_EQ(CompileWorldSource(dump), bytes) << dump;
