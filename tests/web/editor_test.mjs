@@ -238,6 +238,7 @@ describe('the board editor on the page', () => {
     for (const [label, size] of sizes) assert.ok(size >= 44, `${label} is ${size} px`);
     await play(page, 'touch');
     // Shared while editing, the world opens in the editor in another profile.
+    await tapControl(page, '#menu');
     await tapControl(page, '#share');
     await waitInPage(page, () => /^The link is/.test(document.getElementById('share-text').textContent));
     const link = await page.$eval('#share-link', (e) => e.value);
@@ -246,7 +247,7 @@ describe('the board editor on the page', () => {
                                  link.slice(host.origin.length + 1));
     await waitInPage(other, () => window.Module.kelmo.editing);
     assert.match(await statusText(other), /^Editing world\.zzt from a link; it is not kept among your worlds\./);
-    await other.click('#download');
+    await clickControl(other, '#download');
     assert.deepEqual((await nextDownload(downloads, /^world\.zzt$/)).data, expected);
     await other.close();
     assert.deepEqual(await savedWorld(page), expected);
