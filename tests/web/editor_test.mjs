@@ -1,5 +1,6 @@
 // The board editor on the page, the way an author meets it: Edit, then a session by mouse
-// and keys and one by touch and the touch controls, each saved and compared byte for byte
+// and keys and one by touch and the touch controls (an object placed and programmed among
+// them), each saved and compared byte for byte
 // with what the native editor saves for the same session in the automation mode; the
 // changes of an edit cut short offered again; the touch layouts of phones.
 //
@@ -31,6 +32,14 @@ const session = [
   key('E', 'Element'), click(25, 12),  // the palette: an object
   click(30, 10),
   ctrl('Z', 'Undo'), ctrl('Y', 'Redo'),
+  // The object's settings, and its program typed: the cursor is on it again after the redo.
+  {native: ['tap Enter', ...taps('Down', 6), 'tap Enter', 'down LShift', 'tap 2', 'up LShift', ...'DOOR'.split('')
+    .map((c) => `tap ${c}`), 'tap Enter', 'down LShift', 'tap 3', 'up LShift', 'tap E', 'tap N', 'tap D', 'tap Escape',
+            'tap Escape'],
+   mouse: [['key', 'Enter'], ...Array(6).fill(['key', 'Down']), ['key', 'Enter'], ['type', '@door'], ['key', 'Enter'],
+           ['type', '#end'], ['key', 'Escape'], ['key', 'Escape']],
+   touch: [['control', 'Enter'], ...Array(6).fill(['control', 'Down']), ['control', 'Enter'], ['type', '@door\n#end'],
+           ['control', 'Esc'], ['control', 'Esc']]},
   key('E', 'Element'), click(5, 7),    // the palette: water
   // A fill of the empty cells from the one below the object.
   {native: ['tap Down', 'tap F'], mouse: [['key', 'Down'], ['key', 'F']],
@@ -106,6 +115,7 @@ describe('the board editor on the page', () => {
   before(async () => {
     fs.mkdirSync(downloads);
     expected = nativeResult(session);
+    assert.ok(expected.includes('@door\r#end'), 'the session programs no object');
     host = await serve(site);
     browser = await launchBrowser(path.join(work, 'profile'));
   });
@@ -137,12 +147,13 @@ describe('the board editor on the page', () => {
         await page.keyboard.press(codeOf(name), {delay: 30});
         await page.keyboard.up('Control');
       },
-      // As a hand types: Shift held for a capital.
+      // As a hand types on a US keyboard: Shift held for a capital, @ and #.
       type: async (text) => {
         for (const c of text) {
-          if (c !== c.toLowerCase()) await page.keyboard.down('Shift');
-          await page.keyboard.press('Key' + c.toUpperCase(), {delay: 30});
-          if (c !== c.toLowerCase()) await page.keyboard.up('Shift');
+          const shifted = {'@': 'Digit2', '#': 'Digit3'}[c] || (c !== c.toLowerCase() && 'Key' + c);
+          if (shifted) await page.keyboard.down('Shift');
+          await page.keyboard.press(shifted || 'Key' + c.toUpperCase(), {delay: 30});
+          if (shifted) await page.keyboard.up('Shift');
         }
       },
     };
@@ -166,7 +177,8 @@ describe('the board editor on the page', () => {
       type: async (text) => {
         await tapControl(page, '#edit-keyboard');
         await page.keyboard.type(text, {delay: 60});
-        await sleep(400);
+        // The page presses each character's key in turn.
+        await sleep(200 * text.length + 200);
       },
     };
     const actions = mode === 'touch' ? touchActions : mouseActions;
@@ -196,7 +208,8 @@ describe('the board editor on the page', () => {
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   }
 
-  it('draws, fills, places, undoes, redoes, types, play-tests and saves by mouse and keys as the native editor does',
+  it('draws, fills, places and programs, undoes, redoes, types, play-tests and saves by mouse and keys as the native ' +
+     'editor does',
      async () => {
     const page = await openPage({width: 1024, height: 800, deviceScaleFactor: 1});
     await startEditing(page);
