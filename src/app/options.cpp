@@ -157,9 +157,13 @@ constexpr const char* kHelpEnd =
     "usable font, an unreadable --dir, no display), when a script's output or the\n"
     "recording cannot be written, or when no game step reads a script's step; 2\n"
     "for a wrong command line, a script or recording that cannot be read or is\n"
+#ifdef _WIN32
+    "malformed, or an output that would overwrite an input.\n";
+#else
     "malformed, or an output that would overwrite an input; 128 + N when signal N\n"
     "ended it (129 SIGHUP, 130 SIGINT, 143 SIGTERM: the run ends in order, as when\n"
     "the window is closed).\n";
+#endif
 
 #ifdef _WIN32
 constexpr bool kWindowsBuild = true;

@@ -18,27 +18,29 @@ namespace {
 
 // The page's touch controls while the editor runs. A tool says what a finger on the board
 // does: a click of its button on the cell ("left", "right" or "middle"; a drag drags it),
-// then its action's key. A key control presses its action's key.
+// then its action's key. A key control presses its action's key. The tools and the
+// controls that move the cursor go on one side of the picture, the rest on the other.
 struct TouchControl {
   const char* label;
   const char* button;  // a tool's; "" for a key control
   kelmo::editor::EditorAction action;
+  bool withTools = false;
 };
 using Action = kelmo::editor::EditorAction;
 constexpr TouchControl kTouchControls[] = {
-    {"Plot", "left", Action::None},       {"Fill", "middle", Action::Fill},
-    {"Erase", "middle", Action::Erase},   {"Text", "middle", Action::TypeText},
-    {"Select", "middle", Action::None},   {"Pick", "right", Action::None},
-    {"Up", "", Action::MoveUp},           {"Left", "", Action::MoveLeft},
-    {"Right", "", Action::MoveRight},     {"Down", "", Action::MoveDown},
-    {"Draw", "", Action::ToggleDraw},     {"Element", "", Action::PickElement},
-    {"Colour", "", Action::PickColour},   {"Char", "", Action::PickCharacter},
-    {"Enter", "", Action::EditCell},      {"Undo", "", Action::Undo},
-    {"Redo", "", Action::Redo},           {"Copy", "", Action::Copy},
-    {"Cut", "", Action::Cut},             {"Paste", "", Action::Paste},
-    {"Boards", "", Action::BoardList},    {"World", "", Action::WorldSettings},
-    {"Play", "", Action::PlayTest},       {"Save", "", Action::Save},
-    {"Help", "", Action::Help},           {"Esc", "", Action::Leave},
+    {"Plot", "left", Action::None, true},        {"Fill", "middle", Action::Fill, true},
+    {"Erase", "middle", Action::Erase, true},    {"Text", "middle", Action::TypeText, true},
+    {"Select", "middle", Action::None, true},    {"Pick", "right", Action::None, true},
+    {"Draw", "", Action::ToggleDraw, true},      {"Up", "", Action::MoveUp, true},
+    {"Left", "", Action::MoveLeft, true},        {"Right", "", Action::MoveRight, true},
+    {"Down", "", Action::MoveDown, true},        {"Element", "", Action::PickElement},
+    {"Colour", "", Action::PickColour},          {"Char", "", Action::PickCharacter},
+    {"Enter", "", Action::EditCell},             {"Undo", "", Action::Undo},
+    {"Redo", "", Action::Redo},                  {"Copy", "", Action::Copy},
+    {"Cut", "", Action::Cut},                    {"Paste", "", Action::Paste},
+    {"Boards", "", Action::BoardList},           {"World", "", Action::WorldSettings},
+    {"Play", "", Action::PlayTest},              {"Save", "", Action::Save},
+    {"Help", "", Action::Help},                  {"Esc", "", Action::Leave},
 };
 
 // A key of the editor's table as "Modifiers\tcode" (the browser's code, modifiers as
@@ -88,12 +90,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_editor_keys() {
   return text.c_str();
 }
 
-// The editor's touch controls, one a line: "label\tbutton\tmodifiers\tcode".
+// The editor's touch controls, one a line: "label\tbutton\tmodifiers\tcode\tside" (side
+// "tools" or "keys").
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_editor_controls() {
   static std::string text;
   text.clear();
   for (const TouchControl& c : kTouchControls)
-    text += std::string(c.label) + "\t" + c.button + "\t" + KeyOfAction(c.action) + "\n";
+    text += std::string(c.label) + "\t" + c.button + "\t" + KeyOfAction(c.action) + "\t" +
+            (c.withTools ? "tools" : "keys") + "\n";
   return text.c_str();
 }
 

@@ -705,13 +705,6 @@ class Compiler {
     entry.programIndent = static_cast<int>(prefix.size());
   }
 
-  // True for a line that starts a program or a board: no program text in a world source
-  // looks like one, so a block that meets it has lost its end.
-  static bool StartsSourceBlock(const std::string& line) {
-    if (line == "program" || line.starts_with("program ")) return true;
-    return line.starts_with("board ") && line.size() > 6 && line[6] >= '0' && line[6] <= '9';
-  }
-
   void FinishBoard() {
     if (!board_) return;
     BoardDraft& d = *board_;
@@ -793,6 +786,11 @@ WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places, std:
 }
 
 std::map<uint8_t, Tile> ParseLegend(const std::string& text) { return Compiler(text, nullptr).Legends(); }
+
+bool StartsSourceBlock(std::string_view line) {
+  if (line == "program" || line.starts_with("program ")) return true;
+  return line.starts_with("board ") && line.size() > 6 && line[6] >= '0' && line[6] <= '9';
+}
 
 std::string FormatSourceError(const std::string& path, const SourceError& error) {
   if (error.line() <= 0) return path + ": error: " + error.message();

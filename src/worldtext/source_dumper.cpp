@@ -190,9 +190,8 @@ void DumpStat(std::ostream& out, const StatRecord& s) {
   for (int n = 1;; ++n) {
     bool clash = false;
     for (const std::string& line : lines) {
-      clash = clash || line.substr(line.find_first_not_of(" \t") == std::string::npos
-                                       ? line.size()
-                                       : line.find_first_not_of(" \t")) == terminator;
+      const std::string lead = line.substr(std::min(line.find_first_not_of(" \t"), line.size()));
+      clash = clash || lead == terminator || (terminator == "end" && StartsSourceBlock(lead));
     }
     if (!clash) break;
     terminator = "end" + std::to_string(n);

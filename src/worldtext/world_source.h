@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "worldtext/world_file.h"
@@ -76,6 +77,11 @@ std::string DumpWorldFile(const std::vector<uint8_t>& bytes);
 
 // The name of colour 0..15 in the source format ("black" .. "white").
 std::string ColourName(int colour);
+
+// True for a line (its leading blanks taken off) that starts a program or a board: a program
+// block ending in "end" that meets one has lost its end, so the dumper gives a program with
+// such a line another terminator.
+bool StartsSourceBlock(std::string_view line);
 
 // Element names of the source format ("solid", "lion", "textred", ...).
 std::string ElementName(uint8_t element);

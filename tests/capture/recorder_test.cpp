@@ -4,11 +4,7 @@
 #include "capture/recorder.h"
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
-#include <csignal>
 #include <filesystem>
 
 #include <chrono>
@@ -26,6 +22,9 @@
 #include "capture/replay.h"
 #include "shell/shell.h"
 #include "support/world_testing.h"
+#ifndef _WIN32
+#include "support/file_size_limit.h"
+#endif
 
 namespace kelmo {
 namespace {
@@ -200,17 +199,11 @@ TEST(Recorder, AWriteErrorStopsTheSessionAndKeepsTheOldRecording) {
     std::vector<std::string> kept;
     bool failed = false;
     {
-      // A file-size limit fails a write part way through the session, as a full disk does.
-      std::signal(SIGXFSZ, SIG_IGN);
-      rlimit saved{};
-      getrlimit(RLIMIT_FSIZE, &saved);
-      rlimit small = saved;
-      small.rlim_cur = 150;
-      setrlimit(RLIMIT_FSIZE, &small);
       RecordingPlatform recorder(live, out.Open(), {"demo.zzt", "0", 17, ""}, defer);
-      RunApplication(recorder, 17);
-      setrlimit(RLIMIT_FSIZE, &saved);
-      std::signal(SIGXFSZ, SIG_DFL);
+      {
+        const FileSizeLimit limit(150);  // a write fails part way through the session
+        RunApplication(recorder, 17);
+      }
       kept = recorder.Finish();
       failed = recorder.Failed();
     }

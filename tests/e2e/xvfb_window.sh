@@ -1,19 +1,19 @@
 # Shared by the window tests: the run under Xvfb and reading the player's window. Sourced.
 
 # run_in_xvfb SCRIPT ARGS...: runs SCRIPT ARGS --inside WORKDIR on a screen of its own
-# (XVFB_SCREEN, by default 1024x768x24),
+# (XVFB_SCREEN, by default 1024x768x24; see in_xvfb.sh),
 # kept in the file WORKDIR/Xvfb_screen0 (XWD format, so no screenshot tool is needed), and
 # exits with its status; 77 (skipped) when a tool is missing.
 run_in_xvfb() {
   local tool work status
-  for tool in xvfb-run Xvfb xdotool python3; do
+  for tool in Xvfb xdotool python3; do
     if ! command -v "$tool" >/dev/null; then
       echo "SKIPPED: $tool is not installed (tools/install-deps.sh installs it)"
       exit 77
     fi
   done
   work=$(mktemp -d)
-  xvfb-run -a -s "-screen 0 ${XVFB_SCREEN:-1024x768x24} -fbdir $work" bash "$@" --inside "$work"
+  XVFB_FBDIR=$work bash "$(dirname "${BASH_SOURCE[0]}")/in_xvfb.sh" bash "$@" --inside "$work"
   status=$?
   rm -rf "$work"
   exit $status

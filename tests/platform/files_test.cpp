@@ -1,15 +1,14 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "support/file_size_limit.h"
 #include "support/world_testing.h"
 
 namespace kelmo {
@@ -102,16 +101,11 @@ TEST(SafeFile, AFailureLeavesTheOldFileAndNoPartialFile) {
   ScratchFolder folder;
   const std::string target = folder.Write("world.zzt", "the old world");
 
-  // A file-size limit makes a write fail part way, as a full disk does.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const std::string cut = WriteFileWhole(target, std::string(10000, 'n'));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, SIG_DFL);
+  std::string cut;
+  {
+    const FileSizeLimit limit(4096);  // the write fails part way
+    cut = WriteFileWhole(target, std::string(10000, 'n'));
+  }
   EXPECT_EQ(cut, "cannot write " + target + ": File too large");
 
   SafeFile abandoned;

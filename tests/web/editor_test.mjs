@@ -1,8 +1,11 @@
 // The board editor on the page, the way an author meets it: Edit, then a session by mouse
-// and keys and one by touch and the touch controls, each saved and compared byte for byte
-// with what the native editor saves for the same session in the automation mode.
+// and keys and one by touch and the touch controls (an object placed and programmed among
+// them), each saved and compared byte for byte
+// with what the native editor saves for the same session in the automation mode; the
+// changes of an edit cut short offered again; the touch layouts of phones.
 //
-// Settings (environment): as helpers.mjs says.
+// Settings (environment): as helpers.mjs says, and KELMO_WEB_SCREENSHOTS, a folder that
+// gets pictures of the editor's phone layouts (docs/screenshots/ for the README).
 import {after, before, describe, it} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -29,6 +32,14 @@ const session = [
   key('E', 'Element'), click(25, 12),  // the palette: an object
   click(30, 10),
   ctrl('Z', 'Undo'), ctrl('Y', 'Redo'),
+  // The object's settings, and its program typed: the cursor is on it again after the redo.
+  {native: ['tap Enter', ...taps('Down', 6), 'tap Enter', 'down LShift', 'tap 2', 'up LShift', ...'DOOR'.split('')
+    .map((c) => `tap ${c}`), 'tap Enter', 'down LShift', 'tap 3', 'up LShift', 'tap E', 'tap N', 'tap D', 'tap Escape',
+            'tap Escape'],
+   mouse: [['key', 'Enter'], ...Array(6).fill(['key', 'Down']), ['key', 'Enter'], ['type', '@door'], ['key', 'Enter'],
+           ['type', '#end'], ['key', 'Escape'], ['key', 'Escape']],
+   touch: [['control', 'Enter'], ...Array(6).fill(['control', 'Down']), ['control', 'Enter'], ['type', '@door\n#end'],
+           ['control', 'Esc'], ['control', 'Esc']]},
   key('E', 'Element'), click(5, 7),    // the palette: water
   // A fill of the empty cells from the one below the object.
   {native: ['tap Down', 'tap F'], mouse: [['key', 'Down'], ['key', 'F']],
@@ -47,10 +58,10 @@ const session = [
   ctrl('S', 'Save'), key('Enter', 'Enter'),  // saved under the name offered, world.zzt
 ];
 
-// What the native editor saves for the session: the bytes of world.zzt.
-function nativeResult() {
+// What the native editor saves for the session `steps` on a new world: the bytes of world.zzt.
+function nativeResult(steps) {
   const dir = fs.mkdtempSync(path.join(work, 'native-'));
-  const lines = ['wait 100', ...session.flatMap((step) => step.native), 'wait 100', 'tap Escape', 'wait 100'];
+  const lines = ['wait 100', ...steps.flatMap((step) => step.native), 'wait 100', 'tap Escape', 'wait 100'];
   fs.writeFileSync(path.join(dir, 'script.txt'), lines.join('\n') + '\n');
   execFileSync(path.join(nativeBuild, 'kelmo'), ['--edit', '--headless', '--script', 'script.txt'], {cwd: dir});
   return fs.readFileSync(path.join(dir, 'world.zzt'));
@@ -103,7 +114,8 @@ describe('the board editor on the page', () => {
 
   before(async () => {
     fs.mkdirSync(downloads);
-    expected = nativeResult();
+    expected = nativeResult(session);
+    assert.ok(expected.includes('@door\r#end'), 'the session programs no object');
     host = await serve(site);
     browser = await launchBrowser(path.join(work, 'profile'));
   });
@@ -114,8 +126,8 @@ describe('the board editor on the page', () => {
     fs.rmSync(work, {recursive: true, force: true});
   });
 
-  // Plays the session's `mode` actions on the page.
-  async function play(page, mode) {
+  // Plays the `mode` actions of `steps` on the page.
+  async function play(page, mode, steps = session) {
     const at = (c, r) => cellPoint(page, [c, r]);
     const mouseActions = {
       click: async (c, r) => page.mouse.click(...Object.values(await at(c, r))),
@@ -135,12 +147,13 @@ describe('the board editor on the page', () => {
         await page.keyboard.press(codeOf(name), {delay: 30});
         await page.keyboard.up('Control');
       },
-      // As a hand types: Shift held for a capital.
+      // As a hand types on a US keyboard: Shift held for a capital, @ and #.
       type: async (text) => {
         for (const c of text) {
-          if (c !== c.toLowerCase()) await page.keyboard.down('Shift');
-          await page.keyboard.press('Key' + c.toUpperCase(), {delay: 30});
-          if (c !== c.toLowerCase()) await page.keyboard.up('Shift');
+          const shifted = {'@': 'Digit2', '#': 'Digit3'}[c] || (c !== c.toLowerCase() && 'Key' + c);
+          if (shifted) await page.keyboard.down('Shift');
+          await page.keyboard.press(shifted || 'Key' + c.toUpperCase(), {delay: 30});
+          if (shifted) await page.keyboard.up('Shift');
         }
       },
     };
@@ -164,7 +177,8 @@ describe('the board editor on the page', () => {
       type: async (text) => {
         await tapControl(page, '#edit-keyboard');
         await page.keyboard.type(text, {delay: 60});
-        await sleep(400);
+        // The page presses each character's key in turn.
+        await sleep(200 * text.length + 200);
       },
     };
     const actions = mode === 'touch' ? touchActions : mouseActions;
@@ -178,7 +192,7 @@ describe('the board editor on the page', () => {
       await actions[name](...args);
       await game(false);
     };
-    for (const step of session) {
+    for (const step of steps) {
       for (const [name, ...args] of step[mode]) {
         await actions[name](...args);
         await sleep(150);
@@ -194,7 +208,8 @@ describe('the board editor on the page', () => {
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   }
 
-  it('draws, fills, places, undoes, redoes, types, play-tests and saves by mouse and keys as the native editor does',
+  it('draws, fills, places and programs, undoes, redoes, types, play-tests and saves by mouse and keys as the native ' +
+     'editor does',
      async () => {
     const page = await openPage({width: 1024, height: 800, deviceScaleFactor: 1});
     await startEditing(page);
@@ -216,6 +231,66 @@ describe('the board editor on the page', () => {
     for (const [label, size] of sizes) assert.ok(size >= 44, `${label} is ${size} px`);
     await play(page, 'touch');
     assert.deepEqual(await savedWorld(page), expected);
+    await page.close();
+  });
+
+  it('lays the editor out on phones upright and sideways: thumb-sized controls beside the picture, none on it',
+     async () => {
+    for (const [width, height] of [[360, 640], [390, 844], [844, 390]]) {
+      const page = await openPage({width, height, isMobile: true, hasTouch: true},
+                                  engine === 'firefox' ? '?touch=1' : '');
+      await startEditing(page);
+      const {picture, controls} = await page.evaluate(() => {
+        const rect = (e) => e.getBoundingClientRect().toJSON();
+        return {picture: rect(document.getElementById('screen')),
+                controls: [...document.querySelectorAll('.edit-panel .touch-key')]
+                  .map((k) => [k.textContent, rect(k)])};
+      });
+      const where = `${width} x ${height}`;
+      assert.ok(picture.left >= 0 && picture.top >= 0 && picture.right <= width && picture.bottom <= height,
+                `${where}: the picture is not all on show`);
+      assert.ok(controls.length > 20, where);
+      for (const [label, c] of controls) {
+        assert.ok(c.width >= 44 && c.height >= 44, `${where}: ${label} is ${c.width} x ${c.height}`);
+        const apart = c.right <= picture.left || c.left >= picture.right || c.bottom <= picture.top ||
+                      c.top >= picture.bottom;
+        assert.ok(apart, `${where}: ${label} lies on the picture`);
+      }
+      const shots = process.env.KELMO_WEB_SCREENSHOTS;
+      if (shots && engine === 'chromium') {
+        await page.screenshot({path: path.join(shots, `editor-${width}x${height}.png`)});
+      }
+      await page.close();
+    }
+  });
+
+  it('offers the changes of an edit cut short by closing the page, and saves them', async () => {
+    const named = [ctrl('S', 'Save'), key('Enter', 'Enter')];
+    const change = [click(5, 5)];
+    const first = await openPage({width: 1024, height: 800, deviceScaleFactor: 1});
+    await startEditing(first);
+    await play(first, 'mouse', [...named, ...change]);
+    // The recovery file is written 3 s after the latest change.
+    await sleep(4000);
+    const context = first.browserContext();
+    await first.close();
+    const page = await context.newPage();
+    await page.setViewport({width: 1024, height: 800, deviceScaleFactor: 1});
+    await page.goto(host.origin + '/');
+    await waitInPage(page, () => window.Module?.kelmo?.running);
+    for (const key of ['KeyW', 'ArrowDown', 'Enter']) {
+      await page.keyboard.press(key, {delay: 30});
+      await sleep(300);
+    }
+    await waitInPage(page, () => window.Module.kelmo.worlds.onShow() === '/worlds/world.zzt');
+    await page.click('#edit');
+    await waitInPage(page, () => window.Module.kelmo.editing);
+    // The editor asks whether to edit the changes kept.
+    await sleep(300);
+    await page.keyboard.press('KeyY', {delay: 30});
+    await sleep(200);
+    await play(page, 'mouse', [ctrl('S', 'Save')]);
+    assert.deepEqual(await savedWorld(page), nativeResult([...named, ...change, ctrl('S', 'Save')]));
     await page.close();
   });
 

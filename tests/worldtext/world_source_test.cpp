@@ -271,7 +271,9 @@ std::string EveryField() {
 
 TEST(WorldSource, CompileDumpCompileGivesTheSameBytes) {
   const std::vector<uint8_t> demo = ReadFileBytes(KELMO_WORLDS_DIR "/demo.kwt");
-  for (const std::string& source : {EveryField(), std::string(demo.begin(), demo.end())}) {
+  // A program whose lines look like the start of a program or a board needs its own terminator.
+  const std::string blocks = "board 0\nstat 1,1\nprogram until done\nprogram\n  board 2 \"x\"\ndone\n";
+  for (const std::string& source : {EveryField(), std::string(demo.begin(), demo.end()), blocks}) {
     const std::vector<uint8_t> bytes = CompileWorldSource(source);
     const std::string dump = DumpWorldFile(bytes);
     EXPECT_EQ(CompileWorldSource(dump), bytes) << dump;
@@ -326,10 +328,17 @@ TEST(WorldSource, WrittenFilesLoadFieldForField) {
 // the loader finds in them what the record does.
 TEST(WorldSource, EveryTestWorldRoundTripsThroughTheOneLayout) {
   int worlds = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(KELMO_SOURCE_DIR)) {
+  for (auto it = std::filesystem::recursive_directory_iterator(KELMO_SOURCE_DIR);
+       it != std::filesystem::recursive_directory_iterator(); ++it) {
+    const std::filesystem::directory_entry& entry = *it;
     const std::string path = entry.path().string();
     const std::string extension = entry.path().extension().string();
-    if (path.find("/build") != std::string::npos || path.find("/.git") != std::string::npos) continue;
+    // Build folders (with their Wine prefixes and packages) hold no test world: not walked.
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && (name.starts_with("build") || name == ".git")) {
+      it.disable_recursion_pending();
+      continue;
+    }
     if (extension != ".kwt" && extension != ".zzt") continue;
     std::vector<uint8_t> bytes = ReadFileBytes(path);
     if (extension == ".kwt") {

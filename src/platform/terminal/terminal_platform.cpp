@@ -1,10 +1,13 @@
 #include "platform/terminal/terminal_platform.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/keys.h"
 #include "platform/buffered_platform.h"
@@ -49,7 +52,18 @@ class TerminalPlatform final : public BufferedPlatform {
       : BufferedPlatform(kYieldWaits), start_(std::chrono::steady_clock::now()) {
     picture_.depth = depth;
   }
-  ~TerminalPlatform() override { RestoreTerminal(); }
+  ~TerminalPlatform() override {
+    RestoreTerminal();
+    for (const std::string& problem : told_) PrintMessage(problem);
+  }
+
+  // Standard error is most often this terminal, whose screen would hide (and be spoilt by)
+  // a message: what is told waits until the terminal is given back.
+  void Tell(const std::string& problem) override {
+    constexpr size_t kMostKept = 20;
+    if (isatty(STDERR_FILENO) == 0) PrintMessage(problem);
+    else if (told_.size() < kMostKept) told_.push_back(problem);
+  }
 
   std::vector<DisplayMode> ListModes() override { return {{kModeWidth, kModeHeight, 32}}; }
 
@@ -203,6 +217,7 @@ class TerminalPlatform final : public BufferedPlatform {
   const std::chrono::steady_clock::time_point start_;
   bool altScreen_ = false;
   bool keyboard_ = false;
+  std::vector<std::string> told_;
   bool hangup_ = false;
   bool exactKeys_ = false;  // the terminal reports releases
   bool editing_ = false;

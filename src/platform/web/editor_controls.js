@@ -22,7 +22,8 @@
                                    spellcheck: false, ariaLabel: 'Text for the editor'});
   const keyboard = element('button', {type: 'button', className: 'touch-key', id: 'edit-keyboard',
                                       textContent: 'Keyboard'});
-  const toolPanel = element('div', {id: 'edit-tool-panel', className: 'touch-panel edit-panel'}, [tools]);
+  const moves = element('div', {id: 'edit-moves', role: 'group', ariaLabel: 'Cursor'});
+  const toolPanel = element('div', {id: 'edit-tool-panel', className: 'touch-panel edit-panel'}, [tools, moves]);
   const keyPanel = element('div', {id: 'edit-key-panel', className: 'touch-panel edit-panel'},
                            [keys, element('div', {id: 'edit-typing-row'}, [keyboard, typing])]);
   document.body.insertBefore(toolPanel, document.getElementById('stage').nextSibling);
@@ -49,11 +50,9 @@
 
   // The controls, once the player tells them: one button each.
   function build() {
-    const text = Module.HEAPU8;
-    const at = Module._kelmo_web_editor_controls();
-    const lines = new TextDecoder().decode(text.subarray(at, text.indexOf(0, at))).split('\n').filter(Boolean);
+    const lines = kelmo.worlds.textAt(Module._kelmo_web_editor_controls()).split('\n').filter(Boolean);
     for (const line of lines) {
-      const [label, button, modifiers, code] = line.split('\t');
+      const [label, button, modifiers, code, side] = line.split('\t');
       const b = element('button', {type: 'button', className: 'touch-key', textContent: label,
                                    id: 'edit-' + label.toLowerCase()});
       if (button) {
@@ -62,7 +61,9 @@
         b.addEventListener('click', () => choose(tool, b));
         tools.append(b);
         if (!kelmo.touchTool) choose(tool, b);
-      } else if (code) {
+        continue;
+      }
+      if (code) {
         b.addEventListener('pointerdown', (e) => {
           e.preventDefault();
           press(modifiers, code);
@@ -71,7 +72,7 @@
         b.addEventListener('click', (e) => {
           if (e.detail === 0) press(modifiers, code);
         });
-        keys.append(b);
+        (side === 'tools' ? moves : keys).append(b);
       }
     }
   }
@@ -79,13 +80,8 @@
   // The device's keyboard: each character typed is pressed as the key that types it on a
   // US layout, with Shift where it needs it; Enter and Backspace as themselves.
   function typeCharacter(c) {
-    const bytes = new TextEncoder().encode(c + '\0');
-    const at = Module._malloc(bytes.length);
-    Module.HEAPU8.set(bytes, at);
-    const key = Module._kelmo_web_key_typing(at);
-    Module._free(at);
-    const [modifiers, code] = new TextDecoder().decode(Module.HEAPU8.subarray(key, Module.HEAPU8.indexOf(0, key)))
-      .split('\t');
+    const {callWithText, textAt} = kelmo.worlds;
+    const [modifiers, code] = textAt(callWithText(Module._kelmo_web_key_typing, c)).split('\t');
     if (code) press(modifiers, code);
   }
   // The characters go one by one, each after the one before has been let go.

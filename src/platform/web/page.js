@@ -30,6 +30,7 @@
   function setStatus(text) {
     statusLine.textContent = text;
   }
+  kelmo.setStatus = setStatus;
 
   function queue(type, code) {
     if (!kelmo.running) return;
@@ -245,6 +246,8 @@
     const FS = Module.FS;
     FS.mkdir(worldFolder);
     FS.mount(FS.filesystems.IDBFS, {}, worldFolder);
+    FS.mkdir(visitFolder);
+    FS.mount(FS.filesystems.IDBFS, {}, visitFolder);
     await new Promise((resolve) => {
       FS.syncfs(true, (error) => {
         if (error) setStatus('World files cannot be kept across visits in this browser.');
@@ -253,7 +256,12 @@
     });
     playerKeys = new Set(Module.ccall('kelmo_web_read_keys', 'string', [], []).split(' ').filter(Boolean));
     writeWorld('demo.zzt', FS.readFile(appFolder + '/demo.zzt'));
-    FS.mkdir(visitFolder);
+    // Of the worlds played without being kept, the browser keeps only the editor's recovery
+    // files (page_editor.js), for the next visit to edit the same world.
+    for (const name of FS.readdir(visitFolder)) {
+      const path = visitFolder + '/' + name;
+      if (FS.isFile(FS.stat(path).mode) && !name.endsWith('.recovery')) FS.unlink(path);
+    }
     kelmo.worlds = window.KelmoWorlds({Module, folder: worldFolder, builtIn: 'demo.zzt', maxBytes: maxWorldBytes,
                                       fileName, persist, setStatus});
     kelmo.ready = true;

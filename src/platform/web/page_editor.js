@@ -28,16 +28,10 @@
   const builtIn = worldFolder + '/demo.zzt';
   const builtInCopy = 'my-demo.zzt';
   const canvas = document.getElementById('screen');
-  const status = document.getElementById('status');
   const editButton = document.getElementById('edit');
 
-  function setStatus(text) {
-    status.textContent = text;
-  }
-
-  function cString(at) {
-    return new TextDecoder().decode(Module.HEAPU8.subarray(at, Module.HEAPU8.indexOf(0, at)));
-  }
+  const setStatus = (text) => kelmo.setStatus(text);
+  const cString = (at) => kelmo.worlds.textAt(at);
 
   // The file the editor saves to ('' before a new world's first save).
   function savePath() {
@@ -47,11 +41,15 @@
   // The same while the editor runs, else ''.
   kelmo.editedWorld = () => (kelmo.editPath !== null && kelmo.running ? savePath() : '');
 
-  // A file the editor saves into the world folder (renamed over the old file once written
-  // whole) is handed to the browser's storage at once.
+  // A file the editor saves into the world folder, and its recovery files there and in the
+  // visit folder (each renamed over the old file once written whole, and removed by a save),
+  // are handed to the browser's storage at once.
   let keeping = false;
   function keepWritten(path) {
-    if (kelmo.editPath === null || !path.startsWith(worldFolder + '/') || keeping) return;
+    if (kelmo.editPath === null || keeping || !(path.startsWith(worldFolder + '/') ||
+                                                (path.startsWith(visitFolder + '/') && path.endsWith('.recovery')))) {
+      return;
+    }
     keeping = true;
     setTimeout(async () => {
       keeping = false;
@@ -144,12 +142,17 @@
     const FS = Module.FS;
     FS.chdir(worldFolder);
     if (FS.rename.keeps) return;
-    const rename = FS.rename;
+    const {rename, unlink} = FS;
     FS.rename = (from, to) => {
       rename(from, to);
       keepWritten(FS.lookupPath(to).path);
     };
     FS.rename.keeps = true;
+    FS.unlink = (path) => {
+      const absolute = path.startsWith('/') ? path : FS.cwd() + '/' + path;
+      unlink(path);
+      keepWritten(absolute);
+    };
   });
 
   editButton.addEventListener('click', () => {

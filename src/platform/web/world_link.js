@@ -82,7 +82,9 @@
     const got = await unpack(packed, worlds.maxBytes);
     if (got.tooLarge) return {refusal: 'the world in the link is too large to be a world file'};
     const why = worlds.check(got.bytes);
-    if (!got.whole) return {refusal: 'the link is cut short or damaged (' + (why || 'its last bytes are missing') + ')'};
+    if (!got.whole) {
+      return {refusal: 'the link is cut short or damaged (' + (why || 'its last bytes are missing') + ')'};
+    }
     if (why) return {refusal: 'the world in the link (' + why + ')'};
     return {name, data: got.bytes, edit};
   }
@@ -103,10 +105,7 @@
     const heading = document.getElementById('share-heading');
     const said = document.getElementById('share-text');
     const field = document.getElementById('share-link');
-    const status = document.getElementById('status');
-    const setStatus = (text) => {
-      status.textContent = text;
-    };
+    const setStatus = (text) => kelmo.setStatus(text);
 
     // The world on show (or edited): {name, data}, or null when there is none.
     function worldOnShow() {

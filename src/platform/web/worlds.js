@@ -79,10 +79,14 @@ window.KelmoWorlds = function (options) {
     return code === result.ok ? null : refusal(code, data.length);
   }
 
+  // The C string the player keeps at `at`.
+  function textAt(at) {
+    return new TextDecoder().decode(Module.HEAPU8.subarray(at, Module.HEAPU8.indexOf(0, at)));
+  }
+
   // The path of the file the world on show was loaded from; '' when no world is loaded.
   function onShow() {
-    const at = Module._kelmo_web_world_path();
-    return new TextDecoder().decode(Module.HEAPU8.subarray(at, Module.HEAPU8.indexOf(0, at)));
+    return textAt(Module._kelmo_web_world_path());
   }
 
   async function keep(name, data) {
@@ -192,5 +196,6 @@ window.KelmoWorlds = function (options) {
     document.getElementById('screen').focus();
   });
 
-  return {add, check, keep, listed, onShow, persist, render, callWithText, fileName, maxBytes, sizeText, extensionsText};
+  return {add, check, keep, listed, onShow, persist, render, callWithText, textAt, fileName, maxBytes, sizeText,
+          extensionsText};
 };

@@ -103,6 +103,13 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         return 0;
       }
       case WM_SIZE: events->repaint = true; break;
+      case WM_DPICHANGED:  // on a monitor of another DPI the window takes the size it suggests
+        if (!(GetWindowLongW(window, GWL_STYLE) & WS_POPUP)) {
+          const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+          SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
       case WM_ERASEBKGND: return 1;
       case WM_ACTIVATE: events->activated = LOWORD(wParam) != WA_INACTIVE; break;
       case WM_SYSKEYDOWN:

@@ -288,4 +288,19 @@ wait_exit 129
 [ -z "$(ls -A "$work/tmp")" ] || fail "the watch left its temporary folder: $(ls "$work/tmp")"
 options=
 
+# 10. A world that cannot be loaded: the title screen shows its code, and the reason is told
+#     once the terminal is given back (standard error is the pane here).
+options="$work/missing.zzt"
+errors_to=
+start 80 25
+wait_for "Pick a command:"
+pane | grep -qF "No such file" && fail "the reason was printed over the screen"
+key q
+wait_for "Quit y/n:"
+key y
+wait_exit 0
+pane | grep -qF "kelmo: cannot read $work/missing.zzt: No such file or directory" || fail "the load's reason was not told"
+options=
+errors_to=$work/stderr
+
 echo "PASS"
