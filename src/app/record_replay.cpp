@@ -1,5 +1,6 @@
 #include "app/record_replay.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "board/random.h"
@@ -8,6 +9,31 @@
 #include "capture/sha256.h"
 
 namespace kelmo {
+
+LoadedScript LoadScript(const std::string& path, FileSource source) {
+  LoadedScript loaded;
+  const FileRead read = ReadInputFile(path, {kMaxScriptBytes, "a script or a recording"}, source);
+  if (!read.ok()) {
+    loaded.error = read.error;
+    return loaded;
+  }
+  std::string all(read.bytes.begin(), read.bytes.end());
+  loaded.text = std::make_unique<std::istringstream>(all);
+  loaded.check = CheckScript(*loaded.text);
+  const int lines = static_cast<int>(std::count(all.begin(), all.end(), '\n')) + 1;
+  loaded.text->clear();
+  loaded.text->seekg(0);
+  if (!loaded.check.error.empty() && !all.empty() && all.back() != '\n' && loaded.check.errorLine == lines &&
+      ReadRecordingHeader(*loaded.text).recording) {
+    loaded.warning = path + ": " + loaded.check.error + ", the last line, is cut off; replaying up to it";
+    all.resize(all.rfind('\n') + 1);  // a recording's header ends in a line break
+    loaded.text = std::make_unique<std::istringstream>(all);
+    loaded.check = CheckScript(*loaded.text);
+  }
+  loaded.text->clear();
+  loaded.text->seekg(0);
+  return loaded;
+}
 
 uint32_t CountKeyReads() { return gSimulation.KeyReads; }
 

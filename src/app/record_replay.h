@@ -3,17 +3,31 @@
 #pragma once
 #include <istream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "capture/recorder.h"
+#include "platform/files.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/headless/script.h"
 
 namespace kelmo {
 
 // The most a script or a recording may hold: hours of play as a recording.
 inline constexpr uint64_t kMaxScriptBytes = uint64_t{64} << 20;
+
+// A script or a recording read once (from a file, or with FileOrPipe also a pipe or "-")
+// and checked through. A recording whose last line was cut off (the player killed while
+// writing it) loses that line, and `warning` says so; `check` is then of what is kept.
+struct LoadedScript {
+  std::unique_ptr<std::istringstream> text;  // from its start; null when it cannot be read
+  ScriptCheck check;
+  std::string error;    // why the file cannot be read
+  std::string warning;  // the cut last line
+};
+LoadedScript LoadScript(const std::string& path, FileSource source);
 
 // What a script's `step` watches: the count of game steps that read a held key.
 uint32_t CountKeyReads();

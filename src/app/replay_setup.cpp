@@ -1,11 +1,8 @@
 #include "app/replay_setup.h"
 
-#include <algorithm>
 #include <set>
-#include <sstream>
 
 #include "app/messages.h"
-#include "app/record_replay.h"
 #include "app/record_replay.h"
 #include "capture/recorder.h"
 #include "capture/sha256.h"
@@ -15,24 +12,13 @@ namespace kelmo {
 
 int OpenScript(const std::string& path, Options& o, std::unique_ptr<std::istream>& script,
                std::vector<ScriptCommand>* captures) {
-  const FileRead read = ReadInputFile(path, {kMaxScriptBytes, "a script or a recording"}, FileSource::FileOrPipe);
-  if (!read.ok()) {
-    PrintMessage(read.error);
+  LoadedScript loaded = LoadScript(path, FileSource::FileOrPipe);
+  if (!loaded.error.empty()) {
+    PrintMessage(loaded.error);
     return kExitUsage;
   }
-  auto text = std::make_unique<std::istringstream>(std::string(read.bytes.begin(), read.bytes.end()));
-  ScriptCheck check = CheckScript(*text);
-  const std::string& all = text->str();
-  const size_t lastBreak = all.rfind('\n');
-  const int lines = static_cast<int>(std::count(all.begin(), all.end(), '\n')) + 1;
-  text->clear();
-  text->seekg(0);
-  if (!check.error.empty() && !all.empty() && all.back() != '\n' && check.errorLine == lines &&
-      ReadRecordingHeader(*text).recording) {
-    PrintMessage("warning: " + path + ": " + check.error + ", the last line, is cut off; replaying up to it");
-    text = std::make_unique<std::istringstream>(lastBreak == std::string::npos ? std::string() : all.substr(0, lastBreak + 1));
-    check = CheckScript(*text);
-  }
+  if (!loaded.warning.empty()) PrintMessage("warning: " + loaded.warning);
+  ScriptCheck& check = loaded.check;
   if (!check.error.empty()) {
     PrintMessage(path + ": " + check.error);
     return kExitUsage;
@@ -42,9 +28,7 @@ int OpenScript(const std::string& path, Options& o, std::unique_ptr<std::istream
     o.seed = check.seed;
   }
   if (captures != nullptr) *captures = std::move(check.captures);
-  text->clear();
-  text->seekg(0);
-  script = std::move(text);
+  script = std::move(loaded.text);
   return -1;
 }
 

@@ -22,6 +22,7 @@
 #include "capture/recorder.h"
 #include "platform/files.h"
 #include "platform/headless/script.h"
+#include "platform/host.h"
 #include "platform/platform.h"
 #include "platform/web/web_bridge.h"
 #include "platform/web/web_platform.h"
@@ -99,11 +100,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_run(const char* worldPath, con
 // it. Returns "" when it was played, else why the recording was refused.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_replay(const char* recordingPath, const char* worldPath) {
   static std::string refusal;
-  const kelmo::FileRead read = kelmo::ReadInputFile(Text(recordingPath), {kelmo::kMaxScriptBytes, "a recording"});
-  if (!read.ok()) return (refusal = read.error).c_str();
-  auto script = std::make_unique<std::istringstream>(std::string(read.bytes.begin(), read.bytes.end()));
-  const kelmo::ScriptCheck check = kelmo::CheckScript(*script);
+  kelmo::LoadedScript loaded = kelmo::LoadScript(Text(recordingPath), kelmo::FileSource::RegularFile);
+  if (!loaded.error.empty()) return (refusal = loaded.error).c_str();
+  if (!loaded.warning.empty()) kelmo::PrintMessage("warning: " + loaded.warning);  // the browser's console
+  const kelmo::ScriptCheck check = loaded.check;
   if (!check.error.empty()) return (refusal = check.error).c_str();
+  std::unique_ptr<std::istream> script = std::move(loaded.text);
   if (!Rewind(*script)) return (refusal = "it cannot be read").c_str();
   if (const int line = FirstFileLine(*script); line > 0)
     return (refusal = "line " + std::to_string(line) + " asks for a file, which a recording never does").c_str();
