@@ -218,7 +218,7 @@ describe('the board editor on the page', () => {
     await page.close();
   });
 
-  it('does the same by touch and the touch controls on a phone', async () => {
+  it('does the same by touch and the touch controls on a phone, and shares the world to edit elsewhere', async () => {
     const page = await openPage({width: 390, height: 844, isMobile: true, hasTouch: true},
                                 engine === 'firefox' ? '?touch=1' : '');
     await startEditing(page);
@@ -230,6 +230,18 @@ describe('the board editor on the page', () => {
     assert.ok(sizes.length > 20);
     for (const [label, size] of sizes) assert.ok(size >= 44, `${label} is ${size} px`);
     await play(page, 'touch');
+    // Shared while editing, the world opens in the editor in another profile.
+    await tapControl(page, '#share');
+    await waitInPage(page, () => /^The link is/.test(document.getElementById('share-text').textContent));
+    const link = await page.$eval('#share-link', (e) => e.value);
+    assert.match(link, new RegExp('^' + host.origin + '/(\\?touch=1)?#edit='), link.slice(0, 60));
+    const other = await openPage({width: 390, height: 844, isMobile: true, hasTouch: true},
+                                 link.slice(host.origin.length + 1));
+    await waitInPage(other, () => window.Module.kelmo.editing);
+    assert.match(await statusText(other), /^Editing world\.zzt from a link; it is not kept among your worlds\./);
+    await other.click('#download');
+    assert.deepEqual((await nextDownload(downloads, /^world\.zzt$/)).data, expected);
+    await other.close();
     assert.deepEqual(await savedWorld(page), expected);
     await page.close();
   });
