@@ -73,7 +73,7 @@ void DrawSidebar() {
   const std::string lines[] = {
       "    Board editor",
       "",
-      "Board " + std::to_string(e.board) + " of " + std::to_string(e.doc.world.Boards.size()),
+      "Board " + std::to_string(e.board) + " (" + std::to_string(e.doc.world.Boards.size()) + " in all)",
       board.Title,
       "Stats " + std::to_string(board.Stats.size()) + "/" + std::to_string(layout::kMaxStats),
       "Size " + std::to_string(worldtools::BoardBytes(board)) + "/" + std::to_string(layout::kMaxBoardBytes),

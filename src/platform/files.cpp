@@ -160,10 +160,14 @@ FileRead ReadInputFile(const std::string& path, const FileLimit& limit, FileSour
   }
 #ifndef _WIN32
   if (!standardInput && IsPipe(st)) {
-    // A named pipe is opened again, waiting for its writer as any reader of one does.
+    // A named pipe is opened again, waiting for its writer as any reader of one does. The
+    // first end stays open until then, so that a writer that came meanwhile always has a
+    // reader and loses nothing.
+    const int waiting = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int openError = errno;
     CloseFile(fd);
-    fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Refused(ReadFailure::CannotOpen, "cannot read " + name + ": " + std::strerror(errno));
+    fd = waiting;
+    if (fd < 0) return Refused(ReadFailure::CannotOpen, "cannot read " + name + ": " + std::strerror(openError));
   } else if (!standardInput) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }

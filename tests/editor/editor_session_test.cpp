@@ -140,7 +140,7 @@ TEST(EditorSession, BoardsAndWorldSettingsAreChangedAndADeletionUndone) {
   const EditSession s = RunEditorScript(path, script);
   ASSERT_EQ(s.end.error, "");
   ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
-  EXPECT_NE(ScreenRow(s.pictures.at("deleted"), 3).find("Board 0 of 1"), std::string::npos);
+  EXPECT_NE(ScreenRow(s.pictures.at("deleted"), 3).find("Board 0 (1 in all)"), std::string::npos);
   const std::string source =
       "ammo 5\nhealth 100\nkeys blue\nlegend @ player white-on-blue\n"
       "board 0 \"Title screen\"\nshots 255\nexits east 1\ntile 30,13 player white-on-blue\nstat 30,13 cycle 1\n"
