@@ -7,6 +7,7 @@ kelmo=$(realpath "$1")
 session=$(cd "$(dirname "$0")" && pwd)/mouse_session.txt
 e2e=$(cd "$(dirname "$0")/../e2e" && pwd)
 source "$e2e/xvfb_window.sh"
+source "$(dirname "$session")/mouse_session.sh"
 [ "${2:-}" = "--inside" ] || run_in_xvfb "$0" "$kelmo"
 work=$3
 fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
@@ -28,22 +29,7 @@ until [ "$(read_screen player 13)" = 30 ]; do  # the player, where a new world h
   sleep 0.2
 done
 timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-
-# The middle of cell (C, R) in the window's coordinates: the 640 x 350 picture fills the
-# largest 4:3 rectangle of the window.
-tw=$((WIDTH < HEIGHT * 4 / 3 ? WIDTH : HEIGHT * 4 / 3)); th=$((tw * 3 / 4))
-at() { xdotool mousemove --window "$wid" $(((WIDTH - tw) / 2 + ((${1} - 1) * 8 + 4) * tw / 640)) \
-                                        $(((HEIGHT - th) / 2 + ((${2} - 1) * 14 + 7) * th / 350)); sleep 0.2; }
-step() { "$@"; sleep 0.3; }
-step press Right
-step press space
-at 5 5; step xdotool click 1
-at 5 7; step xdotool mousedown 1
-at 8 7; at 10 7; step xdotool mouseup 1
-at 5 7; step xdotool click 3
-step xdotool key ctrl+s
-sleep 0.5
-step press Escape
+drive_mouse_session 0.2 0.3 0.5
 wait_for_exit "Ctrl+S, Escape"
 
 "$kelmo" --edit --headless --script "$session" headless.zzt || fail "the headless session failed"

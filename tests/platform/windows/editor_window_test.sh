@@ -8,6 +8,7 @@ exe=$(realpath "$1")
 native=$(realpath "$2")/kelmo
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../e2e/xvfb_window.sh"
+source "$here/../../editor/mouse_session.sh"
 if [ "${3:-}" != "--inside" ]; then
   command -v wine >/dev/null || { echo "SKIPPED: wine is not installed"; exit 77; }
   [ -x "$native" ] || { echo "SKIPPED: no native player at $native"; exit 77; }
@@ -41,19 +42,7 @@ until eval "$(xdotool getwindowgeometry --shell "$wid")"; [ "$(read_screen playe
   sleep 0.2
 done
 timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-tw=$((WIDTH < HEIGHT * 4 / 3 ? WIDTH : HEIGHT * 4 / 3)); th=$((tw * 3 / 4))
-at() { xdotool mousemove --window "$wid" $(((WIDTH - tw) / 2 + ((${1} - 1) * 8 + 4) * tw / 640)) \
-                                        $(((HEIGHT - th) / 2 + ((${2} - 1) * 14 + 7) * th / 350)); sleep 0.3; }
-step() { "$@"; sleep 0.4; }
-step press Right
-step press space
-at 5 5; step xdotool click 1
-at 5 7; step xdotool mousedown 1
-at 8 7; at 10 7; step xdotool mouseup 1
-at 5 7; step xdotool click 3
-step xdotool key ctrl+s
-sleep 1
-step press Escape
+drive_mouse_session 0.3 0.4 1
 wait_for_exit "Ctrl+S, Escape"
 cmp window.zzt headless.zzt || fail "the window's save differs from the native automation mode's"
 echo "PASS: keys, a click, a drag and the right button in the Windows window saved what the script saves"

@@ -1,0 +1,23 @@
+# Plays mouse_session.txt in the editor's window $wid (WIDTH x HEIGHT) with xdotool: keys,
+# a click, a drag and the right button, then Ctrl+S and Escape. Sourced by the window
+# tests of both builds; press comes from tests/e2e/xvfb_window.sh.
+#   drive_mouse_session MOVE_PAUSE STEP_PAUSE SAVE_PAUSE (seconds)
+drive_mouse_session() {
+  local move=$1 pause=$2 save=$3
+  # The middle of cell (C, R) in the window's coordinates: the 640 x 350 picture fills the
+  # largest 4:3 rectangle of the window.
+  local tw=$((WIDTH < HEIGHT * 4 / 3 ? WIDTH : HEIGHT * 4 / 3))
+  local th=$((tw * 3 / 4))
+  at() { xdotool mousemove --window "$wid" $(((WIDTH - tw) / 2 + (($1 - 1) * 8 + 4) * tw / 640)) \
+                                          $(((HEIGHT - th) / 2 + (($2 - 1) * 14 + 7) * th / 350)); sleep "$move"; }
+  step() { "$@"; sleep "$pause"; }
+  step press Right
+  step press space
+  at 5 5; step xdotool click 1
+  at 5 7; step xdotool mousedown 1
+  at 8 7; at 10 7; step xdotool mouseup 1
+  at 5 7; step xdotool click 3
+  step xdotool key ctrl+s
+  sleep "$save"
+  step press Escape
+}
