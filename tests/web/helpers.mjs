@@ -260,12 +260,19 @@ export async function staysStill(page, ms) {
 export async function nextDownload(folder, pattern) {
   const deadline = Date.now() + timeout;
   for (;;) {
-    const found = fs.readdirSync(folder).filter((f) => pattern.test(f) && !/\.(crdownload|part)$/.test(f));
+    // Firefox makes the file empty at the start of a download and fills it from NAME.part,
+    // so a file counts once it is not empty, has no part left and no longer grows.
+    const names = fs.readdirSync(folder);
+    const found = names.filter((f) => pattern.test(f) && !/\.(crdownload|part)$/.test(f) &&
+                                      !names.includes(f + '.part') && !names.includes(f + '.crdownload'));
     if (found.length) {
       const file = path.join(folder, found[0]);
       const data = fs.readFileSync(file);
-      fs.rmSync(file);
-      return {name: found[0], data};
+      await new Promise((r) => setTimeout(r, 50));
+      if (data.length > 0 && fs.statSync(file).size === data.length && !fs.existsSync(file + '.part')) {
+        fs.rmSync(file);
+        return {name: found[0], data};
+      }
     }
     assert.ok(Date.now() < deadline, 'nothing matching ' + pattern + ' was downloaded');
     await new Promise((r) => setTimeout(r, 50));
