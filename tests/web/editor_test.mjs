@@ -103,7 +103,7 @@ describe('the board editor on the page', () => {
 
   async function startEditing(page) {
     await clickControl(page, '#edit');
-    await waitInPage(page, () => window.Module.kelmo.editing);
+    await waitInPage(page, () => window.Module?.kelmo?.editing);
     assert.match(await statusText(page), /^Editing a new world: Ctrl\+S saves it among your worlds\./);
   }
 
@@ -190,7 +190,7 @@ describe('the board editor on the page', () => {
     };
     const actions = mode === 'touch' ? touchActions : mouseActions;
     // The game (screen 4) shows while the editor play-tests, and goes when it comes back.
-    const game = (shown) => waitInPage(page, (shown) => (window.Module.kelmo.screen === 4) === shown, shown);
+    const game = (shown) => waitInPage(page, (shown) => (window.Module?.kelmo?.screen === 4) === shown, shown);
     actions.play = async (name, ...args) => {
       await actions[name](...args);
       await game(true);
@@ -245,7 +245,7 @@ describe('the board editor on the page', () => {
     assert.match(link, new RegExp('^' + host.origin + '/(\\?touch=1)?#edit='), link.slice(0, 60));
     const other = await openPage({width: 390, height: 844, isMobile: true, hasTouch: true},
                                  link.slice(host.origin.length + 1));
-    await waitInPage(other, () => window.Module.kelmo.editing);
+    await waitInPage(other, () => window.Module?.kelmo?.editing);
     assert.match(await statusText(other), /^Editing world\.zzt from a link; it is not kept among your worlds\./);
     await clickControl(other, '#download');
     assert.deepEqual((await nextDownload(downloads, /^world\.zzt$/)).data, expected);
@@ -302,9 +302,9 @@ describe('the board editor on the page', () => {
       await page.keyboard.press(key, {delay: 30});
       await sleep(300);
     }
-    await waitInPage(page, () => window.Module.kelmo.worlds.onShow() === '/worlds/world.zzt');
+    await waitInPage(page, () => window.Module?.kelmo?.worlds?.onShow() === '/worlds/world.zzt');
     await page.click('#edit');
-    await waitInPage(page, () => window.Module.kelmo.editing);
+    await waitInPage(page, () => window.Module?.kelmo?.editing);
     // The editor asks whether to edit the changes kept.
     await sleep(300);
     await page.keyboard.press('KeyY', {delay: 30});
