@@ -4,6 +4,7 @@
 #include <string>
 
 #include "page_constants.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -11,9 +12,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string text = kelmo::webtools::PageConstantsScript();
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (out == nullptr || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out) != 0) {
-    std::fprintf(stderr, "make_page_constants: cannot write %s\n", argv[1]);
+  if (const std::string error = kelmo::WriteFileWhole(argv[1], text); !error.empty()) {
+    std::fprintf(stderr, "make_page_constants: %s\n", error.c_str());
     return 1;
   }
   return 0;
