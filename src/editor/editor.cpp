@@ -387,7 +387,7 @@ void HandlePointer(const PointerEvent& p) {
     case PointerAction::Release:
       if (p.buttons == kPointerLeft) EndStroke();
       break;
-    case PointerAction::Wheel: break;
+    case PointerAction::Wheel: break;  // the board fits the screen: nothing to scroll
   }
 }
 

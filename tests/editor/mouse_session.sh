@@ -1,6 +1,6 @@
 # Plays mouse_session.txt in the editor's window $wid (WIDTH x HEIGHT) with xdotool: keys,
-# a click, a drag and the right button, then Ctrl+S and Escape. Sourced by the window
-# tests of both builds; press comes from tests/e2e/xvfb_window.sh.
+# a click, a drag, the right button and the wheel over the board list, then Ctrl+S and
+# Escape. Sourced by the window tests of both builds; press comes from tests/e2e/xvfb_window.sh.
 #   drive_mouse_session MOVE_PAUSE STEP_PAUSE SAVE_PAUSE (seconds)
 drive_mouse_session() {
   local move=$1 pause=$2 save=$3
@@ -17,6 +17,12 @@ drive_mouse_session() {
   at 5 7; step xdotool mousedown 1
   at 8 7; at 10 7; step xdotool mouseup 1
   at 5 7; step xdotool click 3
+  step press b
+  step xdotool type --delay 60 aaaaaaaaaaaaaaaaaaa
+  at 30 10; step xdotool click 4
+  step press Return
+  step press Right
+  step press space
   step xdotool key ctrl+s
   sleep "$save"
   step press Escape

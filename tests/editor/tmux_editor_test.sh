@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The editor in a terminal (tmux): keys by send-keys, the mouse as xterm's SGR reports
-# sent to the pane, a save compared with the same session run headless; mouse reporting
+# The editor in a terminal (tmux): keys by send-keys, the mouse and its wheel as xterm's
+# SGR reports sent to the pane, a save compared with the same session run headless; mouse reporting
 # is on while editing and off again however the editor ends.
 # Usage: tmux_editor_test.sh PATH-TO-KELMO
 set -euo pipefail
@@ -79,6 +79,13 @@ mouse 32 10 7 M
 mouse 0 10 7 m
 mouse 2 5 7 M          # the right button takes the solid cell into the brush
 mouse 2 5 7 m
+key b                  # 19 boards added, the wheel turned up over the list, a plot on board 18
+tmx send-keys -t edit -l aaaaaaaaaaaaaaaaaaa
+sleep 0.5
+mouse 64 30 10 M
+key Enter
+key Right
+key Space
 key C-s
 wait_for "Saved terminal.zzt"
 key Escape
