@@ -231,7 +231,7 @@ class ProgramEditor {
         }
         break;
       default:
-        if (k.typed == 0 || !Room(1)) break;
+        if (k.typed == 0 || k.typed == kLineEnd || !Room(1)) break;  // the font's note, code 13, ends lines
         WillChange();
         Line().insert(static_cast<size_t>(text_.column++), 1, k.typed);
         break;

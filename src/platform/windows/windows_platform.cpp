@@ -120,9 +120,12 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         [[fallthrough]];
       case WM_KEYDOWN:
         // The scan code, with the extended-key bit as bit 7, is the DirectInput code.
-        if (events->keys.size() < kMostMouseMessages)
-          events->keys.push_back({static_cast<uint8_t>(((lParam >> 16) & 0x7F) | ((lParam >> 24) & 1 ? 0x80 : 0)),
-                                  GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0});
+        if (events->keys.size() < kMostMouseMessages) {
+          const auto code = static_cast<uint8_t>(((lParam >> 16) & 0x7F) | ((lParam >> 24) & 1 ? 0x80 : 0));
+          const bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0,
+                     alt = GetKeyState(VK_MENU) < 0;
+          events->keys.push_back({code, shift, control, alt, UsLayoutCharacter(code, shift, control, alt)});
+        }
         break;
       case WM_KEYUP:
       case WM_SYSKEYUP:
