@@ -27,3 +27,24 @@ drive_mouse_session() {
   sleep "$save"
   step press Escape
 }
+
+# Types characters beyond ASCII as text on the board below the player (xdotool gives each a
+# key of its own), then Ctrl+S and Escape. check_typing WORLD KELMO_WORLD: the world saved
+# holds them as the font's codes: ☺ is code 1, which the dump writes as \x01; €, which the
+# font lacks, is dropped.
+#   drive_typing STEP_PAUSE SAVE_PAUSE (seconds)
+drive_typing() {
+  local pause=$1 save=$2
+  step() { "$@"; sleep "$pause"; }
+  step press Down
+  step press t
+  step xdotool type --delay 150 'é½─☺€x'
+  step press Escape
+  step xdotool key ctrl+s
+  sleep "$save"
+  step press Escape
+}
+check_typing() {
+  "$2" dump "$1" | grep -qF 'text 30,14 yellow "é½─\x01x"' ||
+    fail "the characters typed are not the text tiles saved: $("$2" dump "$1" | grep '^text')"
+}

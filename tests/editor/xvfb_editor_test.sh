@@ -43,20 +43,11 @@ wait_for_exit "Ctrl+S, Escape"
 "$kelmo" --edit --headless --script "$session" headless.zzt || fail "the headless session failed"
 cmp window.zzt headless.zzt || fail "the window's save differs from the same session run headless"
 
-# Characters beyond ASCII typed as text (xdotool gives each a key of its own) become the
-# font's codes through the window's text input: ☺ is code 1, which the dump writes as
-# \x01; €, which the font lacks, is dropped.
+# Characters beyond ASCII typed as text become the font's codes through the window's text
+# input.
 start_editor
-press Down
-press t
-xdotool type --delay 150 'é½─☺€x'
-sleep 0.3
-press Escape
-xdotool key ctrl+s
-sleep 0.5
-press Escape
+drive_typing 0.3 0.5
 wait_for_exit "typing, Ctrl+S, Escape"
-"$world_tool" dump window.zzt | grep -qF 'text 30,14 yellow "é½─\x01x"' ||
-  fail "the characters typed are not the text tiles saved: $("$world_tool" dump window.zzt | grep '^text')"
+check_typing window.zzt "$world_tool"
 echo "PASS: keys, a click, a drag, the right button and the wheel in the window saved what the script saves;" \
   "characters beyond ASCII were typed"
