@@ -1,6 +1,23 @@
+# The editor's window sessions, sourced by the window tests of both builds (press and
+# deadline come from tests/e2e/xvfb_window.sh).
+
+# wait_for_board: waits until the editor $pid (its output in out.txt) shows the board of a
+# new world in its window $wid (where the window is read again each time: Wine may move
+# it), then gives the window the focus.
+wait_for_board() {
+  local until
+  until=$(deadline)
+  until eval "$(xdotool getwindowgeometry --shell "$wid")"; [ "$(read_screen player 13)" = 30 ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the editor ended early: $(cat out.txt)"
+    [ "$SECONDS" -lt "$until" ] || fail "the board did not show"
+    sleep 0.2
+  done
+  timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+}
+
 # Plays mouse_session.txt in the editor's window $wid (WIDTH x HEIGHT) with xdotool: keys,
 # a click, a drag, the right button and the wheel over the board list, then Ctrl+S and
-# Escape. Sourced by the window tests of both builds; press comes from tests/e2e/xvfb_window.sh.
+# Escape.
 #   drive_mouse_session MOVE_PAUSE STEP_PAUSE SAVE_PAUSE (seconds)
 drive_mouse_session() {
   local move=$1 pause=$2 save=$3

@@ -26,14 +26,7 @@ start_editor() {
   "$kelmo" --edit --windowed window.zzt >out.txt 2>&1 &
   pid=$!
   find_window
-  local until
-  until=$(deadline)
-  until [ "$(read_screen player 13)" = 30 ]; do  # the player, where a new world has it
-    kill -0 "$pid" 2>/dev/null || fail "the editor ended early: $(cat out.txt)"
-    [ "$SECONDS" -lt "$until" ] || fail "the board did not show"
-    sleep 0.2
-  done
-  timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  wait_for_board
 }
 
 start_editor

@@ -39,14 +39,7 @@ start_editor() {
   pid=$!
   wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kelmo - ' | head -n 1)
   [ -n "$wid" ] || fail "no editor window appeared: $(cat out.txt)"
-  local until
-  until=$(deadline)
-  until eval "$(xdotool getwindowgeometry --shell "$wid")"; [ "$(read_screen player 13)" = 30 ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the editor ended early: $(cat out.txt)"
-    [ "$SECONDS" -lt "$until" ] || fail "the board did not show"
-    sleep 0.2
-  done
-  timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  wait_for_board
 }
 
 start_editor
