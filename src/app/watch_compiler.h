@@ -16,7 +16,15 @@
 
 namespace kelmo {
 
+struct WatchCompiler;
+// Ends the thread: a compile under way gives up at its next line; no build is kept. Once
+// stopped, it may be stopped again.
+void StopCompiler(WatchCompiler& compiler);
+
 struct WatchCompiler {
+  // A run left by an exception still ends the thread before its state goes.
+  ~WatchCompiler() { StopCompiler(*this); }
+
   const worldtools::SourceWatch* source = nullptr;
   std::thread thread;
   std::mutex mutex;
@@ -39,7 +47,5 @@ void CompileLatestSave(WatchCompiler& compiler);
 std::optional<worldtools::WatchedBuild> TakeBuild(WatchCompiler& compiler);
 // Waits until the latest save's build is ready; false when an ending signal came first.
 bool WaitForBuild(WatchCompiler& compiler);
-// Ends the thread: a compile under way gives up at its next line; no build is kept.
-void StopCompiler(WatchCompiler& compiler);
 
 }  // namespace kelmo
