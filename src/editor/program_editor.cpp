@@ -90,22 +90,20 @@ std::vector<LineFinding> CheckProgram(const std::string& program, int slot) {
   }
   const std::vector<worldtools::Finding> findings = worldtools::CheckWorld(kCheckedName, bytes);
   gEditor.engineStale = true;
-  const std::string board_ = std::string(kCheckedName) + ": board " + std::to_string(gEditor.board) + " (";
-  const std::string at = ", stat at " + std::to_string(stat.X) + "," + std::to_string(stat.Y) + ", program line ";
   for (const worldtools::Finding& f : findings) {
-    const size_t place = f.where.rfind(at);
-    if (!f.where.starts_with(board_) || place == std::string::npos) continue;
-    const int line = std::atoi(f.where.c_str() + place + at.size());
-    if (line >= 1) found.push_back({line - 1, f.error, f.text});
+    const worldtools::FindingPlace& place = f.place;
+    if (place.board == gEditor.board && place.stat && place.stat->slot == slot && place.programLine)
+      found.push_back({*place.programLine - 1, f.error, f.text});
   }
   return found;
 }
 
 class ProgramEditor {
  public:
-  ProgramEditor(const std::string& program, int slot, int line) : slot_(slot) {
+  ProgramEditor(const std::string& program, int slot, int line, int column) : slot_(slot) {
     text_.lines = SplitLines(program);
     text_.row = std::clamp(line, 0, static_cast<int>(text_.lines.size()) - 1);
+    text_.column = std::clamp(column, 0, static_cast<int>(Line().size()));
   }
 
   bool Run(std::string& program) {
@@ -336,6 +334,8 @@ class ProgramEditor {
 
 }  // namespace
 
-bool EditProgram(std::string& program, int slot, int line) { return ProgramEditor(program, slot, line).Run(program); }
+bool EditProgram(std::string& program, int slot, int line, int column) {
+  return ProgramEditor(program, slot, line, column).Run(program);
+}
 
 }  // namespace kelmo::editor

@@ -148,24 +148,37 @@ TEST(EditorSession, BoardsAndWorldSettingsAreChangedAndADeletionUndone) {
   EXPECT_EQ(worldtools::DumpWorldFile(ReadFileBytes(path)), worldtools::DumpWorldFile(worldtools::CompileWorldSource(source)));
 }
 
-// F2 lists the checker's findings; Enter on one opens the object's program at its line.
-TEST(EditorSession, TheCheckerListLeadsToTheProgramLine) {
+// F2 lists the checker's findings; Enter on one opens the object's program with the
+// cursor on the word the finding is about, where the author mends it.
+TEST(EditorSession, TheCheckerListLeadsToTheWord) {
   ScratchFolder folder;
   WorldRecord world = NewWorld();
   Plot(world.Boards[0], 4, 1, Brush{Object, 0x0F, 'o'});
-  world.Boards[0].Stats.back().Program = "@guard\r#end\r#zzzz";
-  world.Boards[0].Stats.back().Length = 17;
+  StatRecord& stat = world.Boards[0].Stats.back();
+  stat.Program = "@guard\r#put n bleu key";
+  stat.Length = static_cast<int16_t>(stat.Program.size());
   const std::string path = folder.Write("checked.zzt", DocumentBytes(world));
-  const EditSession s = RunEditorScript(path, "wait 50\ntap F2\nwait 20\nscreen list\n"
-                                              "tap Enter\nwait 400\nscreen program\n");
+  const std::string script = "wait 50\ntap F2\nwait 20\nscreen list\n"
+                             "tap Enter\nwait 400\nscreen program\n"
+                             "tap Delete\ntap Delete\ntap Delete\ntap Delete\n" +  // "bleu" at the cursor
+                             Type("blue") + "wait 400\nscreen mended\ntap Escape\n" + Ctrl("S") + "wait 50\n";
+  const EditSession s = RunEditorScript(path, script);
   ASSERT_EQ(s.end.error, "");
+  ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
   const Surface& list = s.pictures.at("list");
   std::string rows;
   for (int r = 3; r <= 22; ++r) rows += ScreenRow(list, r) + "\n";
-  EXPECT_NE(rows.find("error   board 0 (Title screen), stat at 4,1, program line 3: #zzzz"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("error   board 0 (Title screen), stat at 4,1, program line 2, column 8: #put"),
+            std::string::npos)
+      << rows;
   const Surface& program = s.pictures.at("program");
   EXPECT_NE(ScreenRow(program, 1).find("Program of the object at 4,1"), std::string::npos);
-  EXPECT_NE(ScreenRow(program, 25).find("error: #zzzz"), std::string::npos) << ScreenRow(program, 25);
+  EXPECT_NE(ScreenRow(program, 25).find("error: #put needs [colour] element"), std::string::npos) << ScreenRow(program, 25);
+  EXPECT_EQ(ScreenRow(s.pictures.at("mended"), 3).substr(0, 17), "  #put n blue key") << ScreenRow(s.pictures.at("mended"), 3);
+  EXPECT_NE(ScreenRow(s.pictures.at("mended"), 1).find("0 errors, 0 warnings"), std::string::npos)
+      << ScreenRow(s.pictures.at("mended"), 1);
+  stat.Program = "@guard\r#put n blue key";
+  EXPECT_EQ(ReadFileBytes(path), DocumentBytes(world));
 }
 
 // F5 plays the world in the engine from the cursor; Escape comes back to the same place
