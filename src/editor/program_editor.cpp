@@ -26,7 +26,8 @@ constexpr uint8_t kC = 46, kV = 47, kX = 45, kY = 21, kZ = 44;
 constexpr const char* kCheckedName = "program";
 
 struct LineFinding {
-  int line = 0;  // from 0
+  int line = 0;    // from 0
+  int column = 0;  // of the word it is about, from 0
   bool error = false;
   std::string text;
 };
@@ -85,7 +86,7 @@ std::vector<LineFinding> CheckProgram(const std::string& program, int slot) {
   try {
     bytes = worldtools::WriteWorldFile(world);
   } catch (const std::runtime_error& e) {
-    found.push_back({0, true, e.what()});
+    found.push_back({0, 0, true, e.what()});
     return found;
   }
   const std::vector<worldtools::Finding> findings = worldtools::CheckWorld(kCheckedName, bytes);
@@ -93,7 +94,7 @@ std::vector<LineFinding> CheckProgram(const std::string& program, int slot) {
   for (const worldtools::Finding& f : findings) {
     const worldtools::FindingPlace& place = f.place;
     if (place.board == gEditor.board && place.stat && place.stat->slot == slot && place.programLine)
-      found.push_back({*place.programLine - 1, f.error, f.text});
+      found.push_back({*place.programLine - 1, place.column.value_or(1) - 1, f.error, f.text});
   }
   return found;
 }
@@ -308,15 +309,24 @@ class ProgramEditor {
     DrawField(1, 24, " Esc done  ^Z undo  ^Y redo  Shift+Up/Down lines  ^C ^X ^V copy, cut, paste lines", 0x1E, 80);
     std::string bottom = note_;
     uint8_t colour = 0x4F;
-    if (bottom.empty())  // the line's first error, else its first warning
-      for (const bool error : {true, false})
-        for (const LineFinding& f : findings_)
-          if (bottom.empty() && f.line == text_.row && f.error == error) {
-            bottom = (error ? "error: " : "warning: ") + f.text;
-            colour = error ? 0x4F : 0x6E;
-          }
+    if (const LineFinding* f = CursorFinding(); bottom.empty() && f != nullptr) {
+      bottom = (f->error ? "error: " : "warning: ") + f->text;
+      colour = f->error ? 0x4F : 0x6E;
+    }
     DrawField(1, 25, bottom.empty() ? "" : " " + bottom, bottom.empty() ? 0x07 : colour, 80);
     ShowFrame();
+  }
+
+  // The finding the bottom row shows: the one at the cursor's word, else the cursor line's
+  // first error, else its first warning; null when the line has none.
+  const LineFinding* CursorFinding() const {
+    const LineFinding* shown = nullptr;
+    for (const LineFinding& f : findings_) {
+      if (f.line != text_.row) continue;
+      if (f.column == text_.column) return &f;
+      if (shown == nullptr || (f.error && !shown->error)) shown = &f;
+    }
+    return shown;
   }
 
   int slot_;

@@ -589,7 +589,7 @@ void CheckPrograms(CheckContext& context, int fileBoard) {
   std::vector<ProgramFacts> facts;
   for (int slot = 0; slot < kStatSlots; ++slot) {
     const Stat& s = b.Stats[slot];
-    if (s.Active != -1 || !InGrid(s.X, s.Y) || b.Tiles[s.Y][s.X].Element != Object) continue;
+    if (!s.Active || !InGrid(s.X, s.Y) || b.Tiles[s.Y][s.X].Element != Object) continue;
     facts.push_back(ProgramReader(context, fileBoard, static_cast<int16_t>(slot)).Read());
   }
   CheckSends(context, fileBoard, facts);

@@ -154,7 +154,7 @@ void CheckLoaded(CheckContext& context, const std::vector<uint8_t>& world) {
     return;
   }
   context.keys.fill(false);
-  for (int k = 1; k <= 7; ++k) context.keys[k] = gWorld.Keys[k] != 0;
+  for (int k = 1; k <= 7; ++k) context.keys[k] = gWorld.Keys[k];
   for (int b = 0; b < static_cast<int>(context.record.Boards.size()); ++b) {
     CheckPlayers(context, b);
     CheckStandingStill(context, b);

@@ -149,19 +149,23 @@ TEST(EditorSession, BoardsAndWorldSettingsAreChangedAndADeletionUndone) {
 }
 
 // F2 lists the checker's findings; Enter on one opens the object's program with the
-// cursor on the word the finding is about, where the author mends it.
+// cursor on the word the finding is about, where the author mends it, and the bottom row
+// gives that finding's message, also where its line has an error elsewhere.
 TEST(EditorSession, TheCheckerListLeadsToTheWord) {
   ScratchFolder folder;
   WorldRecord world = NewWorld();
   Plot(world.Boards[0], 4, 1, Brush{Object, 0x0F, 'o'});
   StatRecord& stat = world.Boards[0].Stats.back();
-  stat.Program = "@guard\r#put n bleu key";
+  const std::string door = "\r#put e yellow door #cycle 0";  // a warning at column 15, an error at 27
+  stat.Program = "@guard\r#put n bleu key" + door;
   stat.Length = static_cast<int16_t>(stat.Program.size());
   const std::string path = folder.Write("checked.zzt", DocumentBytes(world));
   const std::string script = "wait 50\ntap F2\nwait 20\nscreen list\n"
                              "tap Enter\nwait 400\nscreen program\n"
                              "tap Delete\ntap Delete\ntap Delete\ntap Delete\n" +  // "bleu" at the cursor
-                             Type("blue") + "wait 400\nscreen mended\ntap Escape\n" + Ctrl("S") + "wait 50\n";
+                             Type("blue") + "wait 400\nscreen mended\ntap Escape\n"
+                             "tap F2\nwait 20\ntap Enter\nwait 400\nscreen door\ntap Escape\n" +
+                             Ctrl("S") + "wait 50\n";
   const EditSession s = RunEditorScript(path, script);
   ASSERT_EQ(s.end.error, "");
   ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
@@ -175,9 +179,11 @@ TEST(EditorSession, TheCheckerListLeadsToTheWord) {
   EXPECT_NE(ScreenRow(program, 1).find("Program of the object at 4,1"), std::string::npos);
   EXPECT_NE(ScreenRow(program, 25).find("error: #put needs [colour] element"), std::string::npos) << ScreenRow(program, 25);
   EXPECT_EQ(ScreenRow(s.pictures.at("mended"), 3).substr(0, 17), "  #put n blue key") << ScreenRow(s.pictures.at("mended"), 3);
-  EXPECT_NE(ScreenRow(s.pictures.at("mended"), 1).find("0 errors, 0 warnings"), std::string::npos)
+  EXPECT_NE(ScreenRow(s.pictures.at("mended"), 1).find("1 errors, 1 warnings"), std::string::npos)
       << ScreenRow(s.pictures.at("mended"), 1);
-  stat.Program = "@guard\r#put n blue key";
+  EXPECT_NE(ScreenRow(s.pictures.at("door"), 25).find("warning: #put makes a door"), std::string::npos)
+      << ScreenRow(s.pictures.at("door"), 25);
+  stat.Program = "@guard\r#put n blue key" + door;
   EXPECT_EQ(ReadFileBytes(path), DocumentBytes(world));
 }
 
