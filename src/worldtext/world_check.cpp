@@ -80,7 +80,7 @@ void Run(CheckContext& context, const std::vector<uint8_t>& bytes) {
     if (!ReadWorldFile(bytes, context.record, reason)) {
       const int16_t code = LoadWorldBytes(bytes.data(), bytes.size());
       if (code != kLoadOk) {
-        context.Add(true, {context.path}, "the player refuses this world: " + LoadResultText(code) + " (" + reason + ")");
+        context.Add(true, {context.path}, "the player refuses this world: " + LoadResultText(code, bytes.size()) + "; " + reason);
       } else {
         context.Add(true, {context.path}, "the world file is damaged: " + reason);
       }
@@ -112,7 +112,7 @@ void Run(CheckContext& context, const std::vector<uint8_t>& bytes) {
   const std::vector<uint8_t>& file = worldFile ? bytes : compiled;
   const int16_t code = LoadWorldBytes(file.data(), file.size());
   if (code != kLoadOk) {
-    if (loadable) context.Add(true, context.places->File(), "the player refuses this world: " + LoadResultText(code));
+    if (loadable) context.Add(true, context.places->File(), "the player refuses this world: " + LoadResultText(code, file.size()));
     return;
   }
   context.keys.fill(false);
