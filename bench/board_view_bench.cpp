@@ -18,7 +18,7 @@ void FillBoard(bool withStats) {
       b.Tiles[y][x] = {static_cast<uint8_t>(withStats ? Object : ((x + y) % 2 ? Line : Normal)), 14};
   if (withStats) {
     // 150 live stats, none of them on the cells looked at last, so most look-ups scan them all.
-    for (int s = 0; s < 150; ++s) b.Stats[s] = Stat{.Active = -1, .X = static_cast<int16_t>(s % 60 + 1),
+    for (int s = 0; s < 150; ++s) b.Stats[s] = Stat{.Active = true, .X = static_cast<int16_t>(s % 60 + 1),
                                                      .Y = static_cast<int16_t>(25 - s / 60)};
   }
 }

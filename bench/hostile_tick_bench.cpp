@@ -36,7 +36,7 @@ void BuildBoard(const std::vector<std::string>& texts, Tile fill) {
     gWorld.ProgramTexts.push_back(texts[i]);
     const auto x = static_cast<int16_t>(1 + i % kBoardWidth);
     const auto y = static_cast<int16_t>(1 + i / kBoardWidth);
-    b.Stats[i + 1] = Stat{.Active = -1,
+    b.Stats[i + 1] = Stat{.Active = true,
                           .X = x,
                           .Y = y,
                           .P1 = 2,

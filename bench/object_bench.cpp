@@ -35,7 +35,7 @@ void BuildBoard(const std::string& first, const std::string& rest) {
     const auto x = static_cast<int16_t>(3 + (i % 20) * 3);
     const auto y = static_cast<int16_t>(3 + (i / 20) * 4);
     const std::string& text = i == 0 ? first : rest;
-    b.Stats[i + 1] = Stat{.Active = -1,
+    b.Stats[i + 1] = Stat{.Active = true,
                           .X = x,
                           .Y = y,
                           .P1 = 2,

@@ -28,12 +28,12 @@ const char* const kPrograms[] = {
 Board BusyObjectBoard(const std::string& program) {
   Board b = EmptyBoard();
   b.Tiles[25][30] = Tile{Player, 0x1F};
-  b.Stats[0] = Stat{.Active = -1, .X = 30, .Y = 25, .Cycle = 1};
+  b.Stats[0] = Stat{.Active = true, .X = 30, .Y = 25, .Cycle = 1};
   for (int i = 0; i < kObjects; ++i) {
     const auto x = static_cast<int16_t>(2 + (i % 15) * 4);
     const auto y = static_cast<int16_t>(2 + (i / 15) * 2);
     b.Tiles[y][x] = Tile{Object, 0x0E};
-    b.Stats[i + 1] = Stat{.Active = -1,
+    b.Stats[i + 1] = Stat{.Active = true,
                           .X = x,
                           .Y = y,
                           .P1 = 2,

@@ -29,7 +29,7 @@ Board BusyBoard() {
     } while (b.Tiles[y][x].Element != Empty);
     b.Tiles[y][x] = Tile{element, colour};
     Stat& s = b.Stats[slot];
-    s.Active = -1;
+    s.Active = true;
     s.X = static_cast<int16_t>(x);
     s.Y = static_cast<int16_t>(y);
     s.Cycle = 1;

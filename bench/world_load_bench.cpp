@@ -104,7 +104,7 @@ void BM_LoadLargestWorld(benchmark::State& state) {
   const size_t held = bench::HeapInUse() - before;
   const bool whole = result == kLoadOk && gWorld.BoardCount == kBoards &&
                      gWorld.ProgramTexts.size() == static_cast<size_t>(kBoards * textsOn + 1) &&
-                     gWorld.Boards[kBoards].Stats[kStatSlots - 1].Active == -1;
+                     gWorld.Boards[kBoards].Stats[kStatSlots - 1].Active;
   if (!whole) {
     state.SkipWithError("the largest world did not load whole");
   } else {

@@ -24,7 +24,7 @@ constexpr int16_t kBoardIndex = 1;
 
 void AddObject(Board& b, int16_t slot, int16_t x, int16_t y, const std::string& program) {
   gWorld.ProgramTexts.push_back(program);
-  b.Stats[slot] = Stat{.Active = -1,
+  b.Stats[slot] = Stat{.Active = true,
                        .X = x,
                        .Y = y,
                        .P1 = 2,
@@ -48,7 +48,7 @@ void BuildWorld(const std::string& program) {
     }
   }
   b.Tiles[12][30] = Tile{Player, 0x1F};
-  b.Stats[0] = Stat{.Active = -1, .X = 30, .Y = 12, .Cycle = 1};
+  b.Stats[0] = Stat{.Active = true, .X = 30, .Y = 12, .Cycle = 1};
   for (int x = 5; x <= 15; ++x) b.Tiles[5][x] = Tile{Normal, 0x0E};
   b.Tiles[9][10] = Tile{Boulder, 0x07};
   b.Tiles[11][10] = Tile{Key, 0x09};

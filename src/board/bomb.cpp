@@ -52,7 +52,7 @@ void BombTick(int16_t board, int16_t slot, bool titleMode) {
         draw(cx, cy);
       }
     });
-    bomb.Active = 0;
+    bomb.Active = false;
     b.Tiles[y][x] = Tile{Empty, 15};
   }
   bomb.P1 = static_cast<uint8_t>(c - 1);

@@ -19,7 +19,7 @@ void BulletTick(int16_t board, int16_t slot, bool titleMode) {
 
   auto vanish = [&] {
     b.Tiles[y][x] = Tile{bullet.UnderElement, bullet.UnderColour};
-    bullet.Active = 0;
+    bullet.Active = false;
     DrawTile(board, static_cast<int16_t>(x), static_cast<int16_t>(y), titleMode);
   };
   auto redrawTarget = [&] {
@@ -62,7 +62,7 @@ void BulletTick(int16_t board, int16_t slot, bool titleMode) {
       } else {
         Stat& prey = b.Stats[s];
         b.Tiles[ty][tx] = Tile{prey.UnderElement, prey.UnderColour};
-        prey.Active = 0;
+        prey.Active = false;
       }
       redrawTarget();
       vanish();

@@ -21,7 +21,7 @@ int16_t FindTimerSlot(int16_t board) {
   if (!IsBoardIndex(board)) return kCreatableSlots;
   const auto& stats = gWorld.Boards[board].Stats;
   for (int16_t slot = 0; slot < kCreatableSlots; ++slot) {
-    if (stats[slot].Active == 0 || stats[slot].X == 0) return slot;
+    if (!stats[slot].Active || stats[slot].X == 0) return slot;
   }
   return kCreatableSlots;
 }
@@ -46,7 +46,7 @@ void ShowFlashMessage(std::string_view text, int16_t board) {
 
   b.Tiles[0][0] = Tile{MessageTimer, 0};
   Stat timer{};
-  timer.Active = -1;
+  timer.Active = true;
   timer.P2 = kTimerTicks;
   timer.Cycle = 1;
   b.Stats[slot] = timer;

@@ -38,7 +38,7 @@ void MessageTimerTick(int16_t board, Stat& timer, bool titleMode) {
     DrawFlashMessage(board, static_cast<uint8_t>(timer.P2 % 7 + 9));
   } else {
     ClearMessageRow(board, titleMode);
-    timer.Active = 0;
+    timer.Active = false;
   }
 }
 
@@ -74,7 +74,7 @@ void GameTick(bool titleMode) {
     const int16_t board = gWorld.CurrentBoard;
     if (!IsBoardIndex(board)) return;
     Stat& stat = gWorld.Boards[board].Stats[slot];
-    if (stat.Active != -1 || stat.Cycle <= 0) continue;
+    if (!stat.Active || stat.Cycle <= 0) continue;
     // A counter loaded at or above its cycle acts now rather than after wrapping round.
     const int counter = stat.CycleCounter + 1;
     if (counter < stat.Cycle) {

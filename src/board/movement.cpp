@@ -30,11 +30,11 @@ bool PushAhead(int16_t board, int16_t x, int16_t y, int16_t dx, int16_t dy) {
   const auto nx = static_cast<int16_t>(tx);
   const auto ny = static_cast<int16_t>(ty);
   if (!PushAhead(board, nx, ny, dx, dy)) return false;
-  MoveTile(board, nx, ny, dx, dy, 0);
+  MoveTile(board, nx, ny, dx, dy, RedrawEntered);
   return true;
 }
 
-void MoveTile(int16_t board, int16_t x, int16_t y, int16_t dx, int16_t dy, int16_t redraw) {
+void MoveTile(int16_t board, int16_t x, int16_t y, int16_t dx, int16_t dy, RedrawMode redraw) {
   if (!IsBoardIndex(board)) return;
   const int tx = x + dx;
   const int ty = y + dy;

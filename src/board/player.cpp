@@ -101,7 +101,7 @@ void Shoot(int16_t board, int px, int py, Step step, bool titleMode) {
   if (InPlayArea(tx, ty) && b.Tiles[ty][tx].Element == Empty && slot < kCreatableSlots) {
     --gWorld.Ammo;
     Stat bullet{};
-    bullet.Active = -1;
+    bullet.Active = true;
     bullet.UnderElement = Empty;
     bullet.UnderColour = b.Tiles[ty][tx].Colour;
     bullet.X = static_cast<int16_t>(tx);
@@ -130,7 +130,7 @@ int16_t FindFreeStat(int16_t board) {
   if (!IsBoardIndex(board)) return kCreatableSlots;
   const auto& stats = gWorld.Boards[board].Stats;
   for (int16_t slot = 0; slot < kCreatableSlots; ++slot) {
-    if (stats[slot].Active == 0) return slot;
+    if (!stats[slot].Active) return slot;
   }
   return kCreatableSlots;
 }
@@ -181,8 +181,8 @@ void PlayerTick(int16_t board, int16_t slot, bool titleMode) {
     case Touch::Key: {
       // Colour 0 and 8 name no key: such a key cannot be taken and blocks.
       const int k = KeyOfKeyTile(t.Colour);
-      if (k == 0 || gWorld.Keys[k] != 0) break;
-      gWorld.Keys[k] = -1;
+      if (k == 0 || gWorld.Keys[k]) break;
+      gWorld.Keys[k] = true;
       DrawKeyCell(k, true);
       StepPlayer(board, tx, ty, kClearedTile, titleMode);
       break;
@@ -190,8 +190,8 @@ void PlayerTick(int16_t board, int16_t slot, bool titleMode) {
     case Touch::Door: {
       // A door on a black background names no key and stays shut.
       const int k = KeyOfDoorTile(t.Colour);
-      if (k == 0 || gWorld.Keys[k] == 0) break;
-      gWorld.Keys[k] = 0;
+      if (k == 0 || !gWorld.Keys[k]) break;
+      gWorld.Keys[k] = false;
       DrawKeyCell(k, false);
       StepPlayer(board, tx, ty, kClearedTile, titleMode);
       break;

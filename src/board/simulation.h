@@ -6,7 +6,8 @@
 
 namespace kelmo {
 
-inline constexpr int16_t RedrawBoth = -1;
+// The cells MoveTile redraws: the one entered, or the one left as well.
+enum RedrawMode : uint8_t { RedrawEntered, RedrawBoth };
 // Slots 0..149 are the ones shots and message timers may take.
 inline constexpr int16_t kCreatableSlots = 150;
 
@@ -21,7 +22,7 @@ extern SimulationState gSimulation;
 void GameTick(bool titleMode);
 
 bool PushAhead(int16_t board, int16_t x, int16_t y, int16_t dx, int16_t dy);
-void MoveTile(int16_t board, int16_t x, int16_t y, int16_t dx, int16_t dy, int16_t redraw);
+void MoveTile(int16_t board, int16_t x, int16_t y, int16_t dx, int16_t dy, RedrawMode redraw);
 
 void PlayerTick(int16_t board, int16_t slot, bool titleMode);
 // First free slot below 150, or 150 when there is none.

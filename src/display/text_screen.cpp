@@ -22,11 +22,11 @@ struct CellColours {
   uint32_t drawnInk, drawnPaper, recordedInk, recordedPaper;
 };
 
-CellColours ColoursFor(uint8_t attribute, int16_t blinkPhase) {
+CellColours ColoursFor(uint8_t attribute, bool blinkShown) {
   const uint32_t ink = gTextScreen.InkTable[attribute];
   const uint32_t paper = gTextScreen.PaperTable[attribute];
   if (attribute < 128) return {ink, paper, ink, paper};
-  if (blinkPhase != 0) return {ink, paper, paper, paper};
+  if (blinkShown) return {ink, paper, paper, paper};
   return {paper, paper, ink, paper};
 }
 
@@ -190,7 +190,7 @@ void ClearScreen() {
     }
     platform.ShowFront();  // the visible picture blanks at once, not at the next frame
   }
-  gTextScreen.BlinkPhase = 0;
+  gTextScreen.BlinkPhase = false;
   gTextScreen.PendingCount = 0;
   gTextScreen.PendingOverflow = false;
 }
@@ -217,7 +217,7 @@ void PresentFrame() {
   }
   gTextScreen.PendingCount = 0;
   gTextScreen.PendingOverflow = false;
-  gTextScreen.BlinkPhase = static_cast<int16_t>(~gTextScreen.BlinkPhase);
+  gTextScreen.BlinkPhase = !gTextScreen.BlinkPhase;
 }
 
 }  // namespace kelmo

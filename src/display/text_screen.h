@@ -40,7 +40,7 @@ struct TextScreenState {
   std::array<uint32_t, 16> Palette{};
   std::array<uint32_t, 256> InkTable{};
   std::array<uint32_t, 256> PaperTable{};
-  int16_t BlinkPhase = 0;
+  bool BlinkPhase = false;  // true while blinking characters are shown
   std::array<PendingCell, kPendingCapacity> PendingCells{};
   int16_t PendingCount = 0;
   // More cells were drawn this frame than the list holds: the next PresentFrame copies

@@ -16,7 +16,7 @@ namespace kelmo::editor {
 namespace {
 
 constexpr int16_t kShownBoard = 1;  // the engine's world holds the board on show as its first
-constexpr int16_t kPlayMode = 0;    // DrawTile as in a game, the player shown
+constexpr bool kPlayMode = false;  // DrawTile as in a game, the player shown
 constexpr uint8_t kMessageText = 0x4F;
 
 bool After(int32_t now, int32_t tick) {
@@ -116,7 +116,7 @@ void SyncEngineBoard() {
   for (size_t i = 0; i < stats; ++i) {
     const StatRecord& s = record.Stats[i];
     Stat& stat = board.Stats[i];
-    stat.Active = -1;
+    stat.Active = true;
     stat.X = s.X;
     stat.Y = s.Y;
     stat.StepX = s.StepX;

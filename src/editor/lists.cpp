@@ -1,7 +1,6 @@
 #include "editor/lists.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -78,14 +77,6 @@ void GoTo(int board, int x, int y) {
   gEditor.engineStale = true;
 }
 
-// The number after `label` in `text`, or -1.
-int NumberAfter(const std::string& text, const std::string& label, size_t& at) {
-  at = text.rfind(label);
-  if (at == std::string::npos) return -1;
-  at += label.size();
-  return std::atoi(text.c_str() + at);
-}
-
 }  // namespace
 
 void ShowStatList() {
@@ -120,27 +111,20 @@ void ShowCheckerList() {
   const std::vector<worldtools::Finding> findings = worldtools::CheckWorld(kCheckedName, bytes);
   gEditor.engineStale = true;
   std::vector<std::string> entries, details;
-  const std::string prefix = std::string(kCheckedName) + ": ";
   for (const worldtools::Finding& f : findings) {
-    std::string where = f.where.starts_with(prefix) ? f.where.substr(prefix.size()) : "the world";
-    if (where == kCheckedName) where = "the world";
-    entries.push_back(std::string(f.error ? "error   " : "warning ") + where + ": " + f.text);
+    const std::string where = worldtools::PlaceText(f.place);
+    entries.push_back(std::string(f.error ? "error   " : "warning ") + (where.empty() ? "the world" : where) + ": " + f.text);
     details.push_back(f.text);
   }
   const int chosen = ChooseEntry("The checker's findings", entries, details, "The checker finds nothing to say");
   if (chosen < 0) return;
-  const std::string& where = findings[static_cast<size_t>(chosen)].where;
-  size_t at = 0;
-  const int board = NumberAfter(where, ": board ", at);
-  if (board < 0 || board >= static_cast<int>(gEditor.doc.world.Boards.size())) return;
+  const worldtools::FindingPlace& place = findings[static_cast<size_t>(chosen)].place;
+  if (!place.board || *place.board >= static_cast<int>(gEditor.doc.world.Boards.size())) return;
   int x = gEditor.x, y = gEditor.y;
-  if (const size_t stat = where.rfind(", stat at "); stat != std::string::npos) {
-    x = std::atoi(where.c_str() + stat + 10);
-    if (const size_t comma = where.find(',', stat + 10); comma != std::string::npos) y = std::atoi(where.c_str() + comma + 1);
-  }
-  GoTo(board, x, y);
-  const int line = NumberAfter(where, ", program line ", at);
-  if (line >= 1) EditProgramAtCursor(line - 1);
+  if (place.stat) x = place.stat->x, y = place.stat->y;
+  else if (place.cell) x = place.cell->x, y = place.cell->y;
+  GoTo(*place.board, x, y);
+  if (place.stat && place.programLine) EditStatProgram(place.stat->slot, *place.programLine - 1, place.column.value_or(1) - 1);
 }
 
 }  // namespace kelmo::editor

@@ -26,7 +26,8 @@ constexpr uint8_t kC = 46, kV = 47, kX = 45, kY = 21, kZ = 44;
 constexpr const char* kCheckedName = "program";
 
 struct LineFinding {
-  int line = 0;  // from 0
+  int line = 0;    // from 0
+  int column = 0;  // of the word it is about, from 0
   bool error = false;
   std::string text;
 };
@@ -85,27 +86,25 @@ std::vector<LineFinding> CheckProgram(const std::string& program, int slot) {
   try {
     bytes = worldtools::WriteWorldFile(world);
   } catch (const std::runtime_error& e) {
-    found.push_back({0, true, e.what()});
+    found.push_back({0, 0, true, e.what()});
     return found;
   }
   const std::vector<worldtools::Finding> findings = worldtools::CheckWorld(kCheckedName, bytes);
   gEditor.engineStale = true;
-  const std::string board_ = std::string(kCheckedName) + ": board " + std::to_string(gEditor.board) + " (";
-  const std::string at = ", stat at " + std::to_string(stat.X) + "," + std::to_string(stat.Y) + ", program line ";
   for (const worldtools::Finding& f : findings) {
-    const size_t place = f.where.rfind(at);
-    if (!f.where.starts_with(board_) || place == std::string::npos) continue;
-    const int line = std::atoi(f.where.c_str() + place + at.size());
-    if (line >= 1) found.push_back({line - 1, f.error, f.text});
+    const worldtools::FindingPlace& place = f.place;
+    if (place.board == gEditor.board && place.stat && place.stat->slot == slot && place.programLine)
+      found.push_back({*place.programLine - 1, place.column.value_or(1) - 1, f.error, f.text});
   }
   return found;
 }
 
 class ProgramEditor {
  public:
-  ProgramEditor(const std::string& program, int slot, int line) : slot_(slot) {
+  ProgramEditor(const std::string& program, int slot, int line, int column) : slot_(slot) {
     text_.lines = SplitLines(program);
     text_.row = std::clamp(line, 0, static_cast<int>(text_.lines.size()) - 1);
+    text_.column = std::clamp(column, 0, static_cast<int>(Line().size()));
   }
 
   bool Run(std::string& program) {
@@ -310,15 +309,24 @@ class ProgramEditor {
     DrawField(1, 24, " Esc done  ^Z undo  ^Y redo  Shift+Up/Down lines  ^C ^X ^V copy, cut, paste lines", 0x1E, 80);
     std::string bottom = note_;
     uint8_t colour = 0x4F;
-    if (bottom.empty())  // the line's first error, else its first warning
-      for (const bool error : {true, false})
-        for (const LineFinding& f : findings_)
-          if (bottom.empty() && f.line == text_.row && f.error == error) {
-            bottom = (error ? "error: " : "warning: ") + f.text;
-            colour = error ? 0x4F : 0x6E;
-          }
+    if (const LineFinding* f = CursorFinding(); bottom.empty() && f != nullptr) {
+      bottom = (f->error ? "error: " : "warning: ") + f->text;
+      colour = f->error ? 0x4F : 0x6E;
+    }
     DrawField(1, 25, bottom.empty() ? "" : " " + bottom, bottom.empty() ? 0x07 : colour, 80);
     ShowFrame();
+  }
+
+  // The finding the bottom row shows: the one at the cursor's word, else the cursor line's
+  // first error, else its first warning; null when the line has none.
+  const LineFinding* CursorFinding() const {
+    const LineFinding* shown = nullptr;
+    for (const LineFinding& f : findings_) {
+      if (f.line != text_.row) continue;
+      if (f.column == text_.column) return &f;
+      if (shown == nullptr || (f.error && !shown->error)) shown = &f;
+    }
+    return shown;
   }
 
   int slot_;
@@ -336,6 +344,8 @@ class ProgramEditor {
 
 }  // namespace
 
-bool EditProgram(std::string& program, int slot, int line) { return ProgramEditor(program, slot, line).Run(program); }
+bool EditProgram(std::string& program, int slot, int line, int column) {
+  return ProgramEditor(program, slot, line, column).Run(program);
+}
 
 }  // namespace kelmo::editor

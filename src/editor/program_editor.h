@@ -7,8 +7,8 @@
 namespace kelmo::editor {
 
 // Edits `program` (lines separated by carriage returns) of the stat in slot `slot` of the
-// board on show, the cursor first on line `line` (from 0); true when Escape closed it with
-// a changed text.
-bool EditProgram(std::string& program, int slot, int line = 0);
+// board on show, the cursor first at line `line` and column `column` (both from 0); true
+// when Escape closed it with a changed text.
+bool EditProgram(std::string& program, int slot, int line, int column);
 
 }  // namespace kelmo::editor

@@ -33,10 +33,10 @@ constexpr StatWords kWords[] = {
 enum Row : size_t { kCycle, kStepX, kStepY, kP1, kP2, kP3, kProgram };
 
 // Opens the stat's program in the program editor; true when its text changed.
-bool EditProgramOf(int slot, int line) {
+bool EditProgramOf(int slot, int line, int column) {
   StatRecord& stat = CurrentBoard().Stats[static_cast<size_t>(slot)];
   std::string program = stat.Program;
-  if (!EditProgram(program, slot, line)) return false;
+  if (!EditProgram(program, slot, line, column)) return false;
   stat.Program = program;
   stat.Length = static_cast<int16_t>(program.size());
   CurrentBoard().SizeField.reset();
@@ -91,7 +91,7 @@ bool EditStatAtCursor() {
       uint8_t c = static_cast<uint8_t>(s.value);
       if (PickCharacter(c)) s.value = c;
     } else if (s.kind == SettingKind::Action && stat().Length >= 0) {
-      EditProgramOf(slot, 0);
+      EditProgramOf(slot, 0, 0);
     }
   };
   d.store = [&](const std::vector<Setting>& s) {
@@ -118,13 +118,13 @@ bool EditStatAtCursor() {
   return true;
 }
 
-bool EditProgramAtCursor(int line) {
-  const int slot = StatAt(CurrentBoard(), gEditor.x, gEditor.y);
-  if (slot < 0 || CurrentBoard().Stats[static_cast<size_t>(slot)].Length < 0) return false;
+bool EditStatProgram(int slot, int line, int column) {
+  const std::vector<StatRecord>& stats = CurrentBoard().Stats;
+  if (slot < 0 || slot >= static_cast<int>(stats.size()) || stats[static_cast<size_t>(slot)].Length < 0) return false;
   History& h = gEditor.history;
   BeginChange(h, "program", {gEditor.board, gEditor.x, gEditor.y});
   WillChangeBoard(h, gEditor.doc.world, gEditor.board);
-  if (EditProgramOf(slot, line)) EndChange(h);
+  if (EditProgramOf(slot, line, column)) EndChange(h);
   else CancelChange(h, gEditor.doc.world);
   gEditor.engineStale = true;
   return true;

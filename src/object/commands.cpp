@@ -133,7 +133,7 @@ void Put(int& position, const CommandLine& line) {
 
 void Die(int& position, const CommandLine& line) {
   Stat& self = gObject.CurrentObject;
-  self.Active = 0;
+  self.Active = false;
   self.ProgramIndex = 0;
   Halt(position);
   if (InGrid(self.X, self.Y)) {

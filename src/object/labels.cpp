@@ -204,7 +204,7 @@ Receivers ReceiversOf(std::string_view target) { return {target, IsWord(target, 
 int16_t NextReceiver(const Receivers& r, const Board& b, int start, int16_t sender) {
   for (int i = start < 0 ? 0 : start; i < kStatSlots; ++i) {
     const Stat& s = b.Stats[i];
-    if (s.Active != -1 || s.P2 != 0 || !InGrid(s.X, s.Y) || b.Tiles[s.Y][s.X].Element != Object) continue;
+    if (!s.Active || s.P2 != 0 || !InGrid(s.X, s.Y) || b.Tiles[s.Y][s.X].Element != Object) continue;
     if (r.all || (r.others && i != sender) || IsNamed(ProgramOf(s), r.target)) return static_cast<int16_t>(i);
   }
   return 0;

@@ -40,7 +40,7 @@ void DrawCounters() {
   DrawCounter(11, gWorld.Score);
   // Keys held on entry, for example from a saved game, drawn as picking them up draws them.
   for (int k = 1; k <= 7; ++k) {
-    if (gWorld.Keys[k] != 0) DrawKeyCell(k, true);
+    if (gWorld.Keys[k]) DrawKeyCell(k, true);
   }
 }
 

@@ -22,7 +22,7 @@ bool FlashShowing(int16_t board) {
   const Board& b = gWorld.Boards[board];
   if (b.Tiles[0][0].Element != MessageTimer) return false;
   for (const Stat& s : b.Stats) {
-    if (s.Active == -1 && s.X == 0 && s.Y == 0) return true;
+    if (s.Active && s.X == 0 && s.Y == 0) return true;
   }
   return false;
 }

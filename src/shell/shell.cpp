@@ -153,7 +153,7 @@ void ShowNote(const std::string& text) {
   gShell.NoteUntil = static_cast<int32_t>(static_cast<uint32_t>(ThePlatform().TickCount()) + kNoteMilliseconds);
 }
 
-void DrawNote(int16_t titleMode) {
+void DrawNote(bool titleMode) {
   constexpr int32_t kMessageRow = 25;
   constexpr size_t kRoom = 56;  // with a blank on each side, within the board's 60 columns
   constexpr uint8_t kNoteColour = 0x1F;  // white on blue, unlike the world's own messages

@@ -62,7 +62,7 @@ struct ApplicationEnded {};
 // of the title or the game screen; the row then shows the board again.
 void ShowNote(const std::string& text);
 // The note on the message row while it lasts, and the board's row once it is over.
-void DrawNote(int16_t titleMode);
+void DrawNote(bool titleMode);
 
 void Form_Load();
 void Form_MouseDown();

@@ -114,7 +114,7 @@ int16_t ReadBoard(const Bytes& file, size_t fileSize, int64_t start, Board& boar
     }
     Stat& s = board.Stats[j];
     s = Stat{};
-    s.Active = -1;
+    s.Active = true;
     s.X = x;
     s.Y = y;
     s.StepX = stepX;
@@ -177,7 +177,7 @@ int16_t LoadWorldBytes(const uint8_t* data, size_t size) {
   for (int k = 1; k <= kKeyCount; ++k) {
     const uint8_t flag = data[kKeysAt + k - 1];
     if (flag > 1) return kLoadBadHeader;
-    gWorld.Keys[k] = flag == 1 ? -1 : 0;
+    gWorld.Keys[k] = flag == 1;
   }
   file.I16(kHealthAt, gWorld.Health);
   file.I16(kStartBoardAt, gWorld.StartBoard);

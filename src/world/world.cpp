@@ -13,7 +13,7 @@ int16_t FindStatAt(int16_t board, int x, int y) {
   const auto& stats = gWorld.Boards[board].Stats;
   for (const Stat& s : stats) {
     // The column first: it rules out nearly every slot, live or free.
-    if (s.X == x && s.Y == y && s.Active == -1) return static_cast<int16_t>(&s - stats.data());
+    if (s.X == x && s.Y == y && s.Active) return static_cast<int16_t>(&s - stats.data());
   }
   return -1;
 }

@@ -28,7 +28,7 @@ inline bool operator==(const Tile& a, const Tile& b) {
 }
 
 struct Stat {
-  int16_t Active = 0;  // -1 live, 0 free
+  bool Active = false;  // the slot holds a live stat; false: it is free
   uint8_t UnderElement = 0;
   uint8_t UnderColour = 0;
   int16_t X = 0;
@@ -68,7 +68,7 @@ struct World {
   int16_t Score = 0;
   int16_t Torches = 0;
   int16_t Health = 0;
-  std::array<int16_t, 8> Keys{};  // indices 1..7 used; -1 held
+  std::array<bool, 8> Keys{};  // indices 1..7 used; true while that key is held
   int16_t StartBoard = 0;
   int16_t CurrentBoard = 0;
   std::vector<std::string> ProgramTexts{std::string()};

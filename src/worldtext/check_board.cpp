@@ -73,7 +73,7 @@ void CheckPlayers(CheckContext& context, int fileBoard) {
   const Stat& first = b.Stats[0];
   context.Add(false, context.places->Board(fileBoard),
               "this board has no player tile: in play the game takes its first stat for the player" +
-                  (first.Active == -1 ? " (the one at " + std::to_string(first.X) + "," + std::to_string(first.Y) + ")"
+                  (first.Active ? " (the one at " + std::to_string(first.X) + "," + std::to_string(first.Y) + ")"
                                       : std::string(", and it has none")) +
                   "; draw a player and give it the board's first stat line");
 }
@@ -83,7 +83,7 @@ void CheckStandingStill(CheckContext& context, int fileBoard) {
   const Board& b = gWorld.Boards[fileBoard + 1];
   for (int slot = 0; slot < kStatSlots; ++slot) {
     const Stat& s = b.Stats[slot];
-    if (s.Active != -1 || !InPlayArea(s.X, s.Y)) continue;
+    if (!s.Active || !InPlayArea(s.X, s.Y)) continue;
     const ElementInfo& element = ElementOf(b.Tiles[s.Y][s.X].Element);
     if (element.tick != Tick::None || element.code == Empty || element.name.empty()) continue;
     context.Add(false, context.places->Stat(fileBoard, slot),
@@ -143,7 +143,7 @@ void CheckReachableBoards(CheckContext& context) {
   for (int b = 0; b < boards; ++b) {
     const Board& board = gWorld.Boards[b + 1];
     for (const Stat& s : board.Stats) {
-      if (s.Active == -1 && InPlayArea(s.X, s.Y) && board.Tiles[s.Y][s.X].Element == Passage && s.P3 < boards) {
+      if (s.Active && InPlayArea(s.X, s.Y) && board.Tiles[s.Y][s.X].Element == Passage && s.P3 < boards) {
         passageTarget[s.P3] = true;
       }
     }

@@ -14,37 +14,28 @@
 
 namespace kelmo::worldtools {
 
-// A finding's place: the text that names it, and what findings are sorted by (source line
-// and column; or board, stat slot + 1 and program line).
-struct Where {
-  std::string text;
-  std::array<int, 3> order{-1, 0, 0};
-};
-
 // Names places in the form of the file checked: source lines, or boards and stats.
 class Places {
  public:
-  Places(std::string path, const WorldRecord& world, const SourcePlaces* source)
-      : path_(std::move(path)), world_(world), source_(source) {}
+  Places(const WorldRecord& world, const SourcePlaces* source) : world_(world), source_(source) {}
 
-  Where File() const { return {path_}; }
-  Where Keys() const;
-  Where StartBoard() const;
-  Where Board(int b) const;
-  Where Exits(int b) const;
+  FindingPlace File() const { return {}; }
+  FindingPlace Keys() const;
+  FindingPlace StartBoard() const;
+  FindingPlace Board(int b) const;
+  FindingPlace Exits(int b) const;
   // A cell of the playing area: its picture row in a source.
-  Where Cell(int b, int x, int y) const;
-  Where Stat(int b, int slot) const;
+  FindingPlace Cell(int b, int x, int y) const;
+  FindingPlace Stat(int b, int slot) const;
   // Column `column` of program line `line` (both from 1) of a stat.
-  Where Program(int b, int slot, int line, int column) const;
+  FindingPlace Program(int b, int slot, int line, int column) const;
   // Line and column of a source; the file for a line of 0.
-  Where Line(int line, int column) const;
+  FindingPlace Line(int line, int column) const;
 
  private:
   const SourcePlaces::BoardPlace& BoardPlace(int b) const { return source_->boards[b]; }
   SourcePlaces::StatPlace StatPlace(int b, int slot) const;
 
-  std::string path_;
   const WorldRecord& world_;
   const SourcePlaces* source_;
 };
@@ -59,22 +50,18 @@ struct CheckContext {
   explicit CheckContext(std::string file) : path(std::move(file)) {}
 
   // A finding whose text may quote the world's characters (font codes).
-  void Add(bool error, const Where& where, std::string_view text) { AddShown(error, where, ShownText(text)); }
+  void Add(bool error, const FindingPlace& where, std::string_view text) { AddShown(error, where, ShownText(text)); }
   // A finding whose text is UTF-8 already.
-  void AddShown(bool error, const Where& where, std::string text) {
-    pending.push_back({Finding{error, where.text, std::move(text)}, where.order});
+  void AddShown(bool error, const FindingPlace& where, std::string text) {
+    pending.push_back(Finding{error, path, where, std::move(text)});
   }
   // A key tile some program makes: the doors of its colour can be opened.
   void NoteKeyMade(const Tile& tile);
 
-  struct Pending {
-    Finding finding;
-    std::array<int, 3> order;
-  };
   std::string path;
   WorldRecord record;
   std::optional<Places> places;
-  std::vector<Pending> pending;
+  std::vector<Finding> pending;
   std::vector<Change> changes;
   std::array<bool, 8> keys{};  // keys 1..7 some tile, program or the header gives
 };

@@ -2,28 +2,30 @@
 
 namespace kelmo::worldtools {
 
-Where Places::Keys() const {
+FindingPlace Places::Keys() const {
   if (source_ != nullptr && source_->keysLine > 0) return Line(source_->keysLine, 1);
   return File();
 }
 
-Where Places::StartBoard() const {
+FindingPlace Places::StartBoard() const {
   if (source_ != nullptr && source_->startBoardLine > 0) return Line(source_->startBoardLine, source_->startBoardColumn);
   return File();
 }
 
-Where Places::Board(int b) const {
+FindingPlace Places::Board(int b) const {
   if (source_ != nullptr) return Line(BoardPlace(b).line, 1);
-  const std::string& title = world_.Boards[b].Title;
-  return {path_ + ": board " + std::to_string(b) + (title.empty() ? "" : " (" + ShownText(title) + ")"), {b, 0, 0}};
+  FindingPlace place;
+  place.board = b;
+  place.boardTitle = ShownText(world_.Boards[b].Title);
+  return place;
 }
 
-Where Places::Exits(int b) const {
+FindingPlace Places::Exits(int b) const {
   if (source_ != nullptr) return Line(BoardPlace(b).exitsLine, 1);
   return Board(b);
 }
 
-Where Places::Cell(int b, int x, int y) const {
+FindingPlace Places::Cell(int b, int x, int y) const {
   if (source_ != nullptr) {
     const SourcePlaces::BoardPlace& place = BoardPlace(b);
     if (y >= 1 && y <= static_cast<int>(place.rowLines.size())) {
@@ -31,26 +33,36 @@ Where Places::Cell(int b, int x, int y) const {
     }
     return Line(place.line, 1);
   }
-  return {Board(b).text + ", at " + std::to_string(x) + "," + std::to_string(y), {b, 0, 0}};
+  FindingPlace place = Board(b);
+  place.cell = FindingPlace::Cell{x, y};
+  return place;
 }
 
-Where Places::Stat(int b, int slot) const {
+FindingPlace Places::Stat(int b, int slot) const {
   if (source_ != nullptr) return Line(StatPlace(b, slot).line, 1);
   const StatRecord& s = world_.Boards[b].Stats[slot];
-  return {Board(b).text + ", stat at " + std::to_string(s.X) + "," + std::to_string(s.Y), {b, slot + 1, 0}};
+  FindingPlace place = Board(b);
+  place.stat = FindingPlace::Stat{slot, s.X, s.Y};
+  return place;
 }
 
-Where Places::Program(int b, int slot, int line, int column) const {
+FindingPlace Places::Program(int b, int slot, int line, int column) const {
   if (source_ != nullptr) {
     const SourcePlaces::StatPlace& place = StatPlace(b, slot);
     return Line(place.programLine + line, place.programIndent + column);
   }
-  return {Stat(b, slot).text + ", program line " + std::to_string(line), {b, slot + 1, line}};
+  FindingPlace place = Stat(b, slot);
+  place.programLine = line;
+  place.column = column;
+  return place;
 }
 
-Where Places::Line(int line, int column) const {
+FindingPlace Places::Line(int line, int column) const {
   if (line <= 0) return File();
-  return {path_ + ":" + std::to_string(line) + ":" + std::to_string(column), {line, column, 0}};
+  FindingPlace place;
+  place.line = line;
+  place.column = column;
+  return place;
 }
 
 SourcePlaces::StatPlace Places::StatPlace(int b, int slot) const {

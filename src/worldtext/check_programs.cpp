@@ -181,7 +181,7 @@ class ProgramReader {
 
  private:
   // The place of program position pos: its line and column.
-  Where Place(int pos) const {
+  FindingPlace Place(int pos) const {
     if (!context_.places) return {};
     const auto line = std::upper_bound(lines_.begin(), lines_.end(), pos,
                                        [](int at, const ProgramLine& l) { return at < l.start; });
@@ -490,8 +490,8 @@ void CheckSends(CheckContext& context, int fileBoard, std::vector<ProgramFacts>&
         }
       }
       if (reached || !done.insert({send.target, send.label}).second) continue;
-      const Where where = context.places->Program(fileBoard, facts[s].slot, send.line, send.labelColumn);
-      const Where target = context.places->Program(fileBoard, facts[s].slot, send.line, send.column);
+      const FindingPlace where = context.places->Program(fileBoard, facts[s].slot, send.line, send.labelColumn);
+      const FindingPlace target = context.places->Program(fileBoard, facts[s].slot, send.line, send.column);
       const int own = FirstLabel(b.Stats[facts[s].slot], send.label);
       const bool ownLabelLine = std::any_of(facts[s].labels.begin(), facts[s].labels.end(),
                                             [&](const LabelLine& l) { return l.label == send.label; });
@@ -555,7 +555,7 @@ void CheckLabels(CheckContext& context, int fileBoard, const ProgramFacts& facts
   const Stat& stat = gWorld.Boards[fileBoard + 1].Stats[facts.slot];
   for (const LabelLine& label : facts.labels) {
     if (label.label.empty()) continue;
-    const Where where = context.places->Program(fileBoard, facts.slot, label.line, 1);
+    const FindingPlace where = context.places->Program(fileBoard, facts.slot, label.line, 1);
     const int first = FirstLabel(stat, label.label);
     if (first != label.at) {
       const ProgramView program = ProgramOf(stat);
@@ -589,7 +589,7 @@ void CheckPrograms(CheckContext& context, int fileBoard) {
   std::vector<ProgramFacts> facts;
   for (int slot = 0; slot < kStatSlots; ++slot) {
     const Stat& s = b.Stats[slot];
-    if (s.Active != -1 || !InGrid(s.X, s.Y) || b.Tiles[s.Y][s.X].Element != Object) continue;
+    if (!s.Active || !InGrid(s.X, s.Y) || b.Tiles[s.Y][s.X].Element != Object) continue;
     facts.push_back(ProgramReader(context, fileBoard, static_cast<int16_t>(slot)).Read());
   }
   CheckSends(context, fileBoard, facts);

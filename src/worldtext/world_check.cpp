@@ -5,6 +5,7 @@
 #include "worldtext/world_check.h"
 
 #include <algorithm>
+#include <array>
 
 #include "worldtext/check_context.h"
 #include "board/simulation.h"
@@ -13,8 +14,22 @@
 
 namespace kelmo::worldtools {
 
+std::string PlaceText(const FindingPlace& place) {
+  if (place.line) return std::to_string(*place.line) + ":" + std::to_string(place.column.value_or(1));
+  if (!place.board) return "";
+  std::string text = "board " + std::to_string(*place.board);
+  if (!place.boardTitle.empty()) text += " (" + place.boardTitle + ")";
+  if (place.cell) text += ", at " + std::to_string(place.cell->x) + "," + std::to_string(place.cell->y);
+  if (place.stat) text += ", stat at " + std::to_string(place.stat->x) + "," + std::to_string(place.stat->y);
+  if (place.programLine) text += ", program line " + std::to_string(*place.programLine);
+  if (place.programLine && place.column) text += ", column " + std::to_string(*place.column);
+  return text;
+}
+
 std::string FormatFinding(const Finding& finding) {
-  return finding.where + (finding.error ? ": error: " : ": warning: ") + finding.text;
+  const FindingPlace& place = finding.place;
+  const char* const between = place.line ? ":" : place.board ? ": " : "";
+  return finding.file + between + PlaceText(place) + (finding.error ? ": error: " : ": warning: ") + finding.text;
 }
 
 std::string Lowered(std::string_view s) {
@@ -40,9 +55,8 @@ namespace {
 const char* const kSides[4] = {"north", "south", "west", "east"};
 
 void AddSourceError(CheckContext& context, const SourceError& e) {
-  context.AddShown(true, context.places ? context.places->Line(e.line(), std::max(e.column(), 1))
-                                   : Places(context.path, context.record, nullptr).File(),
-              e.message());
+  context.AddShown(true, context.places ? context.places->Line(e.line(), std::max(e.column(), 1)) : FindingPlace{},
+                   e.message());
 }
 
 // Runs `read`; a mistake it throws becomes an error. False when it threw.
@@ -54,19 +68,27 @@ bool Reported(CheckContext& context, Read&& read) {
   } catch (const SourceError& e) {
     AddSourceError(context, e);
   } catch (const std::exception& e) {
-    context.AddShown(true, {context.path}, e.what());
+    context.AddShown(true, FindingPlace{}, e.what());
   }
   return false;
+}
+
+// What findings are sorted by: the whole file's first, then a source's by line and
+// column, a world file's by board, stat (none first), program line and column.
+std::array<int, 4> Order(const FindingPlace& place) {
+  if (place.line) return {*place.line, place.column.value_or(0), 0, 0};
+  if (!place.board) return {-1, 0, 0, 0};
+  return {*place.board, place.stat ? place.stat->slot + 1 : 0, place.programLine.value_or(0), place.column.value_or(0)};
 }
 
 std::vector<Finding> Finish(CheckContext& context) {
   auto& pending = context.pending;
   std::stable_sort(pending.begin(), pending.end(),
-                   [](const CheckContext::Pending& a, const CheckContext::Pending& b) { return a.order < b.order; });
+                   [](const Finding& a, const Finding& b) { return Order(a.place) < Order(b.place); });
   std::vector<Finding> findings;
   std::set<std::string> seen;
-  for (CheckContext::Pending& p : pending) {
-    if (seen.insert(FormatFinding(p.finding)).second) findings.push_back(std::move(p.finding));
+  for (Finding& f : pending) {
+    if (seen.insert(FormatFinding(f)).second) findings.push_back(std::move(f));
   }
   return findings;
 }
@@ -80,16 +102,16 @@ void Run(CheckContext& context, const std::vector<uint8_t>& bytes) {
     if (!ReadWorldFile(bytes, context.record, reason)) {
       const int16_t code = LoadWorldBytes(bytes.data(), bytes.size());
       if (code != kLoadOk) {
-        context.Add(true, {context.path}, "the player refuses this world: " + LoadResultText(code, bytes.size()) + "; " + reason);
+        context.Add(true, FindingPlace{}, "the player refuses this world: " + LoadResultText(code, bytes.size()) + "; " + reason);
       } else {
-        context.Add(true, {context.path}, "the world file is damaged: " + reason);
+        context.Add(true, FindingPlace{}, "the world file is damaged: " + reason);
       }
       return;
     }
-    context.places.emplace(context.path, context.record, nullptr);
+    context.places.emplace(context.record, nullptr);
   } else {
     std::vector<SourceError> errors;
-    context.places.emplace(context.path, context.record, &source);
+    context.places.emplace(context.record, &source);
     if (!Reported(context, [&] {
           context.record = ParseWorldSource(std::string(bytes.begin(), bytes.end()), &source, &errors);
         })) {
@@ -116,7 +138,7 @@ void Run(CheckContext& context, const std::vector<uint8_t>& bytes) {
     return;
   }
   context.keys.fill(false);
-  for (int k = 1; k <= 7; ++k) context.keys[k] = gWorld.Keys[k] != 0;
+  for (int k = 1; k <= 7; ++k) context.keys[k] = gWorld.Keys[k];
   for (int b = 0; b < static_cast<int>(context.record.Boards.size()); ++b) {
     CheckPlayers(context, b);
     CheckStandingStill(context, b);

@@ -2,26 +2,52 @@
 // flash an error, refuse or cut the world, or what can never happen in play.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kelmo::worldtools {
 
+// Where a finding is; a part that does not apply is absent, and a place with no part at
+// all is the whole file. A source names a line and a column; a world file a board, on it
+// a cell or a stat, and in the stat's program a line and a column.
+struct FindingPlace {
+  struct Cell {
+    int x = 0, y = 0;
+  };
+  struct Stat {
+    int slot = 0;  // the stat's index on its board
+    int x = 0, y = 0;
+  };
+  std::optional<int> line;         // a source's line, from 1
+  std::optional<int> board;        // a world file's board, from 0
+  std::string boardTitle;          // its title, as the font shows it (UTF-8)
+  std::optional<Cell> cell;        // a cell of the board
+  std::optional<Stat> stat;        // a stat of the board
+  std::optional<int> programLine;  // a line of the stat's program, from 1
+  std::optional<int> column;       // on the source's line or the program's line, from 1
+};
+
 struct Finding {
   bool error = false;  // an error, else a warning
-  // "FILE:LINE:COL" for a source; "FILE: board N (title), stat at X,Y, program line L"
-  // (as far as it applies) for a world file; "FILE" for the whole file.
-  std::string where;
+  std::string file;    // the path the checker was given
+  FindingPlace place;
   std::string text;
 };
 
-// "WHERE: error: TEXT" or "WHERE: warning: TEXT".
+// The place as findings name it: "LINE:COL" for a source; "board N (title), at X,Y" or
+// "board N (title), stat at X,Y, program line L, column C" (as far as it applies) for a
+// world file; "" for the whole file.
+std::string PlaceText(const FindingPlace& place);
+
+// "FILE:LINE:COL: error: TEXT" for a source, "FILE: board N ...: warning: TEXT" for a world
+// file, "FILE: error: TEXT" for the whole file.
 std::string FormatFinding(const Finding& finding);
 
 // Checks the bytes of the file at path: a world file when they start as one (FF FF),
 // a world source otherwise. Loads the world into gWorld to read its programs with the
 // object language's own readers. Findings come in source-line order for a source, in
-// board and stat order for a world file; repeated lines are given once.
+// board, stat and program-line order for a world file; repeated lines are given once.
 std::vector<Finding> CheckWorld(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace kelmo::worldtools

@@ -21,7 +21,7 @@ class BoardViewTest : public ::testing::Test {
   Board& board() { return gWorld.Boards[1]; }
   void Put(int x, int y, uint8_t element, uint8_t colour = 0) { board().Tiles[y][x] = {element, colour}; }
   void PutStat(int slot, int x, int y, Stat s = {}) {
-    s.Active = -1;
+    s.Active = true;
     s.X = static_cast<int16_t>(x);
     s.Y = static_cast<int16_t>(y);
     board().Stats[slot] = s;
@@ -70,7 +70,7 @@ TEST_F(BoardViewTest, StatElementsLookAtTheStatOnTheirCell) {
   PutStat(0, 3, 3, {.P1 = 3});
   PutStat(4, 3, 3, {.P1 = 3});
   EXPECT_EQ(At(3, 3).character, 11);  // the first stat found is slot 0, the player's, which never counts
-  board().Stats[0].Active = 0;
+  board().Stats[0].Active = false;
   EXPECT_EQ(At(3, 3).character, 51);
   EXPECT_EQ(At(3, 3).attribute, 12);
   board().Stats[4].P1 = 0;

@@ -18,7 +18,7 @@ TEST_F(BombTest, UnlitBombNeverChanges) {
   Stat& bomb = PutStat(1, 1, kBombX, kBombY, Bomb, 0x0E);
   Ticks(50);
   EXPECT_EQ(bomb.P1, 0);
-  EXPECT_EQ(bomb.Active, -1);
+  EXPECT_TRUE(bomb.Active);
   EXPECT_EQ(TileAt(1, kBombX, kBombY), (Tile{Bomb, 0x0E}));
 }
 
@@ -60,7 +60,7 @@ TEST_F(BombTest, BlastTimeline) {
 
   GameTick(0);  // clean-up
   EXPECT_EQ(bomb.P1, 0);
-  EXPECT_EQ(bomb.Active, 0);
+  EXPECT_FALSE(bomb.Active);
   EXPECT_EQ(TileAt(1, kBombX, kBombY), (Tile{Empty, 15}));  // not the Fake it covered
   for (int y = 1; y <= 25; ++y) {
     for (int x = 1; x <= 60; ++x) {
@@ -75,7 +75,7 @@ TEST_F(BombTest, BlastTimeline) {
     }
   }
   Ticks(5);
-  EXPECT_EQ(bomb.Active, 0);
+  EXPECT_FALSE(bomb.Active);
 }
 
 TEST_F(BombTest, CornerBlastDrawsOneColourPerCellInOrder) {
@@ -111,12 +111,12 @@ TEST_F(BombTest, LoadedCountdownsCarryOn) {
   Stat& big = PutStat(1, 2, 40, 20, Bomb);
   big.P1 = 200;  // only a world file can do this: it counts down like any other
   Ticks(3);
-  EXPECT_EQ(three.Active, 0);
+  EXPECT_FALSE(three.Active);
   Ticks(196);
   EXPECT_EQ(big.P1, 1);
   EXPECT_EQ(TileAt(1, 40, 21).Element, Breakable);
   GameTick(0);
-  EXPECT_EQ(big.Active, 0);
+  EXPECT_FALSE(big.Active);
   EXPECT_EQ(TileAt(1, 40, 21).Element, Empty);
 }
 

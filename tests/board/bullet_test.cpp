@@ -34,7 +34,7 @@ TEST_F(BulletTest, StopsAtEverythingElseLeavingItUnchanged) {
     Put(1, 11, 8, target, 0x0A);
     const Stat& bullet = Fire();
     GameTick(0);
-    EXPECT_EQ(bullet.Active, 0) << int(target);
+    EXPECT_FALSE(bullet.Active) << int(target);
     EXPECT_EQ(TileAt(1, 10, 8), (Tile{Empty, 0}));
     EXPECT_EQ(TileAt(1, 11, 8), (Tile{target, 0x0A}));
   }
@@ -67,12 +67,12 @@ TEST_F(BulletTest, PlayersBulletKillsLionsAndTigers) {
     }
     const Stat& bullet = Fire(c.shooter);
     GameTick(0);
-    EXPECT_EQ(bullet.Active, 0);
+    EXPECT_FALSE(bullet.Active);
     EXPECT_EQ(TileAt(1, 10, 8), (Tile{Empty, 0}));
     EXPECT_EQ(TileAt(1, 11, 8), c.after);
     EXPECT_EQ(gWorld.Score, c.score);
     if (c.withStat) {
-      EXPECT_EQ(BoardAt(1).Stats[7].Active, c.score ? 0 : -1);
+      EXPECT_EQ(BoardAt(1).Stats[7].Active, c.score == 0);
     }
   }
 }
@@ -81,7 +81,7 @@ TEST_F(BulletTest, ObjectsWithoutAStatAreErased) {
   Put(1, 11, 8, Object, 0x0F);
   const Stat& bullet = Fire(3);  // any shooter
   GameTick(0);
-  EXPECT_EQ(bullet.Active, 0);
+  EXPECT_FALSE(bullet.Active);
   EXPECT_EQ(TileAt(1, 11, 8), (Tile{Empty, 15}));
 
   // An object with a stat, locked or not, stays; the bullet is gone.
@@ -92,9 +92,9 @@ TEST_F(BulletTest, ObjectsWithoutAStatAreErased) {
     object.P2 = lock;
     const Stat& b = Fire();
     GameTick(0);
-    EXPECT_EQ(b.Active, 0);
+    EXPECT_FALSE(b.Active);
     EXPECT_EQ(TileAt(1, 11, 8), (Tile{Object, 0x0F}));
-    EXPECT_EQ(object.Active, -1);
+    EXPECT_TRUE(object.Active);
   }
 }
 
@@ -105,7 +105,7 @@ TEST_F(BulletTest, StepsBeyondTheAreaEndTheFlight) {
     bullet.StepX = step;
     bullet.StepY = step;
     GameTick(0);
-    EXPECT_EQ(bullet.Active, 0) << step;
+    EXPECT_FALSE(bullet.Active) << step;
     EXPECT_EQ(TileAt(1, 10, 8), (Tile{Empty, 0}));
   }
 }

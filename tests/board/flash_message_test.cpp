@@ -35,7 +35,7 @@ TEST_F(FlashMessageTest, StoredTextAndLength) {
     EXPECT_EQ(Stored(), c.stored);
     EXPECT_EQ(TileAt(1, 0, 0), (Tile{MessageTimer, 0}));
     const Stat& timer = BoardAt(1).Stats[1];
-    EXPECT_EQ(timer.Active, -1);
+    EXPECT_TRUE(timer.Active);
     EXPECT_EQ(timer.X, 0);
     EXPECT_EQ(timer.Y, 0);
     EXPECT_EQ(timer.P2, 31);
@@ -47,13 +47,13 @@ TEST_F(FlashMessageTest, TimerSlotIsReusedOrTheLowestFree) {
   Board& b = BoardAt(1);
   PutStat(1, 1, 5, 5, Boulder).Cycle = 0;
   ShowFlashMessage("first", 1);
-  ASSERT_EQ(b.Stats[2].Active, -1);
+  ASSERT_TRUE(b.Stats[2].Active);
   Ticks(10);
   EXPECT_EQ(b.Stats[2].P2, 21);
   // A second message while the first runs restarts the same timer.
   ShowFlashMessage("second", 1);
   EXPECT_EQ(b.Stats[2].P2, 31);
-  EXPECT_EQ(b.Stats[3].Active, 0);
+  EXPECT_FALSE(b.Stats[3].Active);
 }
 
 TEST_F(FlashMessageTest, TwoTimersWhenALowerSlotIsFree) {
@@ -61,22 +61,22 @@ TEST_F(FlashMessageTest, TwoTimersWhenALowerSlotIsFree) {
   PutStat(1, 1, 5, 5, Boulder).Cycle = 0;
   ShowFlashMessage("first", 1);
   Ticks(10);
-  b.Stats[1].Active = 0;
+  b.Stats[1].Active = false;
   ShowFlashMessage("second", 1);
   EXPECT_EQ(b.Stats[1].P2, 31);
   EXPECT_EQ(b.Stats[2].P2, 21);
   Ticks(21);
-  EXPECT_EQ(b.Stats[2].Active, 0);
-  EXPECT_EQ(b.Stats[1].Active, -1);
+  EXPECT_FALSE(b.Stats[2].Active);
+  EXPECT_TRUE(b.Stats[1].Active);
   EXPECT_EQ(b.Stats[1].P2, 10);
   Ticks(10);
-  EXPECT_EQ(b.Stats[1].Active, 0);
+  EXPECT_FALSE(b.Stats[1].Active);
 }
 
 TEST_F(FlashMessageTest, NoSlotBelow150StartsNothing) {
   Board& b = BoardAt(1);
   for (int slot = 1; slot < 150; ++slot) {
-    b.Stats[slot].Active = -1;
+    b.Stats[slot].Active = true;
     b.Stats[slot].X = 3;
   }
   Stat& keep = PutStat(1, 150, 7, 7, Boulder);

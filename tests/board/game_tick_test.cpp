@@ -41,7 +41,7 @@ TEST_F(GameTickTest, CycleActiveAndCounters) {
   never.Cycle = 0;
   Stat& odd = PutStat(1, 3, 5, 7, Pusher);
   odd.StepX = 1;
-  odd.Active = 1;  // only -1 is live
+  odd.Active = false;  // a free slot is skipped whatever it holds
   Stat& late = PutStat(1, 4, 5, 9, Pusher);
   late.StepX = 1;
   late.Cycle = 2;
@@ -102,7 +102,7 @@ TEST_F(GameTickTest, StatsOutsideThePlayingAreaDoNothing) {
   for (int i = 0; i < 255; ++i, ++slot) {
     Stat& s = b.Stats[slot];
     s = Stat{};
-    s.Active = -1;
+    s.Active = true;
     s.Cycle = 1;
     s.X = positions[i % 6][0];
     s.Y = positions[i % 6][1];
@@ -125,15 +125,15 @@ TEST_F(GameTickTest, StatsOutsideThePlayingAreaDoNothing) {
   Ticks(300);
   EXPECT_EQ(b.Stats[200].X, 2);
   EXPECT_EQ(TileAt(1, 58, 3).Element, Empty);  // the bullet vanished at the edge
-  EXPECT_EQ(b.Stats[201].Active, 0);
-  EXPECT_EQ(b.Stats[203].Active, 0);  // the big countdown ran out
+  EXPECT_FALSE(b.Stats[201].Active);
+  EXPECT_FALSE(b.Stats[203].Active);  // the big countdown ran out
   EXPECT_EQ(TileAt(1, 61, 5).Element, Player);
 }
 
 TEST_F(GameTickTest, MessageTimerCountsDownColoursAndExpires) {
   ShowFlashMessage("hi", 1);
   const Stat& timer = BoardAt(1).Stats[1];
-  ASSERT_EQ(timer.Active, -1);
+  ASSERT_TRUE(timer.Active);
   std::vector<int> p2;
   for (int t = 0; t < 31; ++t) {
     GameTick(0);
@@ -142,14 +142,14 @@ TEST_F(GameTickTest, MessageTimerCountsDownColoursAndExpires) {
   EXPECT_EQ(p2.front(), 30);
   EXPECT_EQ(p2[29], 1);
   EXPECT_EQ(p2.back(), 0);
-  EXPECT_EQ(timer.Active, 0);
+  EXPECT_FALSE(timer.Active);
   EXPECT_EQ(TileAt(1, 0, 0).Element, MessageTimer);  // the tile stays
 
   // A timer loaded with nothing left is expired at its first turn.
   Stat& spent = PutStat(1, 2, 0, 0, MessageTimer, 0);
   spent.P2 = 0;
   GameTick(0);
-  EXPECT_EQ(spent.Active, 0);
+  EXPECT_FALSE(spent.Active);
 }
 
 TEST_F(GameTickTest, InvalidCurrentBoardIsNotStepped) {

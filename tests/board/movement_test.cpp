@@ -100,7 +100,7 @@ TEST_F(MovementTest, MoveTileCarriesTheStatAndUnderTiles) {
   EXPECT_EQ(bomb.P1, 5);
   // Outside the grid nothing is read or written.
   MoveTile(1, 61, 10, 5, 0, RedrawBoth);
-  MoveTile(1, -3, 10, 1, 0, 0);
+  MoveTile(1, -3, 10, 1, 0, RedrawEntered);
   EXPECT_EQ(TileAt(1, 61, 10).Element, BoardEdge);
 }
 

@@ -39,7 +39,7 @@ TEST(ObjectLabels, TouchedAndShotObjectsGoToTheirLabelUnlessLocked) {
       GameTick(0);
       EXPECT_EQ(object.ProgramPos, lock ? 0 : shot ? kShotPos : kTouchPos);
       if (bullet) {
-        EXPECT_EQ(bullet->Active, 0);
+        EXPECT_FALSE(bullet->Active);
       }
       EXPECT_EQ(BoardAt(1).Stats[0].X, kPlayerX);
     }
@@ -62,7 +62,7 @@ TEST(ObjectLabels, AnObjectStatInSlotZeroIsNeitherTouchedNorShot) {
   Stat& bullet = PutStat(1, 5, kPlayerX + 1, kPlayerY - 1, Bullet, 15);
   bullet.StepY = 1;
   GameTick(0);
-  EXPECT_EQ(bullet.Active, 0);
+  EXPECT_FALSE(bullet.Active);
   EXPECT_EQ(object.ProgramPos, 0);
   EXPECT_EQ(TileAt(1, kPlayerX + 1, kPlayerY), (Tile{Empty, 15}));
 }

@@ -106,7 +106,7 @@ TEST_F(PlayerTest, CountersStopAt32767) {
 TEST_F(PlayerTest, KeysAndDoors) {
   // Green key (colour 0x0A: 10 and 7 = 2) taken, then a second green key refused.
   WalkInto(Key, 0x0A);
-  EXPECT_EQ(gWorld.Keys[2], -1);
+  EXPECT_TRUE(gWorld.Keys[2]);
   EXPECT_EQ(ThePlayer().X, kEastX);
   Put(1, kEastX + 1, kPlayerY, Key, 0x02);
   GameTick(0);
@@ -115,12 +115,12 @@ TEST_F(PlayerTest, KeysAndDoors) {
 
   // A red door (background 4) without its key stays shut; a green one opens and uses the key.
   MakeTestWorld(1);
-  gWorld.Keys[2] = -1;
+  gWorld.Keys[2] = true;
   WalkInto(Door, 0x4F);
   EXPECT_EQ(ThePlayer().X, kPlayerX);
   WalkInto(Door, 0x2F);
   EXPECT_EQ(ThePlayer().X, kEastX);
-  EXPECT_EQ(gWorld.Keys[2], 0);
+  EXPECT_FALSE(gWorld.Keys[2]);
   EXPECT_EQ(ThePlayer().UnderColour, 15);
 
   // Black keys and doors on black name no key: both block.
@@ -128,7 +128,7 @@ TEST_F(PlayerTest, KeysAndDoors) {
   WalkInto(Key, 0x08);
   WalkInto(Door, 0x0F);
   EXPECT_EQ(ThePlayer().X, kPlayerX);
-  for (int k = 0; k < 8; ++k) EXPECT_EQ(gWorld.Keys[k], 0);
+  for (int k = 0; k < 8; ++k) EXPECT_FALSE(gWorld.Keys[k]);
 }
 
 TEST_F(PlayerTest, PushesBouldersAndSliders) {
@@ -212,7 +212,7 @@ TEST_F(PlayerTest, ShotsNeedAmmoAndAnEmptyCell) {
   EXPECT_EQ(gWorld.Ammo, 2);
   EXPECT_EQ(ThePlayer().X, kPlayerX);
   const Stat& bullet = BoardAt(1).Stats[1];
-  EXPECT_EQ(bullet.Active, -1);
+  EXPECT_TRUE(bullet.Active);
   EXPECT_EQ(bullet.StepX, 1);
   EXPECT_EQ(bullet.Cycle, 1);
   EXPECT_EQ(bullet.P1, 0);
@@ -225,7 +225,7 @@ TEST_F(PlayerTest, ShotsNeedAmmoAndAnEmptyCell) {
 TEST_F(PlayerTest, ShotWithNoFreeSlotBelow150IsNotFired) {
   Board& b = BoardAt(1);
   for (int slot = 1; slot < 150; ++slot) {
-    b.Stats[slot].Active = -1;
+    b.Stats[slot].Active = true;
     b.Stats[slot].X = 1;
     b.Stats[slot].Y = 1;
   }
@@ -237,7 +237,7 @@ TEST_F(PlayerTest, ShotWithNoFreeSlotBelow150IsNotFired) {
   EXPECT_EQ(gWorld.Ammo, 4);
   EXPECT_EQ(TileAt(1, kEastX, kPlayerY).Element, Empty);
   EXPECT_EQ(keep.X, 2);
-  b.Stats[77].Active = 0;
+  b.Stats[77].Active = false;
   EXPECT_EQ(FindFreeStat(1), 77);
 }
 

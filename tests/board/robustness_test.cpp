@@ -19,7 +19,7 @@ TEST(SimulationRobustness, RandomBoardsAndStats) {
     MakeTestWorld(3);
     gWorld.Ammo = small(-2, 40);
     gWorld.Score = static_cast<int16_t>(32760 + gen() % 8);
-    for (int k = 0; k < 8; ++k) gWorld.Keys[k] = static_cast<int16_t>(gen() % 2 ? -1 : 0);
+    for (int k = 0; k < 8; ++k) gWorld.Keys[k] = gen() % 2 != 0;
     const bool wildRing = round % 3 == 0;
     for (int16_t board = 1; board <= 3; ++board) {
       Board& b = BoardAt(board);
@@ -41,7 +41,7 @@ TEST(SimulationRobustness, RandomBoardsAndStats) {
       const int live = round % 2 ? 256 : 150;
       for (int slot = 0; slot < live; ++slot) {
         Stat& s = b.Stats[slot];
-        s.Active = gen() % 8 ? -1 : word();
+        s.Active = gen() % 8 ? true : word() == -1;
         s.UnderElement = byte();
         s.UnderColour = byte();
         const bool wild = gen() % 5 == 0;

@@ -109,7 +109,7 @@ TEST_F(SimDrawingTest, MessageRowClearsPassTheirHidePlayerFlag) {
   Ticks(30, -1);
   ForgetDrawing();
   GameTick(-1);
-  EXPECT_EQ(BoardAt(1).Stats[1].Active, 0);
+  EXPECT_FALSE(BoardAt(1).Stats[1].Active);
   EXPECT_EQ(Drawn(10, 25).character, ' ');
   // ... while a shorter message clears the row with the player shown.
   ShowFlashMessage("a longer message", 1);

@@ -38,7 +38,7 @@ Stat& PutStat(int16_t board, int16_t slot, int x, int y, uint8_t element, uint8_
   Put(board, x, y, element, colour);
   Stat& s = BoardAt(board).Stats[slot];
   s = Stat{};
-  s.Active = -1;
+  s.Active = true;
   s.X = static_cast<int16_t>(x);
   s.Y = static_cast<int16_t>(y);
   s.Cycle = 1;

@@ -102,9 +102,9 @@ TEST(TextScreenWithoutDisplay, DrawingIsOnlyRecorded) {
   EXPECT_EQ(gTextScreen.PendingCount, 3);
   PresentFrame();
   EXPECT_EQ(gTextScreen.PendingCount, 0);
-  EXPECT_EQ(gTextScreen.BlinkPhase, -1);
+  EXPECT_TRUE(gTextScreen.BlinkPhase);
   ClearScreen();
-  EXPECT_EQ(gTextScreen.BlinkPhase, 0);
+  EXPECT_FALSE(gTextScreen.BlinkPhase);
 }
 
 TEST_F(TextScreenTest, CellLandsAtTopOffsetAndShowsAfterPresent) {
@@ -171,7 +171,7 @@ TEST_F(TextScreenTest, PresentWithNothingPendingOnlyFlips) {
   DrawCell(2, 2, 'Q', 0x1F);
   const std::vector<uint32_t> drawn = Back().pixels;
   const std::vector<uint32_t> shown = Front().pixels;
-  const int16_t phase = gTextScreen.BlinkPhase;
+  const bool phase = gTextScreen.BlinkPhase;
   PresentFrame();
   EXPECT_EQ(Front().pixels, drawn);
   PresentFrame();
@@ -218,7 +218,7 @@ TEST_F(TextScreenTest, ClearScreenBlanksBothBuffersAndForgetsPending) {
   ClearScreen();
   EXPECT_EQ(platform_->Stats().showFrontCalls, shows + 1);  // blank on the screen at once
   EXPECT_EQ(gTextScreen.PendingCount, 0);
-  EXPECT_EQ(gTextScreen.BlinkPhase, 0);
+  EXPECT_FALSE(gTextScreen.BlinkPhase);
   EXPECT_TRUE(AllBlack(Front()));
   EXPECT_TRUE(AllBlack(Back()));
   EXPECT_EQ(CellChar(Front(), 1, 1), 0);

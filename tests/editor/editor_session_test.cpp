@@ -148,24 +148,43 @@ TEST(EditorSession, BoardsAndWorldSettingsAreChangedAndADeletionUndone) {
   EXPECT_EQ(worldtools::DumpWorldFile(ReadFileBytes(path)), worldtools::DumpWorldFile(worldtools::CompileWorldSource(source)));
 }
 
-// F2 lists the checker's findings; Enter on one opens the object's program at its line.
-TEST(EditorSession, TheCheckerListLeadsToTheProgramLine) {
+// F2 lists the checker's findings; Enter on one opens the object's program with the
+// cursor on the word the finding is about, where the author mends it, and the bottom row
+// gives that finding's message, also where its line has an error elsewhere.
+TEST(EditorSession, TheCheckerListLeadsToTheWord) {
   ScratchFolder folder;
   WorldRecord world = NewWorld();
   Plot(world.Boards[0], 4, 1, Brush{Object, 0x0F, 'o'});
-  world.Boards[0].Stats.back().Program = "@guard\r#end\r#zzzz";
-  world.Boards[0].Stats.back().Length = 17;
+  StatRecord& stat = world.Boards[0].Stats.back();
+  const std::string door = "\r#put e yellow door #cycle 0";  // a warning at column 15, an error at 27
+  stat.Program = "@guard\r#put n bleu key" + door;
+  stat.Length = static_cast<int16_t>(stat.Program.size());
   const std::string path = folder.Write("checked.zzt", DocumentBytes(world));
-  const EditSession s = RunEditorScript(path, "wait 50\ntap F2\nwait 20\nscreen list\n"
-                                              "tap Enter\nwait 400\nscreen program\n");
+  const std::string script = "wait 50\ntap F2\nwait 20\nscreen list\n"
+                             "tap Enter\nwait 400\nscreen program\n"
+                             "tap Delete\ntap Delete\ntap Delete\ntap Delete\n" +  // "bleu" at the cursor
+                             Type("blue") + "wait 400\nscreen mended\ntap Escape\n"
+                             "tap F2\nwait 20\ntap Enter\nwait 400\nscreen door\ntap Escape\n" +
+                             Ctrl("S") + "wait 50\n";
+  const EditSession s = RunEditorScript(path, script);
   ASSERT_EQ(s.end.error, "");
+  ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
   const Surface& list = s.pictures.at("list");
   std::string rows;
   for (int r = 3; r <= 22; ++r) rows += ScreenRow(list, r) + "\n";
-  EXPECT_NE(rows.find("error   board 0 (Title screen), stat at 4,1, program line 3: #zzzz"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("error   board 0 (Title screen), stat at 4,1, program line 2, column 8: #put"),
+            std::string::npos)
+      << rows;
   const Surface& program = s.pictures.at("program");
   EXPECT_NE(ScreenRow(program, 1).find("Program of the object at 4,1"), std::string::npos);
-  EXPECT_NE(ScreenRow(program, 25).find("error: #zzzz"), std::string::npos) << ScreenRow(program, 25);
+  EXPECT_NE(ScreenRow(program, 25).find("error: #put needs [colour] element"), std::string::npos) << ScreenRow(program, 25);
+  EXPECT_EQ(ScreenRow(s.pictures.at("mended"), 3).substr(0, 17), "  #put n blue key") << ScreenRow(s.pictures.at("mended"), 3);
+  EXPECT_NE(ScreenRow(s.pictures.at("mended"), 1).find("1 errors, 1 warnings"), std::string::npos)
+      << ScreenRow(s.pictures.at("mended"), 1);
+  EXPECT_NE(ScreenRow(s.pictures.at("door"), 25).find("warning: #put makes a door"), std::string::npos)
+      << ScreenRow(s.pictures.at("door"), 25);
+  stat.Program = "@guard\r#put n blue key" + door;
+  EXPECT_EQ(ReadFileBytes(path), DocumentBytes(world));
 }
 
 // F5 plays the world in the engine from the cursor; Escape comes back to the same place

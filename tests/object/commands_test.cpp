@@ -265,7 +265,7 @@ TEST_F(CommandsTest, PutNeverReplacesProtectedSquares) {
 TEST_F(CommandsTest, PutOnItsOwnSquareStopsTheObject) {
   const int16_t slot = RunOnce("#put i red gem\n#put i blue gem\n/i\n/i\n");
   EXPECT_EQ(TileAt(10, 10), (Tile{Gem, 9}));
-  EXPECT_EQ(StatIn(slot).Active, -1);
+  EXPECT_TRUE(StatIn(slot).Active);
   const int16_t pos = StatIn(slot).ProgramPos;
   Tick();
   EXPECT_EQ(StatIn(slot).ProgramPos, pos);  // no longer on an Object tile, so never run
@@ -276,7 +276,7 @@ TEST_F(CommandsTest, DieEmptiesTheSquareAndStopsTheStat) {
   StatIn(slot).UnderElement = Fake;  // not put back
   Tick();
   EXPECT_EQ(TileAt(10, 10), (Tile{Empty, 15}));
-  EXPECT_EQ(StatIn(slot).Active, 0);
+  EXPECT_FALSE(StatIn(slot).Active);
   EXPECT_EQ(StatIn(slot).ProgramIndex, 0);
   EXPECT_EQ(StatIn(slot).ProgramPos, 0);
 

@@ -188,7 +188,7 @@ TEST_F(LabelsTest, LockedObjectsStillJumpToTheirOwnLabels) {
 }
 
 TEST_F(LabelsTest, DeadOrReplacedObjectsReceiveNothing) {
-  StatIn(receivers_["door"]).Active = 0;
+  StatIn(receivers_["door"]).Active = false;
   TileAt(9, 5) = Tile{Gem, 0};  // where "Door" stood
   SendToObjects(kBoard, "door", "go", 1);
   EXPECT_EQ(Reached(), "");

@@ -36,7 +36,7 @@ void ObjectBoardTest::SetUp() {
     }
   }
   b.Tiles[25][60] = Tile{Player, 0x1F};
-  b.Stats[0] = Stat{.Active = -1, .X = 60, .Y = 25, .Cycle = 1};
+  b.Stats[0] = Stat{.Active = true, .X = 60, .Y = 25, .Cycle = 1};
 }
 
 void ObjectBoardTest::TearDown() {
@@ -48,10 +48,10 @@ void ObjectBoardTest::TearDown() {
 int16_t ObjectBoardTest::AddObject(int16_t x, int16_t y, std::string_view program, int16_t cycle) {
   Board& b = gWorld.Boards[kBoard];
   int16_t slot = 1;
-  while (b.Stats[slot].Active != 0) ++slot;
+  while (b.Stats[slot].Active) ++slot;
   gWorld.ProgramTexts.push_back(Program(program));
   const auto index = static_cast<int16_t>(gWorld.ProgramTexts.size() - 1);
-  b.Stats[slot] = Stat{.Active = -1,
+  b.Stats[slot] = Stat{.Active = true,
                        .X = x,
                        .Y = y,
                        .P1 = 2,

@@ -42,7 +42,7 @@ TEST_F(StepClockTest, LagOf900MsGivesSixPassesWithAStep) {
     for (int pass = 0; pass < 6; ++pass) EXPECT_TRUE(StepDue()) << pass;
     EXPECT_FALSE(StepDue());
     EXPECT_EQ(gShell.NextStepTime, start);
-    EXPECT_EQ(gTextScreen.BlinkPhase, 0);  // no resynchronisation frame
+    EXPECT_FALSE(gTextScreen.BlinkPhase);  // no resynchronisation frame
     platform_->AdvanceClock(150);
     EXPECT_EQ(Passes(5), 1);
   }
@@ -52,17 +52,17 @@ TEST_F(StepClockTest, LongStayResynchronisesWithOneFrameAndNoStep) {
   Use(50000);
   gShell.NextStepTime = 40000;  // ten seconds behind
   EXPECT_FALSE(StepDue());
-  EXPECT_EQ(gTextScreen.BlinkPhase, -1);  // one frame presented
+  EXPECT_TRUE(gTextScreen.BlinkPhase);  // one frame presented
   EXPECT_EQ(gShell.NextStepTime, 50000);
   EXPECT_EQ(Passes(10), 0);
-  EXPECT_EQ(gTextScreen.BlinkPhase, -1);
+  EXPECT_TRUE(gTextScreen.BlinkPhase);
   platform_->AdvanceClock(150);
   EXPECT_EQ(Passes(10), 1);
 
   Use(50000);
   gShell.NextStepTime = 49000;  // exactly the threshold: catch-up, not resynchronisation
   EXPECT_EQ(Passes(10), 7);
-  EXPECT_EQ(gTextScreen.BlinkPhase, 0);
+  EXPECT_FALSE(gTextScreen.BlinkPhase);
 }
 
 TEST(StartUp, InputFailureEndsBeforeTheDisplay) {

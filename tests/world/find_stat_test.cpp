@@ -10,10 +10,10 @@ TEST(FindStatAt, FindsLowestLiveSlotOnCell) {
   gWorld.BoardCount = 1;
   gWorld.Boards.resize(2);
   auto& stats = gWorld.Boards[1].Stats;
-  stats[0] = Stat{.Active = -1, .X = 5, .Y = 7};
-  stats[3] = Stat{.Active = -1, .X = 9, .Y = 9};
-  stats[9] = Stat{.Active = -1, .X = 9, .Y = 9};
-  stats[4] = Stat{.Active = 0, .X = 2, .Y = 2};
+  stats[0] = Stat{.Active = true, .X = 5, .Y = 7};
+  stats[3] = Stat{.Active = true, .X = 9, .Y = 9};
+  stats[9] = Stat{.Active = true, .X = 9, .Y = 9};
+  stats[4] = Stat{.Active = false, .X = 2, .Y = 2};
   EXPECT_EQ(FindStatAt(1, 5, 7), 0);
   EXPECT_EQ(FindStatAt(1, 6, 7), -1);
   EXPECT_EQ(FindStatAt(1, 9, 9), 3);

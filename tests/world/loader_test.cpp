@@ -109,7 +109,7 @@ TEST(LoadWorld, ReadsCountersAndKeysButNotScoreTorchesOrCurrentBoard) {
   EXPECT_EQ(gWorld.Gems, 300);
   EXPECT_EQ(gWorld.Health, 100);
   EXPECT_EQ(gWorld.StartBoard, 4);
-  const std::array<int16_t, 8> keys{0, -1, 0, 0, -1, 0, 0, -1};
+  const std::array<bool, 8> keys{false, true, false, false, true, false, false, true};
   EXPECT_EQ(gWorld.Keys, keys);
   EXPECT_EQ(gWorld.Score, 11);
   EXPECT_EQ(gWorld.Torches, 12);
@@ -119,11 +119,11 @@ TEST(LoadWorld, ReadsCountersAndKeysButNotScoreTorchesOrCurrentBoard) {
 
 TEST(LoadWorld, BadKeyByteEndsTheLoadWithEarlierKeysSet) {
   LoadMarkerWorld();
-  gWorld.Keys.fill(-1);
+  gWorld.Keys.fill(true);
   EXPECT_EQ(LoadWorldSource("keys 1 1 2 0 0 0 0\nboard 0\nboard 1\n"), -4);
-  EXPECT_EQ(gWorld.Keys[1], -1);
-  EXPECT_EQ(gWorld.Keys[2], -1);
-  EXPECT_EQ(gWorld.Keys[3], -1);  // not reached
+  EXPECT_TRUE(gWorld.Keys[1]);
+  EXPECT_TRUE(gWorld.Keys[2]);
+  EXPECT_TRUE(gWorld.Keys[3]);  // not reached
   // The world was already replaced by the new, cleared board list.
   EXPECT_EQ(gWorld.BoardCount, 2);
   EXPECT_EQ(gWorld.Boards.size(), 3u);
@@ -160,7 +160,7 @@ TEST(LoadWorld, BoardTilesExitsAndBorder) {
       }
     }
   }
-  for (const Stat& s : b.Stats) EXPECT_EQ(s.Active, 0);
+  for (const Stat& s : b.Stats) EXPECT_FALSE(s.Active);
 }
 
 // A one-board file whose tile runs are replaced by the given triples.
@@ -224,8 +224,8 @@ TEST(LoadWorld, StatsAndProgramsAcrossBoards) {
   )"),
             0);
   const auto& first = gWorld.Boards[1].Stats;
-  for (int j = 0; j < 5; ++j) EXPECT_EQ(first[j].Active, -1) << j;
-  EXPECT_EQ(first[5].Active, 0);
+  for (int j = 0; j < 5; ++j) EXPECT_TRUE(first[j].Active) << j;
+  EXPECT_FALSE(first[5].Active);
   EXPECT_EQ(first[1].ProgramLength, -3);
   EXPECT_EQ(first[1].ProgramIndex, 0);
   EXPECT_EQ(first[1].ProgramPos, 0);
@@ -249,10 +249,10 @@ TEST(LoadWorld, StatsAndProgramsAcrossBoards) {
   EXPECT_EQ(first[4].Y, 255);
 
   const auto& second = gWorld.Boards[2].Stats;
-  EXPECT_EQ(second[0].Active, -1);
-  EXPECT_EQ(second[1].Active, -1);
+  EXPECT_TRUE(second[0].Active);
+  EXPECT_TRUE(second[1].Active);
   EXPECT_EQ(second[1].X, 6);
-  EXPECT_EQ(second[2].Active, 0);
+  EXPECT_FALSE(second[2].Active);
 
   const Stat& last = gWorld.Boards[3].Stats[0];
   EXPECT_EQ(last.ProgramIndex, 2);
@@ -269,14 +269,14 @@ std::string BoardWithStats(int count) {
 
 TEST(LoadWorld, AtMost256StatsOnABoard) {
   ASSERT_EQ(LoadWorldSource(BoardWithStats(256)), 0);
-  EXPECT_EQ(gWorld.Boards[2].Stats[255].Active, -1);
+  EXPECT_TRUE(gWorld.Boards[2].Stats[255].Active);
 
   EXPECT_EQ(LoadWorldSource(BoardWithStats(257)), -1);
   // Boards completed before the failing one stay, the failing one stays cleared.
   EXPECT_EQ(gWorld.BoardCount, 3);
   EXPECT_EQ(gWorld.Boards[1].Tiles[0][0].Element, BoardEdge);
   EXPECT_EQ(gWorld.Boards[2].Tiles[0][0].Element, Empty);
-  EXPECT_EQ(gWorld.Boards[2].Stats[0].Active, 0);
+  EXPECT_FALSE(gWorld.Boards[2].Stats[0].Active);
 }
 
 const char* const kTwoBoards = R"(
@@ -316,7 +316,7 @@ TEST(LoadWorld, LyingSizesAndCounts) {
   Bytes negativeCount = full;
   PutI16(negativeCount, secondStatCount, -7);  // reads no stats
   ASSERT_EQ(Load(negativeCount), 0);
-  EXPECT_EQ(gWorld.Boards[2].Stats[0].Active, 0);
+  EXPECT_FALSE(gWorld.Boards[2].Stats[0].Active);
 
   Bytes backwards = full;
   PutI16(backwards, 512, -600);  // the second board would start before the file
@@ -379,7 +379,7 @@ TEST(LoadWorld, TheDemoWorldLoads) {
   EXPECT_GE(gWorld.BoardCount, 3);
   for (int b = 1; b <= gWorld.BoardCount; ++b) {
     const Stat& player = gWorld.Boards[b].Stats[0];
-    ASSERT_EQ(player.Active, -1) << b;
+    ASSERT_TRUE(player.Active) << b;
     EXPECT_EQ(gWorld.Boards[b].Tiles[player.Y][player.X].Element, Player) << b;
   }
 }

@@ -24,7 +24,7 @@ class StatementAgreement : public ObjectBoardTest {
     CheckContext context("w.kwt");
     for (int16_t slot = 0; slot < kStatSlots; ++slot) {
       const Stat& stat = gWorld.Boards[b].Stats[slot];
-      if (stat.Active != -1 || gWorld.Boards[b].Tiles[stat.Y][stat.X].Element != Object) continue;
+      if (!stat.Active || gWorld.Boards[b].Tiles[stat.Y][stat.X].Element != Object) continue;
       const ProgramView program = ProgramOf(stat);
       int previousNext = 1;
       for (const StatementPlace& s : ReadStatementPlaces(context, b - 1, slot)) {
@@ -60,7 +60,7 @@ TEST_F(StatementAgreement, TheCheckerGoesOnWhereTheInterpreterDoes) {
   for (const char* program : tricky) {
     const int16_t slot = AddObject(5, 5, program);
     commands += ExpectAgreement(kBoard, program);
-    gWorld.Boards[kBoard].Stats[slot].Active = 0;
+    gWorld.Boards[kBoard].Stats[slot].Active = false;
     gWorld.Boards[kBoard].Tiles[5][5] = Tile{Empty, 0};
   }
   EXPECT_GE(commands, 10);

@@ -2,6 +2,7 @@
 // names boards and stats instead of lines, and the demo world checks clean.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -576,9 +577,20 @@ stat 70,3
 )";
   EXPECT_EQ(Check("w.zzt", CompileWorldSource(source)),
             (Lines{"w.zzt: board 0 (Hall), at 3,1: warning: no red key anywhere in the world opens this red door",
-                   "w.zzt: board 0 (Hall), stat at 2,1, program line 2: error: #cycle needs a number from 1 to 255; the "
-                   "object shows \"Error: #cycle needs argument\"",
+                   "w.zzt: board 0 (Hall), stat at 2,1, program line 2, column 8: error: #cycle needs a number from 1 "
+                   "to 255; the object shows \"Error: #cycle needs argument\"",
                    "w.zzt: board 0 (Hall), stat at 70,3: error: stat at 70,3 lies outside the 60 x 25 playing area"}));
+  // The places as fields: a cell, and a stat with no program line.
+  const std::vector<Finding> found = CheckWorld("w.zzt", CompileWorldSource(source));
+  ASSERT_EQ(found.size(), 3u);
+  const FindingPlace& door = found[0].place;
+  ASSERT_TRUE(door.cell.has_value());
+  EXPECT_EQ((std::array{door.cell->x, door.cell->y}), (std::array{3, 1}));
+  EXPECT_FALSE(door.stat || door.programLine || door.column || door.line);
+  const FindingPlace& outside = found[2].place;
+  ASSERT_TRUE(outside.stat.has_value());
+  EXPECT_EQ((std::array{outside.stat->slot, outside.stat->x, outside.stat->y}), (std::array{2, 70, 3}));
+  EXPECT_FALSE(outside.cell || outside.programLine || outside.column);
 
   std::vector<uint8_t> cut = CompileWorldSource(source);
   cut.resize(cut.size() - 10);
@@ -589,6 +601,77 @@ stat 70,3
                             0),
             0u)
       << damaged[0];
+  const FindingPlace whole = CheckWorld("w.zzt", cut).front().place;
+  EXPECT_FALSE(whole.board || whole.line);
+}
+
+// A finding in a program of a world file is at the line and column of its word, as the
+// same program's finding is in its source (whose program block is indented by two here).
+TEST(WorldCheck, AWorldFileFindingIsAtTheColumnOfItsWord) {
+  struct Expected {
+    int line, column;
+    bool error;
+    const char* text;  // how the finding's text starts
+  };
+  struct ColumnCase {
+    const char* name;
+    std::vector<std::string> program;
+    std::vector<Expected> expected;
+  };
+  const ColumnCase cases[] = {
+      {"arguments", {"#cycle 0", "/n#char x"}, {{1, 8, true, "#cycle needs a number"}, {2, 9, true, "#char needs"}}},
+      {"the words of #put",
+       {"#put n bleu key", "#put s blue kee", "#put e yellow door"},
+       {{1, 8, true, "#put needs [colour] element"},
+        {2, 13, true, "#put needs [colour] element"},
+        {3, 15, false, "#put makes a door on a black background"}}},
+      {"jumps and sends",
+       {"@guard", "#zzzz", "#keepr:ready", "#all:nolabel"},
+       {{2, 2, true, "#zzzz is no command"},
+        {3, 2, false, "no object on this board is named keepr"},
+        {4, 6, false, "no other object on this board has the label :nolabel"}}},
+      {"a choice and a label",
+       {"!nowhere;Go", ":later", "#end"},
+       {{1, 2, false, "choosing this sends :nowhere"}, {2, 1, false, "nothing sends :later"}}},
+      {"a word the object reads from the next line",
+       {"#change red gem", "#end"},
+       {{1, 16, true, "#change needs [colour] element on its right; the object shows \"Bad righthand params in "
+                      "#change\"; the line ends first"}}},
+      {"a step and what follows it", {"/north", "#end", "Hello"},
+       {{1, 1, false, "\"/north\" moves north one step and then shows \"orth\""},
+        {3, 1, false, "this line is never run: it follows #end"}}},
+  };
+  constexpr int kIndent = 2, kProgramLine = 7;  // the source line of "program"
+  for (const ColumnCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string indent(kIndent, ' ');
+    std::string source = kLegend + "board 0 \"Hall\"\n|@O\nstat @\nstat O\n" + indent + "program\n";
+    for (const std::string& line : c.program) source += indent + line + "\n";
+    source += indent + "end\n";
+    const std::vector<Finding> inFile = CheckWorld("w.zzt", CompileWorldSource(source));
+    const std::vector<Finding> inSource = CheckWorld("w.kwt", std::vector<uint8_t>(source.begin(), source.end()));
+    ASSERT_EQ(inFile.size(), c.expected.size()) << testing::PrintToString(Check("w.zzt", CompileWorldSource(source)));
+    ASSERT_EQ(inSource.size(), c.expected.size()) << testing::PrintToString(CheckSource(source));
+    for (size_t i = 0; i < inFile.size(); ++i) {
+      const Expected& e = c.expected[i];
+      const FindingPlace& place = inFile[i].place;
+      EXPECT_EQ(place.board, 0);
+      EXPECT_EQ(place.boardTitle, "Hall");
+      ASSERT_TRUE(place.stat.has_value());
+      EXPECT_EQ((std::array{place.stat->slot, place.stat->x, place.stat->y}), (std::array{1, 2, 1}));
+      EXPECT_EQ(place.programLine, e.line) << FormatFinding(inFile[i]);
+      EXPECT_EQ(place.column, e.column) << FormatFinding(inFile[i]);
+      EXPECT_FALSE(place.line.has_value() || place.cell.has_value());
+      EXPECT_EQ(inFile[i].error, e.error);
+      EXPECT_TRUE(inFile[i].text.starts_with(e.text)) << inFile[i].text;
+      EXPECT_EQ(FormatFinding(inFile[i]), "w.zzt: board 0 (Hall), stat at 2,1, program line " + std::to_string(e.line) +
+                                              ", column " + std::to_string(e.column) + ": " +
+                                              (e.error ? "error: " : "warning: ") + inFile[i].text);
+      EXPECT_EQ(inSource[i].place.line, kProgramLine + e.line);
+      EXPECT_EQ(inSource[i].place.column, kIndent + e.column);
+      EXPECT_EQ(inSource[i].text, inFile[i].text);
+    }
+  }
 }
 
 TEST(WorldCheck, TheDemoWorldChecksClean) {

@@ -289,7 +289,7 @@ void ExpectLoadedAsRecorded(const WorldRecord& w, const std::string& name) {
   EXPECT_EQ(gWorld.Gems, w.Gems);
   EXPECT_EQ(gWorld.Health, w.Health);
   EXPECT_EQ(gWorld.StartBoard, w.StartBoard);
-  for (int k = 1; k <= 7; ++k) EXPECT_EQ(gWorld.Keys[k], w.Keys[k - 1] ? -1 : 0);
+  for (int k = 1; k <= 7; ++k) EXPECT_EQ(gWorld.Keys[k], w.Keys[k - 1] != 0);
   size_t texts = 0;
   for (size_t k = 0; k < w.Boards.size(); ++k) {
     const BoardRecord& file = w.Boards[k];
