@@ -98,7 +98,7 @@ int Compile(const std::vector<std::string>& args) {
   const size_t errors = std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.error; });
   std::vector<uint8_t> world;
   try {
-    world = CompileWorldSource(std::string(source.begin(), source.end()));
+    world = CompileWorldSource(SourceText(source));
   } catch (const SourceError& e) {
     for (const Finding& f : findings) PrintError(FormatFinding(f));  // the source's mistakes among them
     if (errors == 0) PrintError(FormatSourceError(input, e));
@@ -163,7 +163,7 @@ void LoadForMap(const std::string& path, std::vector<std::string>& titles) {
   if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFF) {
     if (!ReadWorldFile(bytes, record, reason)) record = WorldRecord{};
   } else {
-    record = ParseWorldSource(std::string(bytes.begin(), bytes.end()));
+    record = ParseWorldSource(SourceText(bytes));
     bytes = WriteWorldFile(record);
   }
   for (const BoardRecord& b : record.Boards) titles.push_back(b.Title);

@@ -214,7 +214,7 @@ constexpr ScriptCommandEntry kScriptCommands[] = {
        w.Add(ScriptOp::Gif, ms, w.Span(1, w.words.size() - 2));
        return {};
      }},
-    {"reload", "", "wait (up to 60 s of real time, the virtual clock\nstanding still) for a save of the --watch source",
+    {"reload", "", "wait (up to 60 s of real time, the virtual clock\nstanding still) for a save of the --watch source\nand its compile",
      [](const ScriptLineWords& w) { return ReadNothing(w, ScriptOp::Reload); }, true},
 };
 
