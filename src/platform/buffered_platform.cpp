@@ -80,6 +80,7 @@ bool BufferedPlatform::QueueKeyPress(const PressedKey& key) {
 
 void BufferedPlatform::QueueText(std::string_view utf8, bool ofLastPress) {
   bool first = ofLastPress && !pressed_.empty();
+  if (first) pressed_.back().typed = 0;
   while (!utf8.empty()) {
     const Utf8Character character = DecodeUtf8(utf8);
     utf8.remove_prefix(std::max<size_t>(character.length, 1));

@@ -83,9 +83,9 @@ class BufferedPlatform : public Platform {
   // keyboard's repeats, and a backend whose held keys come from elsewhere each press.
   bool QueueKeyPress(const PressedKey& key);
   // Text the keyboard typed (UTF-8, as a window's text input gives it), while editing:
-  // with `ofLastPress` the first character is what the newest press kept typed; every
-  // other one is a press of no key. Characters the font lacks, and control characters,
-  // are dropped.
+  // with `ofLastPress` the newest press kept typed the first character and nothing else
+  // (nothing when the text is empty or the font lacks it); every other character is a
+  // press of no key. Characters the font lacks, and control characters, are dropped.
   void QueueText(std::string_view utf8, bool ofLastPress);
   // A backend that reports the text typed (QueueText) sets this: the presses SetKey keeps
   // then type nothing of their own, instead of what a US layout types.

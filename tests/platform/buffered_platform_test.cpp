@@ -148,8 +148,9 @@ std::vector<PressedKey> TakeKeyPresses(RecordingBackend& p) {
   return taken;
 }
 
-// A key set down types what a US layout types, nothing with Ctrl; a backend that reports
-// the text typed gives the press its first character, in the font's codes, and each
+// A key set down types what a US layout types, nothing with Ctrl; the text a backend says
+// a press typed replaces that. A backend that reports the text typed gives the press its
+// first character, in the font's codes, and each
 // other one is a press of no key; characters the font lacks and control characters are
 // dropped.
 TEST(BufferedPlatform, KeyPressesCarryTheCharacterTyped) {
@@ -167,6 +168,16 @@ TEST(BufferedPlatform, KeyPressesCarryTheCharacterTyped) {
   std::vector<PressedKey> want = {
       {kA, false, false, false, 'a'}, {KeyLeftShift, true, false, false, 0}, {k2, true, false, false, '@'},
       {KeyLeftControl, false, true, false, 0}, {kA, false, true, false, 0}};
+  EXPECT_EQ(TakeKeyPresses(p), want);
+
+  // A press told what it typed types that, not the US character: nothing for a dead key's
+  // empty text or a character the font lacks.
+  for (const char* text : {"", "\xe2\x82\xac", "\xc3\xa9"}) {
+    p.SetKey(k2, false);
+    p.SetKey(k2, true);
+    p.QueueText(text, true);
+  }
+  want = {{k2, false, false, false, 0}, {k2, false, false, false, 0}, {k2, false, false, false, 130}};
   EXPECT_EQ(TakeKeyPresses(p), want);
 
   p.ReportTextTyped();

@@ -55,10 +55,11 @@ const session = [
             'down LShift', 'tap H', 'up LShift', 'tap I', 'tap Escape'],
    mouse: [['mclick', 2, 22], ['key', 'T'], ['type', 'Hi'], ['key', 'Escape']],
    touch: [['tool', 'Text'], ['tap', 2, 22], ['type', 'Hi'], ['control', 'Esc'], ['tool', 'Plot']]},
-  // Boards 1 to 19 added (19 chosen, the list showing 1 to 19), the wheel turned up once over
-  // the list (0 to 18 on show: 18 chosen; by touch, Up), and a plot on board 18.
+  // Boards 1 to 19 added (19 chosen, the list showing 1 to 19), the wheel turned up a notch
+  // over the list, in a touchpad's small turns (0 to 18 on show: 18 chosen; by touch, Up),
+  // and a plot on board 18.
   {native: ['tap B', ...taps('A', 19), 'wheel 30 10 1', 'tap Enter'],
-   mouse: [['key', 'B'], ['type', 'a'.repeat(19)], ['wheel', 30, 10, 1], ['key', 'Enter']],
+   mouse: [['key', 'B'], ['type', 'a'.repeat(19)], ['wheel', 30, 10, 1, 20], ['key', 'Enter']],
    touch: [['control', 'Boards'], ['type', 'a'.repeat(19)], ['control', 'Up'], ['control', 'Enter']]},
   click(31, 13),
   ctrl('S', 'Save'), key('Enter', 'Enter'),  // saved under the name offered, world.zzt
@@ -142,6 +143,41 @@ describe('the board editor on the page', () => {
   // Plays the `mode` actions of `steps` on the page.
   async function play(page, mode, steps = session) {
     const at = (c, r) => cellPoint(page, [c, r]);
+    // Notches up (away from the user) for n > 0, as the automation mode's wheel, in turns of
+    // `px` pixels (Chromium's notch is 100).
+    const wheel = async (c, r, n, px = 100) => {
+      const {x, y} = await at(c, r);
+      await page.mouse.move(x, y);
+      for (let turned = 0; turned < Math.abs(n) * 100; turned += px) {
+        await page.mouse.wheel({deltaY: n > 0 ? -px : px});
+      }
+    };
+    // Keys of a desktop keyboard as the browser reports them, [code, key, held]: held ''
+    // or 'Shift', or 'AltGr' as Windows reports it (Ctrl and Alt held).
+    const keyboard = (presses) => page.$eval('#screen', async (canvas, presses) => {
+      const modifiers = {
+        '': [],
+        Shift: [['ShiftLeft', 'Shift', {shiftKey: true}]],
+        AltGr: [['ControlLeft', 'Control', {ctrlKey: true}],
+                ['AltRight', 'AltGraph', {ctrlKey: true, altKey: true, modifierAltGraph: true}]],
+      };
+      const send = async (type, code, key, flags) => {
+        canvas.dispatchEvent(new KeyboardEvent(type, {code, key, ...flags, bubbles: true, cancelable: true}));
+        await new Promise((resolve) => setTimeout(resolve, 15));
+      };
+      for (const [code, key, held = ''] of presses) {
+        const mods = modifiers[held];
+        const flags = Object.assign({}, ...mods.map(([, , f]) => f));
+        for (const [c, k, f] of mods) await send('keydown', c, k, f);
+        await send('keydown', code, key, flags);
+        await send('keyup', code, key, flags);
+        for (const [c, k] of mods.reverse()) await send('keyup', c, k, {});
+      }
+      // Handled by the editor before what comes next (which it could read first, as it reads
+      // the pointer before keys): it waits for input again (kelmo.wake).
+      const {kelmo} = Module;
+      while (kelmo.events.length || !kelmo.wake) await new Promise((resolve) => setTimeout(resolve, 10));
+    }, presses);
     const mouseActions = {
       click: async (c, r) => page.mouse.click(...Object.values(await at(c, r))),
       rclick: async (c, r) => page.mouse.click(...Object.values(await at(c, r)), {button: 'right'}),
@@ -154,12 +190,8 @@ describe('the board editor on the page', () => {
         await page.mouse.move(to.x, to.y);
         await page.mouse.up();
       },
-      // Notches up (away from the user) for n > 0, as the automation mode's wheel.
-      wheel: async (c, r, n) => {
-        const {x, y} = await at(c, r);
-        await page.mouse.move(x, y);
-        for (let i = 0; i < Math.abs(n); i++) await page.mouse.wheel({deltaY: n > 0 ? -100 : 100});
-      },
+      wheel,
+      keyboard,
       key: (name) => page.keyboard.press(codeOf(name), {delay: 30}),
       ctrl: async (name) => {
         await page.keyboard.down('Control');
@@ -189,6 +221,8 @@ describe('the board editor on the page', () => {
         await finger.move(to.x, to.y);
         await finger.end();
       },
+      wheel,
+      keyboard,
       control: (label) => tapControl(page, '#edit-' + label.toLowerCase()),
       tool: (label) => tapControl(page, '#edit-' + label.toLowerCase()),
       playerControl: (label) => tapControl(page, '#key-' + label.toLowerCase()),
@@ -281,7 +315,8 @@ describe('the board editor on the page', () => {
     await page.close();
   });
 
-  it('types the font\'s characters beyond ASCII from the device\'s keyboard into a program and onto the board',
+  it('types the font\'s characters beyond ASCII from the device\'s keyboard and keyboards of other layouts into a ' +
+     'program and onto the board, and scrolls the program by small turns of the wheel',
      async () => {
     const page = await openPage({width: 390, height: 844, isMobile: true, hasTouch: true},
                                 engine === 'firefox' ? '?world=&touch=1' : '?world=');
@@ -289,7 +324,16 @@ describe('the board editor on the page', () => {
     await play(page, 'touch', [{touch: [
       ['control', 'Element'], ['tap', 25, 12], ['tap', 30, 10],  // an object, and its program
       ['control', 'Enter'], ...Array(6).fill(['control', 'Down']), ['control', 'Enter'],
-      ['type', "'é½─☺♪€x"], ['control', 'Esc'], ['control', 'Esc'],
+      ['type', "'é½─☺♪€x"],
+      // AZERTY's A (where a US keyboard has Q), é on 2, 2 with Shift, the comma where a US
+      // keyboard has M, a dead circumflex and e; German ß; AltGr's @; British £ on Shift+3.
+      ['keyboard', [['Enter', 'Enter'], ['KeyQ', 'a'], ['Digit2', 'é'], ['Digit2', '2', 'Shift'], ['KeyM', ','],
+                    ['BracketLeft', 'Dead'], ['KeyE', 'ê'], ['Minus', 'ß'], ['Digit0', '@', 'AltGr'],
+                    ['Digit3', '£', 'Shift']]],
+      // 29 lines more: 22 on show, the cursor on the last. Two notches up in four turns of
+      // half a notch move the lines on show 6 up, and the cursor with them.
+      ['keyboard', Array(29).fill(['Enter', 'Enter'])], ['wheel', 30, 10, 2, 50], ['keyboard', [['KeyW', 'w']]],
+      ['control', 'Esc'], ['control', 'Esc'],
       ['tool', 'Text'], ['tap', 2, 22], ['type', 'ü£▒♪'], ['control', 'Esc'], ['tool', 'Plot'],
       ['control', 'Save'], ['control', 'Enter']]}]);
     await clickControl(page, '#download');
@@ -297,9 +341,11 @@ describe('the board editor on the page', () => {
     fs.writeFileSync(file, (await nextDownload(downloads, /^world\.zzt$/)).data);
     const dump = execFileSync(path.join(nativeBuild, 'tools', 'world', 'kelmo-world'), ['dump', file], {encoding: 'utf8'});
     // In the program ♪, the font's code 13, would end the line: it is not typed there; € is
-    // not in the font. On the board ♪ is a character like the others (the dump writes it
-    // as \x0D).
-    assert.match(dump, /^'é½─☺x$/m, dump);
+    // not in the font. The keys of other layouts type what their labels say, and w lands 6
+    // lines above the last (which, empty, the dump leaves out). On the board ♪ is a
+    // character like the others (the dump writes it as \x0D).
+    assert.ok(dump.includes("program\n'é½─☺x\naé2,êß@£\n" + '\n'.repeat(22) + 'w\n' + '\n'.repeat(5) + 'end\n'),
+              dump);
     assert.ok(dump.includes('text 2,22 yellow "ü£▒\\x0D"'), dump);
     await page.close();
   });

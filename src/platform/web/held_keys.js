@@ -7,18 +7,21 @@ function kelmoHeldKeys(send) {
 
   return {
     // `holder` holds (down) or lets go of the key named `code`; repeating either is harmless.
+    // True when the key went down.
     hold(holder, code, down) {
-      if (!code) return;
+      if (!code) return false;
       let by = holders.get(code);
       if (down) {
         if (!by) holders.set(code, (by = new Set()));
-        if (by.has(holder)) return;
+        if (by.has(holder)) return false;
         by.add(holder);
         if (by.size === 1) send(true, code);
+        return by.size === 1;
       } else if (by && by.delete(holder) && by.size === 0) {
         holders.delete(code);
         send(false, code);
       }
+      return false;
     },
     // The player let go of every key (the page lost focus): who held what is forgotten, and
     // a holder that holds a key again presses it anew.

@@ -70,7 +70,10 @@
     e.preventDefault();
     if (e.repeat || keyboardNames.has(e.code)) return;
     keyboardNames.set(e.code, name);
-    held.hold('key ' + e.code, name, true);
+    const press = () => held.hold('key ' + e.code, name, true);
+    // The editor also hears what the key typed (page_editor.js).
+    if (kelmo.editing) kelmo.pressTyping(e, press);
+    else press();
   });
   canvas.addEventListener('keyup', (e) => {
     const name = keyboardNames.get(e.code);

@@ -58,14 +58,47 @@
     }, 0);
   }
 
-  // Whether the editor takes the key of `e` (named `name` as the player reads keys): one the
-  // player's editor takes with Ctrl and Shift as held (kelmo_web_editor_takes: a key of its
-  // table, or Shift and Ctrl themselves; F5 stays the browser's), or a character typed. Alt
-  // and Meta stay the browser's, and so do its other keys.
+  const altGraph = (e) => Boolean(e.getModifierState && e.getModifierState('AltGraph'));
+
+  // The character the key of `e` typed in the user's layout, as the browser tells it
+  // (KeyboardEvent.key); '' for a key of no character and with Ctrl, Alt or Meta held, but
+  // for AltGr's characters (on some systems AltGr holds Ctrl and Alt).
+  function typedBy(e) {
+    if (e.isComposing || (!altGraph(e) && (e.ctrlKey || e.altKey || e.metaKey))) return '';
+    const key = e.key || '';
+    return Array.from(key).length === 1 && !/\p{Cc}/u.test(key) ? key : '';
+  }
+
+  // Whether the editor takes the key of `e` (named `name` as the player reads keys): a
+  // character typed, or one the player's editor takes with Ctrl and Shift as held
+  // (kelmo_web_editor_takes: a key of its table, or Shift and Ctrl themselves; F5 stays the
+  // browser's). Alt and Meta stay the browser's, and so do its other keys; a dead key too,
+  // as it only starts the character the next key types.
   kelmo.editorTakes = (e, name) => {
-    if (e.metaKey || e.altKey) return false;
+    if (typedBy(e)) return true;
+    if (e.metaKey || e.altKey || e.key === 'Dead') return false;
     const takes = (at) => Module._kelmo_web_editor_takes(at, e.ctrlKey ? 1 : 0, e.shiftKey ? 1 : 0);
-    return kelmo.worlds.callWithText(takes, name) === 1 || (!e.ctrlKey && e.key.length === 1);
+    return kelmo.worlds.callWithText(takes, name) === 1;
+  };
+
+  // Sends the key of `e` that the editor takes, and what it typed (`press` holds the key
+  // down, and says whether its down event went). Commands read the key, text the character:
+  // the character goes just before the key's down event, as that press's, so that the
+  // player reads both in one yield. With no down event after it (a key the player has no
+  // name for, one held already, and AltGr's characters, which are never commands) the
+  // character is a press of no key.
+  kelmo.pressTyping = (e, press) => {
+    if (!kelmo.running) return;
+    const typed = typedBy(e);
+    const text = {type: KelmoConstants.events.text, code: typed, pointer: [1]};
+    kelmo.events.push(text);
+    if (!altGraph(e) && press()) return;
+    if (!typed) {
+      kelmo.events.pop();
+      return;
+    }
+    text.pointer[0] = 0;
+    if (kelmo.wake) kelmo.wake();
   };
 
   // Hands the world on show to the editor build, through this tab's storage.

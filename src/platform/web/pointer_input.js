@@ -1,5 +1,5 @@
 // The pointer on the picture while the editor's screens are on show (page_editor.js): the mouse's presses, drags, right
-// button and wheel as they come, and touch turned into them: a tap is a click of the
+// button as they come, the wheel in notches, and touch turned into them: a tap is a click of the
 // touch tool's button (editor_controls.js; the left one, which plots, when there is none)
 // followed by the tool's key, a drag drags that button, and a long press is a right click
 // (which picks the cell into the brush). Points are sent in the picture's own pixels; the
@@ -105,13 +105,29 @@
   canvas.addEventListener('pointerup', pointerUp);
   canvas.addEventListener('pointercancel', pointerUp);
 
+  // The wheel's turn in notches, however finely the wheel or a touchpad reports it: a notch
+  // each 100 px (Chromium's notch), 3 lines (Firefox's) or page, by WheelEvent.deltaMode.
+  // The turn not yet a whole notch is kept for the next event. An event counts at most
+  // `mostNotches`, as the fastest wheels give.
+  const notchBy = [100, 3, 1];
+  const mostNotches = 10;
+  let wheelTurned = 0;
   canvas.addEventListener('wheel', (e) => {
-    if (!kelmo.editorShown || e.deltaY === 0) return;
+    if (!kelmo.editorShown) return;
     e.preventDefault();
-    send('wheel', pictureAt(e), -1, e.buttons, e.deltaY);
+    // deltaMode read first: Firefox gives lines only then, and pixels of its own otherwise.
+    const mode = e.deltaMode;
+    const notches = e.deltaY / (notchBy[mode] || notchBy[0]);
+    if (!Number.isFinite(notches)) return;
+    wheelTurned = Math.max(-mostNotches, Math.min(mostNotches, wheelTurned + notches));
+    const at = pictureAt(e);
+    for (; Math.abs(wheelTurned) >= 1; wheelTurned -= Math.sign(wheelTurned)) {
+      send('wheel', at, -1, e.buttons, Math.sign(wheelTurned));
+    }
   }, {passive: false});
 
   kelmo.editingListeners.push((on) => {
     if (!on) endTouch();
+    wheelTurned = 0;
   });
 })();

@@ -34,12 +34,19 @@ enum WebEventType : int32_t {
   // A pointer event on the picture: `code` is the browser's event type (pointerdown,
   // pointerup, pointermove, wheel), `pointer` holds its numbers.
   WebEventPointer = 6,
-  // A character typed with no key of a US layout (the on-screen keyboard's é): `code`
-  // holds it in UTF-8.
+  // A character typed, in UTF-8 in `code` (none when it is empty). With
+  // `pointer[WebTextOfNextKey]` 1 it is what the key whose down event comes next typed (the
+  // keyboard while editing says what each key typed); else it is a press of no key (the
+  // on-screen keyboard's é, a character typed with AltGr).
   WebEventText = 7,
 };
-// A pointer event's numbers as the browser gives them: the point in the picture's own
-// pixels, MouseEvent.button, MouseEvent.buttons and WheelEvent.deltaY.
+// A text event's number: whether it goes with the next key's press.
+enum WebTextField : int32_t {
+  WebTextOfNextKey = 0,
+};
+// A pointer event's numbers: the point in the picture's own pixels, MouseEvent.button,
+// MouseEvent.buttons and, for the wheel, a notch (1 towards the user, -1 away) as the page
+// counts them from WheelEvent.deltaY.
 enum WebPointerField : int32_t {
   WebPointerX = 0,
   WebPointerY = 1,

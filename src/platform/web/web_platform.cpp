@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/buffered_platform.h"
@@ -80,24 +83,27 @@ class WebPlatform final : public BufferedPlatform {
   // Every yield returns to the browser, so the page stays alive while a screen loops. At
   // most one key changes state per yield, so that a press and its release that arrive
   // together are still seen by one poll of the keyboard. A yield with nothing to do waits
-  // for the next event, or until `until`, instead of spinning.
+  // for the next event, or until `until`, instead of spinning. The text a key typed comes
+  // just before its down event, so that the press and its text are read in one yield.
   WindowEvent Pump(int32_t until) override {
     bool any = false;
     bool keyChanged = false;
     char code[32];
-    double pointer[WebPointerFields] = {};
     while (!keyChanged) {
+      double pointer[WebPointerFields] = {};
       const int32_t type = kelmo_web_next_event(code, sizeof code, pointer);
       if (type == WebEventNone) break;
       any = true;
-      if (type == WebEventPointer) {
-        code[sizeof code - 1] = '\0';
-        QueueBrowserPointer(code, pointer);
+      code[sizeof code - 1] = '\0';
+      if (type == WebEventText) {
+        if (pointer[WebTextOfNextKey] == 1) nextKeyTyped_ = code;
+        else QueueText(code, false);
         continue;
       }
-      if (type == WebEventText) {
-        code[sizeof code - 1] = '\0';
-        QueueText(code, false);
+      // What a key typed is its press's; when it makes no press, a press of its own.
+      const std::optional<std::string> typed = std::exchange(nextKeyTyped_, std::nullopt);
+      if (type == WebEventPointer) {
+        QueueBrowserPointer(code, pointer);
         continue;
       }
       if (type == WebEventMousePress) return WindowEvent::MousePress;
@@ -106,9 +112,9 @@ class WebPlatform final : public BufferedPlatform {
         ReleaseAllKeys();
         continue;
       }
-      code[sizeof code - 1] = '\0';
-      if (const uint8_t dik = DirectInputCodeFromHidUsage(HidUsageFromKeyName(code)))
-        keyChanged = SetKey(dik, type == WebEventKeyDown);
+      const uint8_t dik = DirectInputCodeFromHidUsage(HidUsageFromKeyName(code));
+      if (dik != 0) keyChanged = SetKey(dik, type == WebEventKeyDown);
+      if (typed) QueueText(*typed, dik != 0 && type == WebEventKeyDown && KeyPressQueued());
     }
     kelmo_web_wait(any ? 0 : std::max(TicksUntil(until), 0));
     return WindowEvent::None;
@@ -150,6 +156,7 @@ class WebPlatform final : public BufferedPlatform {
     return true;
   }
 
+  std::optional<std::string> nextKeyTyped_;  // what the key whose down event comes next typed
   std::vector<uint32_t> shown_;   // the picture on show
   std::vector<uint32_t> canvas_;  // the same as the canvas's bytes
   ChangedRows changed_;
