@@ -46,28 +46,13 @@ void Report(WatchSession& w, const std::string& text) {
   }
 }
 
-// After a save that compiled: what the checker finds in the source, and where its
-// programs start, for the errors objects flash in play. The running world is kept
-// aside while the checker loads the new one.
-void CheckSavedSource(WatchSession& w) {
-  std::vector<uint8_t> bytes;
-  worldtools::SourcePlaces places;
-  worldtools::WorldRecord record;
-  try {
-    bytes = worldtools::ReadFileBytes(w.source.source);
-    record = worldtools::ParseWorldSource(std::string(bytes.begin(), bytes.end()), &places);
-  } catch (const std::exception&) {
-    return;  // saved again meanwhile; the next poll sees that save
-  }
-  w.programs.assign(1, {});
-  for (size_t b = 0; b < record.Boards.size() && b < places.boards.size(); ++b) {
-    const auto& stats = record.Boards[b].Stats;
-    for (size_t slot = 0; slot < stats.size() && slot < places.boards[b].stats.size(); ++slot) {
-      if (stats[slot].Length > 0) w.programs.push_back(places.boards[b].stats[slot]);
-    }
-  }
+// A save that compiled: where its programs start, for the errors objects flash in play,
+// and the rest of its check, printed. The running world is kept aside while the checker
+// loads the new one.
+void ReportFindings(WatchSession& w, worldtools::PreparedCheck& check) {
+  w.programs = worldtools::ProgramPlaces(check);
   World running = std::move(gWorld);
-  const std::vector<worldtools::Finding> findings = worldtools::CheckWorld(w.source.source, bytes);
+  const std::vector<worldtools::Finding> findings = worldtools::FinishCheck(check);
   gWorld = std::move(running);
   for (const worldtools::Finding& f : findings) Report(w, "kelmo: " + worldtools::FormatFinding(f));
 }
@@ -101,13 +86,12 @@ worldtools::CompileFailure RefusedWorld(const WatchSession& w, int16_t code) {
 
 ReloadNews PollWatch() {
   WatchSession& w = *gWatch;
-  if (!std::exchange(w.savePending, false) && !worldtools::SourceSaved(w.source)) return {};
-  worldtools::CompileFailure failure;
-  if (worldtools::CompileWatchedSource(w.source, failure)) {
-    CheckSavedSource(w);
-    return {ReloadNews::Kind::World, w.source.out};
-  }
-  return {ReloadNews::Kind::Failed, ReportCompileFailure(w, failure)};
+  if (worldtools::SourceSaved(w.source)) CompileLatestSave(w.compiler);
+  std::optional<worldtools::WatchedBuild> build = TakeBuild(w.compiler);
+  if (!build) return {};
+  if (!build->compiled) return {ReloadNews::Kind::Failed, ReportCompileFailure(w, build->failure), {}};
+  ReportFindings(w, build->check);
+  return {ReloadNews::Kind::World, {}, std::move(build->check.world)};
 }
 
 // A save that compiled to a world the loader refuses: the running world stays.
@@ -116,12 +100,17 @@ void ReportRefusedWorld(int16_t code) { ReportCompileFailure(*gWatch, RefusedWor
 }  // namespace
 
 std::string WaitForWatchedSave() {
-  if (!worldtools::WaitForSave(gWatch->source, 60000)) return "no save of " + gWatch->source.source + " within 60 seconds";
-  gWatch->savePending = true;
+  WatchSession& w = *gWatch;
+  if (!worldtools::WaitForSave(w.source, 60000)) {
+    return EndingSignal() != 0 ? "" : "no save of " + w.source.source + " within 60 seconds";
+  }
+  CompileLatestSave(w.compiler);
+  WaitForBuild(w.compiler);  // false only for an ending signal, which ends the run
   return {};
 }
 
 void EndWatch(WatchSession& w) {
+  StopCompiler(w.compiler);
   worldtools::CloseSourceWatch(w.source);
   for (const std::string& line : w.deferred) WriteText(stderr, line + "\n");
   w.deferred.clear();
@@ -154,22 +143,23 @@ bool StartWatch(Options& o, WatchSession& w) {
     EndWatch(w);
     return false;
   }
-  worldtools::CompileFailure failure;
-  if (!worldtools::CompileWatchedSource(w.source, failure)) {
-    ReportCompileFailure(w, failure);
+  worldtools::WatchedBuild build = worldtools::BuildWatchedSource(w.source);
+  if (!build.compiled) {
+    ReportCompileFailure(w, build.failure);
     EndWatch(w);
     return false;
   }
   // A world the loader refuses (too many stats or too much text on a board) compiles all
   // the same; at start there is no world to keep, so that ends the run too.
-  const int16_t code = LoadWorld(out);
+  const int16_t code = LoadWorldBytes(build.check.world.data(), build.check.world.size());
   gWorld = {};
   if (code != kLoadOk) {
     ReportCompileFailure(w, RefusedWorld(w, code));
     EndWatch(w);
     return false;
   }
-  CheckSavedSource(w);
+  ReportFindings(w, build.check);
+  StartCompiler(w.compiler, w.source);
   o.worldPath = out;
   if (o.folder.empty()) o.folder = source.has_parent_path() ? source.parent_path().string() : ".";
   gWatch = &w;

@@ -106,7 +106,7 @@ bool OpenDocument(const std::string& path, Document& document, std::string& erro
     opened.savePath = path;
   } else {
     try {
-      opened.world = worldtools::ParseWorldSource(std::string(read.bytes.begin(), read.bytes.end()));
+      opened.world = worldtools::ParseWorldSource(worldtools::SourceText(read.bytes));
     } catch (const worldtools::SourceError& e) {
       error = worldtools::FormatSourceError(PrintableText(path), e);
       return false;

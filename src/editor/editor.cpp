@@ -16,6 +16,7 @@
 #include "editor/stat_settings.h"
 #include "editor/world_dialogs.h"
 #include "input/input.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -172,8 +173,10 @@ void Save() {
   EndStroke();
   Document& d = gEditor.doc;
   if (d.savePath.empty()) {
-    std::string name = "world.zzt";
-    if (!AskText("Save as:", name, kLongestPath) || name.empty()) return;
+    std::string typed = "world.zzt";
+    if (!AskText("Save as:", typed, kLongestPath) || typed.empty()) return;
+    std::string name;  // the characters typed, as the file system names them
+    for (const char c : typed) name += Cp437ToUtf8(static_cast<uint8_t>(c));
     if (!HasExtension(name)) name += ".zzt";
     d.savePath = name;
   }
@@ -202,7 +205,7 @@ void Save() {
   if (d.kind == DocumentKind::New) d.kind = DocumentKind::World;
   MarkSaved(gEditor.history);
   DropRecovery();
-  ShowMessage("Saved " + d.savePath);
+  ShowMessage("Saved " + Cp437FromUtf8(d.savePath));
 }
 
 // Keys pressed and clicks made while the game ran are not the editor's.
@@ -343,8 +346,9 @@ void Act(EditorAction action) {
 }
 
 void HandleKey(const KeyStroke& key) {
-  if (gEditor.mode == EditMode::Text && (key.modifiers & (kControl | kAlt)) == 0 &&
-      (key.typed != 0 || key.code == KeyEnter || key.code == kBackspace)) {
+  // A character typed with AltGr holds Alt: what a press typed is text whatever is held.
+  if (gEditor.mode == EditMode::Text &&
+      (key.typed != 0 || ((key.modifiers & (kControl | kAlt)) == 0 && (key.code == KeyEnter || key.code == kBackspace)))) {
     TypeText(key);
     return;
   }
@@ -387,7 +391,7 @@ void HandlePointer(const PointerEvent& p) {
     case PointerAction::Release:
       if (p.buttons == kPointerLeft) EndStroke();
       break;
-    case PointerAction::Wheel: break;
+    case PointerAction::Wheel: break;  // the board fits the screen: nothing to scroll
   }
 }
 

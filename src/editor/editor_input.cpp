@@ -22,11 +22,7 @@ KeyStroke StrokeOf(const PressedKey& key) {
   if (key.shift) s.modifiers |= kShift;
   if (key.control) s.modifiers |= kControl;
   if (key.alt) s.modifiers |= kAlt;
-  if ((s.modifiers & (kControl | kAlt)) == 0)
-    if (const KeyInfo* k = KeyByCode(key.code)) {
-      const char c = key.shift ? k->shifted : k->plain;
-      if (c >= ' ' && c < 127) s.typed = c;
-    }
+  s.typed = key.typed;
   return s;
 }
 
@@ -35,7 +31,7 @@ KeyStroke StrokeOf(const PressedKey& key) {
 void ReadStrokes(std::vector<KeyStroke>& out) {
   PollKeyboard();
   for (PressedKey key; ThePlatform().TakeKeyPress(key);)
-    if (!IsModifier(key.code)) out.push_back(StrokeOf(key));
+    if (!IsModifier(key.code) || key.typed != 0) out.push_back(StrokeOf(key));
 }
 
 void ForgetStrokes() {

@@ -7,9 +7,9 @@
 namespace kelmo::editor {
 
 struct KeyStroke {
-  uint8_t code = 0;
+  uint8_t code = 0;       // 0: a character typed with no key of its own
   uint8_t modifiers = 0;  // KeyModifier bits
-  char typed = 0;         // the printable character it types on a US layout, else 0
+  uint8_t typed = 0;      // the character it typed, as the font's code, else 0
 };
 
 // Appends the key presses the platform kept since the last read (the keyboard is polled

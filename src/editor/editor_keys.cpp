@@ -54,6 +54,7 @@ constexpr EditorKey kKeys[] = {
     {0, kNoModifier, "Left button", "plot; a drag draws", A::PointerPlot},
     {0, kNoModifier, "Right button", "copy the cell into the brush", A::PointerGrab},
     {0, kNoModifier, "Middle button", "move the cursor; a drag selects", A::PointerSelect},
+    {0, kNoModifier, "Wheel", "scroll the board list, the stat and checker lists, this help or a program", A::PointerScroll},
 };
 
 }  // namespace

@@ -16,7 +16,7 @@ enum class EditorAction : uint8_t {
   PickElement, PickColour, PickCharacter, Grab, TypeText, EditCell, BoardList, WorldSettings, StatList, Checker,
   Undo, Redo, Copy, Cut, Paste, Save, PlayTest, Help, Leave,
   // The mouse.
-  PointerPlot, PointerGrab, PointerSelect,
+  PointerPlot, PointerGrab, PointerSelect, PointerScroll,
 };
 
 enum KeyModifier : uint8_t { kNoModifier = 0, kShift = 1, kControl = 2, kAlt = 4 };

@@ -177,6 +177,11 @@ bool BlinkDue() {
 
 void ShowFrame() { PresentFrame(); }
 
+void ScrollByWheel(const PointerEvent& wheel, int count, int rows, int& first, int& chosen) {
+  first = std::clamp(first - wheel.wheel * kWheelLines, 0, std::max(count - rows, 0));
+  chosen = std::clamp(chosen, first, std::max(first, std::min(first + rows, count) - 1));
+}
+
 bool NextEventOrBlink(EditorEvent& event, bool& redraw) {
   if (NextEvent(event)) {
     redraw = true;

@@ -31,6 +31,13 @@ void DrawField(int column, int row, std::string_view text, uint8_t attribute, in
 // Blanks the rectangle and draws a frame round it with the title in its top edge.
 void DrawFrame(int left, int top, int right, int bottom, std::string_view title);
 
+// The entries a notch of the wheel scrolls a list, the help or a program by.
+inline constexpr int kWheelLines = 3;
+// A turn of the wheel over a list of `count` entries shown `rows` at a time from `first`:
+// kWheelLines entries a notch, back towards the start when turned away from the user.
+// `chosen` follows onto the rows on show when it would leave them.
+void ScrollByWheel(const PointerEvent& wheel, int count, int rows, int& first, int& chosen);
+
 // One thing the user did: a key, or the pointer.
 struct EditorEvent {
   bool isKey = true;

@@ -47,6 +47,7 @@ int ChooseEntry(const std::string& title, const std::vector<std::string>& entrie
       if (e.pointer.action == PointerAction::Press && e.pointer.row >= kTop && e.pointer.row < kTop + kRows &&
           first + e.pointer.row - kTop < count)
         return first + e.pointer.row - kTop;
+      if (e.pointer.action == PointerAction::Wheel) ScrollByWheel(e.pointer, count, kRows, first, chosen);
       continue;
     }
     switch (e.key.code) {

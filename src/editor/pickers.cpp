@@ -210,7 +210,13 @@ void ShowHelp() {
     ShowFrame();
     EditorEvent e;
     while (!NextEvent(e)) BlinkDue();
-    if (!e.isKey) continue;
+    if (!e.isKey) {
+      if (e.pointer.action == PointerAction::Wheel) {
+        int top = first;
+        ScrollByWheel(e.pointer, static_cast<int>(keys.size()), kRows, first, top);
+      }
+      continue;
+    }
     switch (e.key.code) {
       case KeyUp: first = std::max(0, first - 1); break;
       case KeyDown: first = std::min(last, first + 1); break;

@@ -120,7 +120,10 @@ class ProgramEditor {
       if (redraw) Draw();
       EditorEvent e;
       if (!NextEventOrBlink(e, redraw)) continue;
-      if (!e.isKey) continue;
+      if (!e.isKey) {
+        if (e.pointer.action == PointerAction::Wheel) Scroll(e.pointer);
+        continue;
+      }
       if (e.key.code == KeyEscape) break;
       Key(e.key);
     }
@@ -227,11 +230,17 @@ class ProgramEditor {
         }
         break;
       default:
-        if (k.typed == 0 || !Room(1)) break;
+        if (k.typed == 0 || k.typed == kLineEnd || !Room(1)) break;  // the font's note, code 13, ends lines
         WillChange();
         Line().insert(static_cast<size_t>(text_.column++), 1, k.typed);
         break;
     }
+    text_.column = std::min(text_.column, static_cast<int>(Line().size()));
+  }
+
+  // The wheel moves the lines on show; the cursor stays on its line while that is on show.
+  void Scroll(const PointerEvent& wheel) {
+    ScrollByWheel(wheel, static_cast<int>(text_.lines.size()), kRows, top_, text_.row);
     text_.column = std::min(text_.column, static_cast<int>(Line().size()));
   }
 

@@ -80,6 +80,8 @@ void ShowBoardList() {
       if (e.pointer.action == PointerAction::Press && e.pointer.row >= kListTop && e.pointer.row < kListTop + kListRows &&
           first + e.pointer.row - kListTop < BoardCount()) {
         chosen = first + e.pointer.row - kListTop;
+      } else if (e.pointer.action == PointerAction::Wheel && e.pointer.column <= kBoardWidth) {
+        ScrollByWheel(e.pointer, BoardCount(), kListRows, first, chosen);
       }
       continue;
     }

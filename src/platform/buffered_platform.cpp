@@ -5,7 +5,9 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/host.h"
+#include "platform/keys.h"
 
 namespace kelmo {
 
@@ -70,8 +72,22 @@ bool BufferedPlatform::TakeKeyPress(PressedKey& key) {
   return true;
 }
 
-void BufferedPlatform::QueueKeyPress(const PressedKey& key) {
-  if (editing_ && pressed_.size() < kPointerQueue) pressed_.push_back(key);
+bool BufferedPlatform::QueueKeyPress(const PressedKey& key) {
+  pressQueued_ = editing_ && pressed_.size() < kPointerQueue;
+  if (pressQueued_) pressed_.push_back(key);
+  return pressQueued_;
+}
+
+void BufferedPlatform::QueueText(std::string_view utf8, bool ofLastPress) {
+  bool first = ofLastPress && !pressed_.empty();
+  while (!utf8.empty()) {
+    const Utf8Character character = DecodeUtf8(utf8);
+    utf8.remove_prefix(std::max<size_t>(character.length, 1));
+    const int code = character.length == 0 ? -1 : Cp437FromTypedCharacter(character.codePoint);
+    if (code < 0) continue;
+    if (std::exchange(first, false)) pressed_.back().typed = static_cast<uint8_t>(code);
+    else QueueKeyPress({0, false, false, false, static_cast<uint8_t>(code)});
+  }
 }
 
 bool BufferedPlatform::TakePointer(PointerEvent& event) {
@@ -106,10 +122,13 @@ bool BufferedPlatform::SetKey(uint8_t code, bool held) {
   const uint8_t state = held ? 128 : 0;
   const bool changed = keys_[code] != state;
   keys_[code] = state;
-  if (changed && held)
-    QueueKeyPress({code, keys_[KeyLeftShift] != 0 || keys_[KeyRightShift] != 0,
-                   keys_[KeyLeftControl] != 0 || keys_[kRightControlKey] != 0,
-                   keys_[KeyLeftAlt] != 0 || keys_[kRightAltKey] != 0});
+  pressQueued_ = false;
+  if (changed && held) {
+    const bool shift = keys_[KeyLeftShift] != 0 || keys_[KeyRightShift] != 0;
+    const bool control = keys_[KeyLeftControl] != 0 || keys_[kRightControlKey] != 0;
+    const bool alt = keys_[KeyLeftAlt] != 0 || keys_[kRightAltKey] != 0;
+    QueueKeyPress({code, shift, control, alt, textReported_ ? uint8_t{0} : UsLayoutCharacter(code, shift, control, alt)});
+  }
   return changed;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -77,14 +78,25 @@ class BufferedPlatform : public Platform {
   // replaces it.
   void QueuePointer(const PointerEvent& event);
   bool Editing() const { return editing_; }
-  // Keeps a key press for TakeKeyPress while editing (at most kPointerQueue wait). SetKey
-  // keeps one for every key it sets down; a backend adds the keyboard's repeats, and a
-  // backend whose held keys come from elsewhere each press.
-  void QueueKeyPress(const PressedKey& key);
+  // Keeps a key press for TakeKeyPress while editing (at most kPointerQueue wait); true
+  // when it was kept. SetKey keeps one for every key it sets down; a backend adds the
+  // keyboard's repeats, and a backend whose held keys come from elsewhere each press.
+  bool QueueKeyPress(const PressedKey& key);
+  // Text the keyboard typed (UTF-8, as a window's text input gives it), while editing:
+  // with `ofLastPress` the first character is what the newest press kept typed; every
+  // other one is a press of no key. Characters the font lacks, and control characters,
+  // are dropped.
+  void QueueText(std::string_view utf8, bool ofLastPress);
+  // A backend that reports the text typed (QueueText) sets this: the presses SetKey keeps
+  // then type nothing of their own, instead of what a US layout types.
+  void ReportTextTyped() { textReported_ = true; }
 
   // Sets a key (by DirectInput code) held or not; true when its state changed. A key set
-  // down is also a key press for the editor, with the modifiers held then.
+  // down is also a key press for the editor, with the modifiers held then (see
+  // KeyPressQueued).
   bool SetKey(uint8_t code, bool held);
+  // Whether the latest SetKey or QueueKeyPress kept a press.
+  bool KeyPressQueued() const { return pressQueued_; }
   // Releases an off-screen surface; false when it was not lent by this platform.
   bool ReleaseLent(const Surface* surface) { return offscreens_.Release(surface); }
   void ReleaseAllKeys();
@@ -113,6 +125,8 @@ class BufferedPlatform : public Platform {
   bool editing_ = false;
   std::deque<PointerEvent> pointer_;
   std::deque<PressedKey> pressed_;
+  bool pressQueued_ = false;
+  bool textReported_ = false;
   int32_t wakeAt_ = 0;
   bool wakeNamed_ = false;  // since the last yield
 };

@@ -75,6 +75,8 @@ int Cp437FromCodePoint(char32_t c) {
   return -1;
 }
 
+int Cp437FromTypedCharacter(char32_t c) { return c < 0x20 || c == 0x7F ? -1 : Cp437FromCodePoint(c); }
+
 Utf8Character DecodeUtf8(std::string_view text) {
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
   const uint8_t lead = byte(0);

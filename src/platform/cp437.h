@@ -14,6 +14,9 @@ std::string_view Cp437ToUtf8(uint8_t code);
 // The code whose character is code point c, or -1 when the font has none. Code points
 // below 128 are their own codes (control characters included).
 int Cp437FromCodePoint(char32_t c);
+// The code of a character typed as text: Cp437FromCodePoint's, or -1 for a character the
+// font lacks and for the control characters (below U+0020, and U+007F), which are keys.
+int Cp437FromTypedCharacter(char32_t c);
 
 struct Utf8Character {
   char32_t codePoint;

@@ -144,6 +144,21 @@ int EndingSignal() { return gEndingSignal; }
 
 void SetEmergencyCleanup(void (*emergency)()) { gEmergency = emergency; }
 
+std::thread StartBackgroundThread(std::function<void()> work) {
+#ifdef _WIN32
+  return std::thread(std::move(work));
+#else
+  // The new thread takes the mask of the one that starts it: every signal blocked from its
+  // first instruction on, and the caller's own mask given back.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  std::thread thread(std::move(work));
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return thread;
+#endif
+}
+
 void EndBySignal(int signal) {
   std::fflush(nullptr);
   std::signal(signal, SIG_DFL);

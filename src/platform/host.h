@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace kelmo {
@@ -44,6 +46,10 @@ int EndingSignal();
 void SetEmergencyCleanup(void (*emergency)());
 // Ends the program as the signal would have: the status a shell sees is 128 + signal.
 [[noreturn]] void EndBySignal(int signal);
+
+// Starts a thread for work in the background that no signal is delivered to, so that the
+// signals above still wake the thread that waits for input.
+std::thread StartBackgroundThread(std::function<void()> work);
 
 // Makes a new private folder `prefix` + six characters; its name, or empty with the
 // reason in `error`.

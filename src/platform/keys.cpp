@@ -189,6 +189,12 @@ int HidUsageFromKeyName(std::string_view codeName) {
 
 TypedKey KeyTyping(unsigned char c) { return c < kTyped.size() ? kTyped[c] : TypedKey{}; }
 
+uint8_t UsLayoutCharacter(uint8_t code, bool shift, bool control, bool alt) {
+  const KeyInfo* k = control || alt ? nullptr : KeyByCode(code);
+  const char c = k == nullptr ? 0 : shift ? k->shifted : k->plain;
+  return c >= ' ' && c < 127 ? static_cast<uint8_t>(c) : 0;
+}
+
 uint8_t KeypadAsMainKey(uint8_t code, bool numLock) {
   constexpr uint8_t kKeypadEnter = 156;
   // Keypad 8, 4, 6 and 2 and the arrows they stand for.

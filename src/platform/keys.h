@@ -44,6 +44,9 @@ struct TypedKey {
   bool shift = false;
 };
 TypedKey KeyTyping(unsigned char c);
+// The printable character key `code` types on a US layout, with Shift held or not; 0 for
+// a key that types none, and for every key with Ctrl or Alt held.
+uint8_t UsLayoutCharacter(uint8_t code, bool shift, bool control, bool alt);
 
 // The keypad's Enter acts as Enter and, with Num Lock off, its arrow keys as the arrows;
 // every other code is returned as it is.

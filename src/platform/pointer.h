@@ -24,12 +24,15 @@ struct PointerEvent {
 };
 
 // A key press as the editor reads it, in the order presses came: the key (by DirectInput
-// code) and the modifiers held with it. A key the keyboard repeats is pressed again.
+// code), the modifiers held with it and the character it typed. A key the keyboard
+// repeats is pressed again; a character typed with no key of its own (the page's
+// on-screen keyboard, a terminal's é) is a press of code 0.
 struct PressedKey {
   uint8_t code = 0;
   bool shift = false;
   bool control = false;
   bool alt = false;
+  uint8_t typed = 0;  // the character typed, as the font's code; 0 for none
   bool operator==(const PressedKey&) const = default;
 };
 

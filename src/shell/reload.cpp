@@ -40,7 +40,7 @@ void PollWorldReload() {
   switch (news.kind) {
     case ReloadNews::Kind::None: ShowFailureAgain(); break;
     case ReloadNews::Kind::World:
-      if (const int16_t code = ReloadWorld(news.text); code != kLoadOk) {
+      if (const int16_t code = ReloadWorld(news.world); code != kLoadOk) {
         ShowReloadFailure("The new world cannot be loaded");
         if (gReload.Refused != nullptr) gReload.Refused(code);
       } else {
@@ -68,11 +68,11 @@ bool MovePlayerTo(int16_t board, int x, int y) {
   return true;
 }
 
-int16_t ReloadWorld(const std::string& path) {
+int16_t ReloadWorld(const std::vector<uint8_t>& world) {
   World previous = std::move(gWorld);
   const std::string previousResult = gShell.LoadResultText;
   gWorld = World{};
-  const int16_t code = LoadWorld(path);
+  const int16_t code = LoadWorldBytes(world.data(), world.size());
   gShell.LoadResultText = LoadResultTextOf(code);
   if (code != kLoadOk) {
     gWorld = std::move(previous);

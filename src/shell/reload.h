@@ -1,15 +1,17 @@
 // Reloading the world in place while the player runs. A host that watches a world's source
 // (the --watch option) is asked at each pass of the title and game screens for a freshly
-// compiled world file, or for the reason the source did not compile.
+// compiled world, or for the reason the source did not compile.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kelmo {
 
 struct ReloadNews {
   enum class Kind { None, World, Failed } kind = Kind::None;
-  std::string text;  // the world file's path, or what went wrong
+  std::string text;            // what went wrong
+  std::vector<uint8_t> world;  // the world file's bytes
 };
 
 struct ReloadState {
@@ -30,11 +32,11 @@ extern ReloadState gReload;
 // Called only between steps of the title and game screens, never inside a step.
 void PollWorldReload();
 
-// Loads the world file in place of the running one: the screen showing stays, and so does
-// the board index shown when the new world has it (else the screen's own first board); a
-// game goes on from that board as a fresh load has it. Returns the loader's result code;
+// Loads a world file's bytes in place of the running world: the screen showing stays, and
+// so does the board index shown when the new world has it (else the screen's own first
+// board); a game goes on from that board as a fresh load has it. Returns the loader's result code;
 // on any but kLoadOk the running world is kept.
-int16_t ReloadWorld(const std::string& path);
+int16_t ReloadWorld(const std::vector<uint8_t>& world);
 
 // Shows why a reload did not happen on the message row of the board shown, with a note
 // that the old world still runs, and keeps it there until a world loads.

@@ -60,6 +60,7 @@ struct CheckContext {
 
   std::string path;
   WorldRecord record;
+  SourcePlaces source;  // where a source wrote its boards and stats
   std::optional<Places> places;
   std::vector<Finding> pending;
   std::vector<Change> changes;

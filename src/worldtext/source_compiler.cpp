@@ -190,8 +190,9 @@ struct BoardDraft {
 
 class Compiler {
  public:
-  Compiler(const std::string& text, SourcePlaces* places, std::vector<SourceError>* errors = nullptr)
-      : text_(text), places_(places), errors_(errors) {
+  Compiler(std::string_view text, SourcePlaces* places, std::vector<SourceError>* errors = nullptr,
+           const std::atomic<bool>* stop = nullptr)
+      : text_(text), places_(places), errors_(errors), stop_(stop) {
     legend_[' '] = Tile{Empty, 0};
   }
 
@@ -218,7 +219,7 @@ class Compiler {
     if (pos_ > text_.size()) return false;
     lineStart_ = pos_;
     size_t end = text_.find_first_of("\r\n", pos_);
-    if (end == std::string::npos) end = text_.size();
+    if (end == std::string_view::npos) end = text_.size();
     line_ = text_.substr(pos_, end - pos_);
     pos_ = end + (text_.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     ++number_;
@@ -243,7 +244,10 @@ class Compiler {
     if (errors_ == nullptr) throw e;
     if (errors_->size() < kMaxSourceErrors) errors_->push_back(e);
   }
-  bool Going() const { return errors_ == nullptr || errors_->size() < kMaxSourceErrors; }
+  bool Going() const {
+    return (errors_ == nullptr || errors_->size() < kMaxSourceErrors) &&
+           (stop_ == nullptr || !stop_->load(std::memory_order_relaxed));
+  }
   template <typename Read>
   void Gathered(Read&& read) {
     try {
@@ -762,9 +766,10 @@ class Compiler {
     board_.reset();
   }
 
-  const std::string& text_;
+  std::string_view text_;
   SourcePlaces* places_;
   std::vector<SourceError>* errors_;
+  const std::atomic<bool>* stop_;
   size_t lineStart_ = 0;  // where the current line starts in the text
   mutable int at_ = 1;  // the column of the word last looked at
   size_t pos_ = 0;
@@ -780,12 +785,13 @@ class Compiler {
 
 std::string ColourName(int colour) { return colour >= 0 && colour < 16 ? kColourNames[colour] : ""; }
 
-WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places, std::vector<SourceError>* errors) {
+WorldRecord ParseWorldSource(std::string_view text, SourcePlaces* places, std::vector<SourceError>* errors,
+                             const std::atomic<bool>* stop) {
   if (places != nullptr) *places = SourcePlaces{};
-  return Compiler(text, places, errors).Run();
+  return Compiler(text, places, errors, stop).Run();
 }
 
-std::map<uint8_t, Tile> ParseLegend(const std::string& text) { return Compiler(text, nullptr).Legends(); }
+std::map<uint8_t, Tile> ParseLegend(std::string_view text) { return Compiler(text, nullptr).Legends(); }
 
 bool StartsSourceBlock(std::string_view line) {
   if (line == "program" || line.starts_with("program ")) return true;
@@ -809,7 +815,7 @@ void CheckBoardSizes(const WorldRecord& world, const SourcePlaces& places) {
   }
 }
 
-std::vector<uint8_t> CompileWorldSource(const std::string& text) {
+std::vector<uint8_t> CompileWorldSource(std::string_view text) {
   SourcePlaces places;
   const WorldRecord world = ParseWorldSource(text, &places);
   CheckBoardSizes(world, places);

@@ -93,48 +93,64 @@ std::vector<Finding> Finish(CheckContext& context) {
   return findings;
 }
 
-void Run(CheckContext& context, const std::vector<uint8_t>& bytes) {
-  const bool worldFile = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFF;
-  std::vector<uint8_t> compiled;
-  SourcePlaces source;
-  if (worldFile) {
-    std::string reason;
-    if (!ReadWorldFile(bytes, context.record, reason)) {
-      const int16_t code = LoadWorldBytes(bytes.data(), bytes.size());
-      if (code != kLoadOk) {
-        context.Add(true, FindingPlace{}, "the player refuses this world: " + LoadResultText(code) + " (" + reason + ")");
-      } else {
-        context.Add(true, FindingPlace{}, "the world file is damaged: " + reason);
-      }
-      return;
+// A world file's first half: false when it is damaged, or the loader refuses it.
+bool PrepareWorldFile(CheckContext& context, const std::vector<uint8_t>& bytes) {
+  std::string reason;
+  if (!ReadWorldFile(bytes, context.record, reason)) {
+    const int16_t code = LoadWorldBytes(bytes.data(), bytes.size());
+    if (code != kLoadOk) {
+      context.Add(true, FindingPlace{}, "the player refuses this world: " + LoadResultText(code) + " (" + reason + ")");
+    } else {
+      context.Add(true, FindingPlace{}, "the world file is damaged: " + reason);
     }
-    context.places.emplace(context.record, nullptr);
-  } else {
-    std::vector<SourceError> errors;
-    context.places.emplace(context.record, &source);
-    if (!Reported(context, [&] {
-          context.record = ParseWorldSource(std::string(bytes.begin(), bytes.end()), &source, &errors);
-        })) {
-      return;
-    }
-    for (const SourceError& e : errors) AddSourceError(context, e);
-    if (!errors.empty()) return;
+    return false;
   }
+  context.places.emplace(context.record, nullptr);
+  return CheckStructure(context);
+}
+
+// A source's first half: compiles it and checks what the loader takes, touching no module
+// state of the engine. Fills `world` with the world file's bytes when the source compiles
+// (even to a world the loader refuses); false when nothing is left to check.
+bool PrepareSource(CheckContext& context, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& world,
+                   std::optional<SourceError>& compileError, const std::atomic<bool>* stop) {
+  std::vector<SourceError> errors;
+  context.places.emplace(context.record, &context.source);
+  const bool read = Reported(context, [&] {
+    try {
+      context.record = ParseWorldSource(SourceText(bytes), &context.source, &errors, stop);
+    } catch (const SourceError& e) {
+      if (errors.empty()) compileError = e;
+      throw;
+    } catch (const std::exception& e) {
+      if (errors.empty()) compileError = SourceError(0, e.what());
+      throw;
+    }
+  });
+  for (const SourceError& e : errors) AddSourceError(context, e);
+  if (!errors.empty()) compileError = errors.front();
+  if (!read || !errors.empty()) return false;
 
   const bool loadable = CheckStructure(context);
-  if (!worldFile) {
-    if (!loadable) return;
-    if (!Reported(context, [&] {
-          CheckBoardSizes(context.record, source);
-          compiled = WriteWorldFile(context.record);
-        })) {
-      return;
-    }
+  try {
+    CheckBoardSizes(context.record, context.source);
+    world = WriteWorldFile(context.record);
+  } catch (const SourceError& e) {
+    if (loadable) AddSourceError(context, e);
+    compileError = e;
+  } catch (const std::exception& e) {
+    if (loadable) context.AddShown(true, FindingPlace{}, e.what());
+    compileError = SourceError(0, e.what());
   }
-  const std::vector<uint8_t>& file = worldFile ? bytes : compiled;
-  const int16_t code = LoadWorldBytes(file.data(), file.size());
+  return loadable && !compileError;
+}
+
+// The second half: the player's own loader reads the world into gWorld, and its boards,
+// stats and programs are checked there.
+void CheckLoaded(CheckContext& context, const std::vector<uint8_t>& world) {
+  const int16_t code = LoadWorldBytes(world.data(), world.size());
   if (code != kLoadOk) {
-    if (loadable) context.Add(true, context.places->File(), "the player refuses this world: " + LoadResultText(code));
+    context.Add(true, context.places->File(), "the player refuses this world: " + LoadResultText(code));
     return;
   }
   context.keys.fill(false);
@@ -206,10 +222,45 @@ bool CheckStructure(CheckContext& context) {
   return loadable;
 }
 
+PreparedCheck::PreparedCheck() = default;
+PreparedCheck::PreparedCheck(PreparedCheck&&) noexcept = default;
+PreparedCheck& PreparedCheck::operator=(PreparedCheck&&) noexcept = default;
+PreparedCheck::~PreparedCheck() = default;
+
+PreparedCheck PrepareSourceCheck(const std::string& path, const std::vector<uint8_t>& bytes,
+                                 const std::atomic<bool>* stop) {
+  PreparedCheck check;
+  check.context = std::make_unique<CheckContext>(path);
+  check.loadable = PrepareSource(*check.context, bytes, check.world, check.compileError, stop);
+  return check;
+}
+
+std::vector<Finding> FinishCheck(PreparedCheck& check) {
+  if (check.loadable) CheckLoaded(*check.context, check.world);
+  return Finish(*check.context);
+}
+
+std::vector<SourcePlaces::StatPlace> ProgramPlaces(const PreparedCheck& check) {
+  std::vector<SourcePlaces::StatPlace> programs(1);
+  const WorldRecord& record = check.context->record;
+  const SourcePlaces& places = check.context->source;
+  for (size_t b = 0; b < record.Boards.size() && b < places.boards.size(); ++b) {
+    const auto& stats = record.Boards[b].Stats;
+    for (size_t slot = 0; slot < stats.size() && slot < places.boards[b].stats.size(); ++slot) {
+      if (stats[slot].Length > 0) programs.push_back(places.boards[b].stats[slot]);
+    }
+  }
+  return programs;
+}
+
 std::vector<Finding> CheckWorld(const std::string& path, const std::vector<uint8_t>& bytes) {
-  CheckContext context(path);
-  Run(context, bytes);
-  return Finish(context);
+  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFF) {
+    CheckContext context(path);
+    if (PrepareWorldFile(context, bytes)) CheckLoaded(context, bytes);
+    return Finish(context);
+  }
+  PreparedCheck check = PrepareSourceCheck(path, bytes);
+  return FinishCheck(check);
 }
 
 }  // namespace kelmo::worldtools

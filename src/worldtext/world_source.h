@@ -1,6 +1,7 @@
 // The text source format of worlds (described in docs/world-format.md): compiling a
 // source into a world record or file, and dumping a record back as source.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <stdexcept>
@@ -57,17 +58,22 @@ struct SourcePlaces {
 // Both throw SourceError on a mistake in the text. Given places, ParseWorldSource fills
 // it in; given errors, it reads on past each mistake (a line or a board whose mistake
 // leaves the rest readable) and gathers them there, at most kMaxSourceErrors, instead of
-// throwing: the record is then only what could be read.
+// throwing: the record is then only what could be read. Given stop, it stops reading at
+// the line where *stop turns true, the record then cut there (a caller that gave up on it).
 inline constexpr size_t kMaxSourceErrors = 50;
-WorldRecord ParseWorldSource(const std::string& text, SourcePlaces* places = nullptr,
-                             std::vector<SourceError>* errors = nullptr);
-std::vector<uint8_t> CompileWorldSource(const std::string& text);
+WorldRecord ParseWorldSource(std::string_view text, SourcePlaces* places = nullptr,
+                             std::vector<SourceError>* errors = nullptr, const std::atomic<bool>* stop = nullptr);
+std::vector<uint8_t> CompileWorldSource(std::string_view text);
+// A file's bytes as the source text the readers above take, without a copy.
+inline std::string_view SourceText(const std::vector<uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 // Throws SourceError at the board line of the first board larger than a board can hold.
 void CheckBoardSizes(const WorldRecord& world, const SourcePlaces& places);
 
 // The picture characters of every legend line in text (lines of other kinds are
 // skipped), with the blank predefined as empty colour 0. Throws SourceError.
-std::map<uint8_t, Tile> ParseLegend(const std::string& text);
+std::map<uint8_t, Tile> ParseLegend(std::string_view text);
 
 // The source text for a world record; compiling it gives the record back.
 std::string DumpWorldSource(const WorldRecord& world);

@@ -1,12 +1,12 @@
 #include "worldtext/world_watch.h"
 
 #ifndef _WIN32
-#include <algorithm>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -91,18 +91,24 @@ bool WaitForSave(SourceWatch& watch, int timeoutMs) {
 
 #endif
 
-bool CompileWatchedSource(const SourceWatch& watch, CompileFailure& failure) {
+WatchedBuild BuildWatchedSource(const SourceWatch& watch, const std::atomic<bool>* stop) {
+  const auto stopped = [stop] { return stop != nullptr && stop->load(); };
+  WatchedBuild build;
   try {
     const std::vector<uint8_t> text = ReadFileBytes(watch.source);
-    WriteFileBytes(watch.out, CompileWorldSource(std::string(text.begin(), text.end())));
-    return true;
-  } catch (const SourceError& e) {
-    failure = {e.line(), std::max(e.column(), 1), e.message()};
-    return false;
+    if (stopped()) return build;
+    build.check = PrepareSourceCheck(watch.source, text, stop);
+    if (stopped()) return build;
+    if (const auto& e = build.check.compileError) {
+      build.failure = {e->line(), std::max(e->column(), 1), e->message()};
+      return build;
+    }
+    WriteFileBytes(watch.out, build.check.world);
+    build.compiled = true;
   } catch (const std::exception& e) {
-    failure = {0, 1, e.what()};
-    return false;
+    build.failure = {0, 1, e.what()};
   }
+  return build;
 }
 
 }  // namespace kelmo::worldtools

@@ -2,7 +2,10 @@
 // (written in place, or replaced by a rename as many editors save), it is compiled into
 // a world file for the player to load.
 #pragma once
+#include <atomic>
 #include <string>
+
+#include "worldtext/world_check.h"
 
 namespace kelmo::worldtools {
 
@@ -31,7 +34,16 @@ struct CompileFailure {
   std::string message;  // UTF-8
 };
 
-// Compiles the source into the watch's out file; false with the first mistake in failure.
-bool CompileWatchedSource(const SourceWatch& watch, CompileFailure& failure);
+// A save of the source made into a world as far as that needs no engine: the source read
+// once, compiled, checked for what the loader takes (check.world holds the world file's
+// bytes, and FinishCheck does the rest) and written to the watch's out file. It touches no
+// module state, so it may run on any thread; once *stop turns true it gives up between
+// stages and at the next line it reads, with compiled false and no failure.
+struct WatchedBuild {
+  bool compiled = false;
+  CompileFailure failure;  // the first mistake, when it did not compile
+  PreparedCheck check;
+};
+WatchedBuild BuildWatchedSource(const SourceWatch& watch, const std::atomic<bool>* stop = nullptr);
 
 }  // namespace kelmo::worldtools

@@ -187,6 +187,46 @@ TEST(EditorSession, TheCheckerListLeadsToTheWord) {
   EXPECT_EQ(ReadFileBytes(path), DocumentBytes(world));
 }
 
+// The wheel scrolls the board list, the help and a program 3 lines a notch, the entry
+// chosen (or the program's cursor) following only when it would leave the screen; over
+// the sidebar beside the board list it does nothing.
+TEST(EditorSession, TheWheelScrollsTheBoardListTheHelpAndAProgram) {
+  ScratchFolder folder;
+  WorldRecord world = NewWorld();
+  while (world.Boards.size() < 40) world.Boards.push_back(NewBoard("b"));
+  std::string program = "@a name longer than the lines below";
+  for (int line = 2; line <= 40; ++line) program += "\rline " + std::to_string(line);
+  Plot(world.Boards[0], 29, 13, Brush{Object, 0x0F, 'o'});
+  world.Boards[0].Stats.back().Program = program;
+  world.Boards[0].Stats.back().Length = static_cast<int16_t>(program.size());
+  const std::string path = folder.Write("long.zzt", DocumentBytes(world));
+  const std::string script =
+      "wait 50\n"
+      "tap Left\ntap Enter\ntap Down\ntap Down\ntap Down\ntap Down\ntap Down\ntap Down\ntap Enter\nwait 20\n"
+      "tap End\nwheel 40 10 -2\ntap X\n"  // the program's cursor pushed onto line 7, at its end
+      "wheel 40 10 1\ntap Y\n"             // line 7 stays on show
+      "tap PageDown\ntap PageDown\nwheel 40 10 1\ntap Z\n"  // from line 40 up onto line 37
+      "tap Escape\ntap Escape\n"
+      "tap B\nwheel 30 10 -2\nwheel 70 10 -5\ntap Enter\nwait 20\nscreen six\n"  // pushed down to board 6
+      "tap B\nwheel 30 10 -7\nwheel 30 10 1\ntap Enter\nwait 20\nscreen end\n"   // to the end; 21 stays on show
+      "tap B\nwheel 30 10 8\ntap Enter\nwait 20\nscreen back\n"                    // the top: 18, the last on show
+      "tap F1\nwheel 40 10 -1\nwait 20\nscreen help\ntap Escape\n" +
+      Ctrl("S") + "wait 50\n";
+  const EditSession s = RunEditorScript(path, script);
+  ASSERT_EQ(s.end.error, "");
+  ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
+  for (const auto& [name, board] : {std::pair{"six", "Board 6 "}, {"end", "Board 21 "}, {"back", "Board 18 "}})
+    EXPECT_NE(ScreenRow(s.pictures.at(name), 3).find(board), std::string::npos) << name << ": " << ScreenRow(s.pictures.at(name), 3);
+  EXPECT_EQ(ScreenRow(s.pictures.at("help"), 2).substr(2, 6), "Right ") << ScreenRow(s.pictures.at("help"), 2);
+  Document saved;
+  std::string error;
+  ASSERT_TRUE(OpenDocument(path, saved, error)) << error;
+  std::string expected = "@a name longer than the lines below";
+  for (int line = 2; line <= 40; ++line)
+    expected += "\rline " + std::to_string(line) + (line == 7 ? "xy" : line == 37 ? "z" : "");
+  EXPECT_EQ(saved.world.Boards[0].Stats.back().Program, expected);
+}
+
 // F5 plays the world in the engine from the cursor; Escape comes back to the same place
 // with the same history, and what the game did is not in the world saved.
 TEST(EditorSession, PlayTestStartsAtTheCursorAndComesBackUnchanged) {

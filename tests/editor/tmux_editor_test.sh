@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The editor in a terminal (tmux): keys by send-keys, the mouse as xterm's SGR reports
-# sent to the pane, a save compared with the same session run headless; mouse reporting
+# The editor in a terminal (tmux): keys by send-keys, the mouse and its wheel as xterm's
+# SGR reports sent to the pane, a save compared with the same session run headless; mouse reporting
 # is on while editing and off again however the editor ends.
-# Usage: tmux_editor_test.sh PATH-TO-KELMO
+# Usage: tmux_editor_test.sh PATH-TO-KELMO PATH-TO-KELMO-WORLD
 set -euo pipefail
 kelmo=$(realpath "$1")
+world_tool=$(realpath "$2")
 session=$(cd "$(dirname "$0")" && pwd)/mouse_session.txt
 if ! command -v tmux >/dev/null; then
   echo "SKIP: tmux is not installed"
@@ -79,6 +80,13 @@ mouse 32 10 7 M
 mouse 0 10 7 m
 mouse 2 5 7 M          # the right button takes the solid cell into the brush
 mouse 2 5 7 m
+key b                  # 19 boards added, the wheel turned up over the list, a plot on board 18
+tmx send-keys -t edit -l aaaaaaaaaaaaaaaaaaa
+sleep 0.5
+mouse 64 30 10 M
+key Enter
+key Right
+key Space
 key C-s
 wait_for "Saved terminal.zzt"
 key Escape
@@ -87,6 +95,22 @@ wait_exit 0
 
 (cd "$work" && "$kelmo" --edit --headless --script "$session" headless.zzt) || fail "the headless session failed"
 cmp "$work/terminal.zzt" "$work/headless.zzt" || fail "the terminal's save differs from the same session run headless"
+
+# Characters beyond ASCII typed as text become the font's codes (☺ is code 1, which the
+# dump writes as \x01; €, which the font lacks, is dropped).
+start terminal.zzt
+wait_for "Board editor"
+key Down
+key t
+tmx send-keys -t edit -l 'é½─☺€x'
+sleep 0.3
+key Escape
+key C-s
+wait_for "Saved terminal.zzt"
+key Escape
+wait_exit 0
+"$world_tool" dump "$work/terminal.zzt" | grep -qF 'text 30,14 yellow "é½─\x01x"' ||
+  fail "the characters typed are not the text tiles saved: $("$world_tool" dump "$work/terminal.zzt" | grep '^text')"
 
 # A signal ends the editor with its reports turned off; a hang-up too.
 for signal in TERM HUP; do

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# The editor in a window under Xvfb, driven by xdotool: keys, a click, a drag and the
-# right button; the world it saves is compared with the same session run headless.
-# Usage: xvfb_editor_test.sh KELMO_EXECUTABLE (exit 77: skipped)
+# The editor in a window under Xvfb, driven by xdotool: keys, a click, a drag, the right
+# button and the wheel; the world it saves is compared with the same session run headless.
+# Then characters beyond ASCII typed as text.
+# Usage: xvfb_editor_test.sh KELMO_EXECUTABLE KELMO_WORLD_EXECUTABLE (exit 77: skipped)
 set -u
 kelmo=$(realpath "$1")
+world_tool=$(realpath "$2")
 session=$(cd "$(dirname "$0")" && pwd)/mouse_session.txt
 e2e=$(cd "$(dirname "$0")/../e2e" && pwd)
 source "$e2e/xvfb_window.sh"
 source "$(dirname "$session")/mouse_session.sh"
-[ "${2:-}" = "--inside" ] || run_in_xvfb "$0" "$kelmo"
-work=$3
+[ "${3:-}" = "--inside" ] || run_in_xvfb "$0" "$kelmo" "$world_tool"
+work=$4
 fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 read_screen() { python3 "$e2e/xwd_screen.py" "$work/Xvfb_screen0" "$X" "$Y" "$WIDTH" "$HEIGHT" "$@"; }
@@ -19,19 +21,26 @@ printf 'wait 20\ndown LControl\ntap S\nup LControl\nwait 20\n' >new.txt
 "$kelmo" --edit --headless --script new.txt window.zzt >/dev/null 2>&1 || fail "no new world"
 cp window.zzt headless.zzt
 
-"$kelmo" --edit --windowed window.zzt >out.txt 2>&1 &
-pid=$!
-find_window
-until=$(deadline)
-until [ "$(read_screen player 13)" = 30 ]; do  # the player, where a new world has it
-  kill -0 "$pid" 2>/dev/null || fail "the editor ended early: $(cat out.txt)"
-  [ "$SECONDS" -lt "$until" ] || fail "the board did not show"
-  sleep 0.2
-done
-timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+# Opens window.zzt in the editor's window and waits for its board.
+start_editor() {
+  "$kelmo" --edit --windowed window.zzt >out.txt 2>&1 &
+  pid=$!
+  find_window
+  wait_for_board
+}
+
+start_editor
 drive_mouse_session 0.2 0.3 0.5
 wait_for_exit "Ctrl+S, Escape"
 
 "$kelmo" --edit --headless --script "$session" headless.zzt || fail "the headless session failed"
 cmp window.zzt headless.zzt || fail "the window's save differs from the same session run headless"
-echo "PASS: keys, a click, a drag and the right button in the window saved what the script saves"
+
+# Characters beyond ASCII typed as text become the font's codes through the window's text
+# input.
+start_editor
+drive_typing 0.3 0.5
+wait_for_exit "typing, Ctrl+S, Escape"
+check_typing window.zzt "$world_tool"
+echo "PASS: keys, a click, a drag, the right button and the wheel in the window saved what the script saves;" \
+  "characters beyond ASCII were typed"

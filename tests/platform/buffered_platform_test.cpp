@@ -17,6 +17,9 @@ class RecordingBackend final : public BufferedPlatform {
   std::string AppFolder() override { return "/"; }
   using BufferedPlatform::SetKey;
   using BufferedPlatform::QueuePointer;
+  using BufferedPlatform::QueueText;
+  using BufferedPlatform::ReportTextTyped;
+  using BufferedPlatform::KeyPressQueued;
 
   int32_t now = 1000;
   int32_t lastUntil = 0;
@@ -137,6 +140,45 @@ TEST(BufferedPlatform, KeepsPointerEventsOnlyWhileEditing) {
   p.SetEditing(false);  // what waits is dropped with the editor
   EXPECT_FALSE(p.TakePointer(e));
   EXPECT_EQ(p.Yield(), WindowEvent::MousePress);
+}
+
+std::vector<PressedKey> TakeKeyPresses(RecordingBackend& p) {
+  std::vector<PressedKey> taken;
+  for (PressedKey k; p.TakeKeyPress(k);) taken.push_back(k);
+  return taken;
+}
+
+// A key set down types what a US layout types, nothing with Ctrl; a backend that reports
+// the text typed gives the press its first character, in the font's codes, and each
+// other one is a press of no key; characters the font lacks and control characters are
+// dropped.
+TEST(BufferedPlatform, KeyPressesCarryTheCharacterTyped) {
+  constexpr uint8_t kA = 30, k2 = 3, kLeft = 203;
+  RecordingBackend p = Ready();
+  p.SetEditing(true);
+  p.SetKey(kA, true);
+  p.SetKey(KeyLeftShift, true);
+  p.SetKey(k2, true);
+  p.SetKey(KeyLeftShift, false);
+  p.SetKey(KeyLeftControl, true);
+  p.SetKey(kA, false);
+  p.SetKey(kA, true);
+  p.SetKey(KeyLeftControl, false);
+  std::vector<PressedKey> want = {
+      {kA, false, false, false, 'a'}, {KeyLeftShift, true, false, false, 0}, {k2, true, false, false, '@'},
+      {KeyLeftControl, false, true, false, 0}, {kA, false, true, false, 0}};
+  EXPECT_EQ(TakeKeyPresses(p), want);
+
+  p.ReportTextTyped();
+  p.SetKey(k2, false);
+  p.SetKey(k2, true);
+  EXPECT_TRUE(p.KeyPressQueued());
+  p.QueueText("\xc3\xa9\xe2\x82\xac\x01\xc2\xbd\xff", true);  // é, €, a control byte, ½, no UTF-8
+  p.SetKey(kLeft, true);
+  p.QueueText("\xe2\x94\x80", false);  // ─ from an input method, with no key
+  want = {{k2, false, false, false, 130}, {0, false, false, false, 171}, {kLeft, false, false, false, 0},
+          {0, false, false, false, 196}};
+  EXPECT_EQ(TakeKeyPresses(p), want);
 }
 
 // The cell under a pixel of the picture, also when it is shown scaled and in a mode

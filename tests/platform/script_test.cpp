@@ -57,8 +57,8 @@ TEST(Script, ParsesCommandsCommentsAndTap) {
 }
 
 // Pointer commands name cells as screen dumps count them; bare `click` keeps its meaning.
-TEST(Script, PointerCommandsGivePressesMovesAndReleases) {
-  const ParsedScript s = ParseScript("click 3 4\nrclick 80 25\ndrag 1 1 60 25\nclick\n");
+TEST(Script, PointerCommandsGivePressesMovesReleasesAndWheelTurns) {
+  const ParsedScript s = ParseScript("click 3 4\nrclick 80 25\ndrag 1 1 60 25\nwheel 7 8 2\nwheel 9 10 -1\nclick\n");
   ASSERT_TRUE(s.ok()) << s.error;
   using A = PointerAction;
   const PointerEvent want[] = {
@@ -66,6 +66,8 @@ TEST(Script, PointerCommandsGivePressesMovesAndReleases) {
       {A::Press, 80, 25, kPointerRight, 0}, {A::Release, 80, 25, kPointerRight, 0},
       {A::Press, 1, 1, kPointerLeft, 0},    {A::Move, 60, 25, kPointerLeft, 0},
       {A::Release, 60, 25, kPointerLeft, 0},
+      {A::Wheel, 7, 8, 0, 1},               {A::Wheel, 7, 8, 0, 1},
+      {A::Wheel, 9, 10, 0, -1},
   };
   ASSERT_EQ(s.commands.size(), std::size(want) + 1);
   for (size_t i = 0; i < std::size(want); ++i) {
@@ -94,6 +96,11 @@ TEST(Script, ErrorsNameTheLine) {
       {"rclick\n", "line 1: rclick needs a column 1..80 and a row 1..25"},
       {"drag 1 1 2\n", "line 1: drag needs two cells: columns 1..80, rows 1..25"},
       {"drag 1 1 2 x\n", "line 1: drag needs two cells: columns 1..80, rows 1..25"},
+      {"wheel 1 1\n", "line 1: wheel needs a column 1..80, a row 1..25 and notches: 1..100 up, -1..-100 down"},
+      {"wheel 1 1 0\n", "line 1: wheel needs a column 1..80, a row 1..25 and notches: 1..100 up, -1..-100 down"},
+      {"wheel 1 1 -101\n", "line 1: wheel needs a column 1..80, a row 1..25 and notches: 1..100 up, -1..-100 down"},
+      {"wheel 1 1 --2\n", "line 1: wheel needs a column 1..80, a row 1..25 and notches: 1..100 up, -1..-100 down"},
+      {"wheel 1 26 1\n", "line 1: wheel needs a column 1..80, a row 1..25 and notches: 1..100 up, -1..-100 down"},
       {"reload now\n", "line 1: reload takes no argument"},
       {"screen\n", "line 1: screen needs a path"},
       {"png # nothing\n", "line 1: png needs a path"},

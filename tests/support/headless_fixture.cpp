@@ -45,6 +45,7 @@ RunResult RunHeadless(const std::string& script, const HeadlessOptions& options)
   gShell.seed = options.seed;
   gInput.rules = options.rules;
   gShell.WorldSearchFolder = options.worldFolder.empty() ? platform.AppFolder() : options.worldFolder;
+  if (options.beforeStart) options.beforeStart();
   if (options.application) {
     StartSettings start;
     start.folder = gShell.WorldSearchFolder;

@@ -32,6 +32,9 @@ struct HeadlessOptions {
   // Runs right after a `screen` or `png` line took its picture, with its path: a test
   // may change the engine's state there, between two script lines.
   std::function<void(const std::string& path)> afterCapture;
+  // Runs once the module states are reset, before the start: a test may set up state of
+  // its own there (a watched source, say).
+  std::function<void()> beforeStart;
 
   static HeadlessConfig DefaultTestConfig();
 };

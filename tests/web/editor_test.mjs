@@ -55,6 +55,12 @@ const session = [
             'down LShift', 'tap H', 'up LShift', 'tap I', 'tap Escape'],
    mouse: [['mclick', 2, 22], ['key', 'T'], ['type', 'Hi'], ['key', 'Escape']],
    touch: [['tool', 'Text'], ['tap', 2, 22], ['type', 'Hi'], ['control', 'Esc'], ['tool', 'Plot']]},
+  // Boards 1 to 19 added (19 chosen, the list showing 1 to 19), the wheel turned up once over
+  // the list (0 to 18 on show: 18 chosen; by touch, Up), and a plot on board 18.
+  {native: ['tap B', ...taps('A', 19), 'wheel 30 10 1', 'tap Enter'],
+   mouse: [['key', 'B'], ['type', 'a'.repeat(19)], ['wheel', 30, 10, 1], ['key', 'Enter']],
+   touch: [['control', 'Boards'], ['type', 'a'.repeat(19)], ['control', 'Up'], ['control', 'Enter']]},
+  click(31, 13),
   ctrl('S', 'Save'), key('Enter', 'Enter'),  // saved under the name offered, world.zzt
 ];
 
@@ -147,6 +153,12 @@ describe('the board editor on the page', () => {
         await page.mouse.down();
         await page.mouse.move(to.x, to.y);
         await page.mouse.up();
+      },
+      // Notches up (away from the user) for n > 0, as the automation mode's wheel.
+      wheel: async (c, r, n) => {
+        const {x, y} = await at(c, r);
+        await page.mouse.move(x, y);
+        for (let i = 0; i < Math.abs(n); i++) await page.mouse.wheel({deltaY: n > 0 ? -100 : 100});
       },
       key: (name) => page.keyboard.press(codeOf(name), {delay: 30}),
       ctrl: async (name) => {
@@ -251,6 +263,29 @@ describe('the board editor on the page', () => {
     assert.deepEqual((await nextDownload(downloads, /^world\.zzt$/)).data, expected);
     await other.close();
     assert.deepEqual(await savedWorld(page), expected);
+    await page.close();
+  });
+
+  it('types the font\'s characters beyond ASCII from the device\'s keyboard into a program and onto the board',
+     async () => {
+    const page = await openPage({width: 390, height: 844, isMobile: true, hasTouch: true},
+                                engine === 'firefox' ? '?world=&touch=1' : '?world=');
+    await startEditing(page);
+    await play(page, 'touch', [{touch: [
+      ['control', 'Element'], ['tap', 25, 12], ['tap', 30, 10],  // an object, and its program
+      ['control', 'Enter'], ...Array(6).fill(['control', 'Down']), ['control', 'Enter'],
+      ['type', "'é½─☺♪€x"], ['control', 'Esc'], ['control', 'Esc'],
+      ['tool', 'Text'], ['tap', 2, 22], ['type', 'ü£▒♪'], ['control', 'Esc'], ['tool', 'Plot'],
+      ['control', 'Save'], ['control', 'Enter']]}]);
+    await clickControl(page, '#download');
+    const file = path.join(work, 'typed.zzt');
+    fs.writeFileSync(file, (await nextDownload(downloads, /^world\.zzt$/)).data);
+    const dump = execFileSync(path.join(nativeBuild, 'tools', 'world', 'kelmo-world'), ['dump', file], {encoding: 'utf8'});
+    // In the program ♪, the font's code 13, would end the line: it is not typed there; € is
+    // not in the font. On the board ♪ is a character like the others (the dump writes it
+    // as \x0D).
+    assert.match(dump, /^'é½─☺x$/m, dump);
+    assert.ok(dump.includes('text 2,22 yellow "ü£▒\\x0D"'), dump);
     await page.close();
   });
 

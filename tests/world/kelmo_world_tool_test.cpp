@@ -60,6 +60,9 @@ TEST(KelmoWorldTool, CompileRefusesWhatThePlayerWouldRefuse) {
       {"board 0\n|\x1b\n", ":2:2: error: picture character '\\x1B' has no legend entry\n"},
       {"board 0\nmessage \"\xC3\"\n", ":2:10: error: byte \\xC3 is no UTF-8: a source is UTF-8 text (write \\xNN in a "
                                      "quoted text for a raw byte)\n"},
+      // A world file given as the source: one error, not one a line of its bytes.
+      {"\xFF\xFF\n\x01\n\x02\n", ":1:1: error: byte \\xFF is no UTF-8: a source is UTF-8 text (write \\xNN in a "
+                                 "quoted text for a raw byte)\n"},
   };
   const std::string tool = std::string(KELMO_BUILD_DIR) + "/tools/world/kelmo-world ";
   const std::string out = folder.path() + "/out.zzt";

@@ -38,7 +38,7 @@ std::string PageConstantsScript() {
                            {"quitPrompt", StateQuitPrompt}, {"game", StateGame},   {"exitGamePrompt", StateExitGamePrompt}};
   const Named events[] = {{"none", WebEventNone},         {"keyDown", WebEventKeyDown},       {"keyUp", WebEventKeyUp},
                           {"focusLost", WebEventFocusLost}, {"mousePress", WebEventMousePress}, {"close", WebEventClose},
-                          {"pointer", WebEventPointer}};
+                          {"pointer", WebEventPointer}, {"text", WebEventText}};
   const Named loadResults[] = {{"ok", kLoadOk},           {"readFailed", kLoadReadFailed}, {"cannotOpen", kLoadCannotOpen},
                                {"notWorld", kLoadNotWorld}, {"badHeader", kLoadBadHeader},   {"noMemory", kLoadNoMemory}};
   const Named screen[] = {{"columns", kScreenColumns},     {"rows", kScreenRows},

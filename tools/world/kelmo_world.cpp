@@ -93,17 +93,21 @@ int Compile(const std::vector<std::string>& args) {
   const std::string& input = files[0];
   const std::string& output = files[1];
   RefuseSamePath(input, output);
-  const std::vector<uint8_t> source = ReadFileBytes(input);
-  const std::vector<Finding> findings = CheckWorld(input, source);
+  // The check's own compile gives the world: the source is parsed once.
+  const std::vector<uint8_t> bytes = ReadFileBytes(input);
+  PreparedCheck check = PrepareSourceCheck(input, bytes);
+  const std::vector<Finding> findings = FinishCheck(check);
   const size_t errors = std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return f.error; });
-  std::vector<uint8_t> world;
-  try {
-    world = CompileWorldSource(std::string(source.begin(), source.end()));
-  } catch (const SourceError& e) {
-    for (const Finding& f : findings) PrintError(FormatFinding(f));  // the source's mistakes among them
-    if (errors == 0) PrintError(FormatSourceError(input, e));
+  if (check.compileError) {
+    // A world file read as text fails at every line; its first byte says enough.
+    const bool worldFile = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFF;
+    if (!worldFile) {
+      for (const Finding& f : findings) PrintError(FormatFinding(f));  // the source's mistakes among them
+    }
+    if (errors == 0 || worldFile) PrintError(FormatSourceError(input, *check.compileError));
     return 1;
   }
+  const std::vector<uint8_t>& world = check.world;
   const int16_t code = kelmo::LoadWorldBytes(world.data(), world.size());
   if (code != kelmo::kLoadOk) {
     // The checker says why by line; the loader's own verdict closes the list.
@@ -163,7 +167,7 @@ void LoadForMap(const std::string& path, std::vector<std::string>& titles) {
   if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFF) {
     if (!ReadWorldFile(bytes, record, reason)) record = WorldRecord{};
   } else {
-    record = ParseWorldSource(std::string(bytes.begin(), bytes.end()));
+    record = ParseWorldSource(SourceText(bytes));
     bytes = WriteWorldFile(record);
   }
   for (const BoardRecord& b : record.Boards) titles.push_back(b.Title);

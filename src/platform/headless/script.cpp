@@ -122,9 +122,25 @@ bool ReadCells(const ScriptLineWords& w, std::vector<PointerCell>& cells) {
   return true;
 }
 
-void AddPointer(const ScriptLineWords& w, PointerAction action, const PointerCell& cell, uint8_t buttons) {
+void AddPointer(const ScriptLineWords& w, PointerAction action, const PointerCell& cell, uint8_t buttons,
+                int8_t wheel = 0) {
   w.Add(ScriptOp::Pointer, 0);
-  w.out->back().pointer = {action, cell.column, cell.row, buttons, 0};
+  w.out->back().pointer = {action, cell.column, cell.row, buttons, wheel};
+}
+
+constexpr int kMostNotches = 100;
+
+// `wheel X Y N`: N notches over the cell, one event each as the backends send them.
+std::string ReadWheel(const ScriptLineWords& w) {
+  std::vector<PointerCell> cells;
+  int notches = 0;
+  const bool down = w.Arguments() == 3 && w.words[3].starts_with('-');
+  if (w.Arguments() != 3 || !ReadCells(w, cells) || !ParseNumber(w.words[3].substr(down ? 1 : 0), notches) ||
+      notches == 0 || notches > kMostNotches)
+    return "wheel needs a column 1..80, a row 1..25 and notches: 1.." + std::to_string(kMostNotches) +
+           " up, -1..-" + std::to_string(kMostNotches) + " down";
+  for (int i = 0; i < notches; ++i) AddPointer(w, PointerAction::Wheel, cells[0], 0, down ? -1 : 1);
+  return {};
 }
 
 // A press and a release of `button` on one cell.
@@ -201,6 +217,8 @@ constexpr ScriptCommandEntry kScriptCommands[] = {
        AddPointer(w, PointerAction::Release, cells[1], kPointerLeft);
        return {};
      }},
+    {"wheel", "X Y N", "turn the mouse wheel over the cell N notches: up\n(away from the user) for N > 0, down for N < 0",
+     ReadWheel},
     {"screen", "PATH",
      "write the picture as text: 25 rows of 80 characters\n(UTF-8), an empty line, 25 rows of 80 attribute\n"
      "bytes in hex",
@@ -214,7 +232,7 @@ constexpr ScriptCommandEntry kScriptCommands[] = {
        w.Add(ScriptOp::Gif, ms, w.Span(1, w.words.size() - 2));
        return {};
      }},
-    {"reload", "", "wait (up to 60 s of real time, the virtual clock\nstanding still) for a save of the --watch source",
+    {"reload", "", "wait (up to 60 s of real time, the virtual clock\nstanding still) for a save of the --watch source\nand its compile",
      [](const ScriptLineWords& w) { return ReadNothing(w, ScriptOp::Reload); }, true},
 };
 

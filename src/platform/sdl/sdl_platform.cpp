@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/keys.h"
 #include "platform/buffered_platform.h"
@@ -44,7 +45,16 @@ bool EmulatedGpu(SDL_Renderer* renderer) {
 class SdlPlatform final : public BufferedPlatform {
  public:
   explicit SdlPlatform(bool windowed)
-      : BufferedPlatform({.unnamed = 1, .longest = kLongestIdleWaitMs}), fullScreen_(!windowed) {}
+      : BufferedPlatform({.unnamed = 1, .longest = kLongestIdleWaitMs}), fullScreen_(!windowed) {
+    ReportTextTyped();
+  }
+
+  // The editor reads the characters typed through the window's text input, in the
+  // keyboard's own layout.
+  void SetEditing(bool on) override {
+    BufferedPlatform::SetEditing(on);
+    if (on) SDL_StartTextInput();
+  }
   ~SdlPlatform() override {
     DestroyWindow();
     SDL_Quit();
@@ -142,12 +152,21 @@ class SdlPlatform final : public BufferedPlatform {
       any = true;
       result = Handle(event, keyChanged);
     }
+    // The text a key press typed is the event after it: it goes with the press.
+    if (keyChanged && SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        event.type == SDL_TEXTINPUT && SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1)
+      Handle(event, keyChanged);
     if (result == WindowEvent::None && !any) WaitForInput(until);
     if (repaint_ && HaveFlipChain()) Present(Front());
     return result;
   }
 
   WindowEvent Handle(const SDL_Event& event, bool& keyChanged) {
+    if (event.type == SDL_TEXTINPUT) {
+      QueueText(event.text.text, std::exchange(pressTypes_, false));
+      return WindowEvent::None;
+    }
+    pressTypes_ = false;
     switch (event.type) {
       case SDL_QUIT: return WindowEvent::Close;
       case SDL_MOUSEBUTTONDOWN:
@@ -183,6 +202,7 @@ class SdlPlatform final : public BufferedPlatform {
           const Uint16 mod = event.key.keysym.mod;
           if (event.type == SDL_KEYDOWN && event.key.repeat)  // the keyboard's repeat: a press again
             QueueKeyPress({dik, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0});
+          pressTypes_ = event.type == SDL_KEYDOWN && KeyPressQueued();
         }
         return WindowEvent::None;
       }
@@ -370,6 +390,7 @@ class SdlPlatform final : public BufferedPlatform {
   WindowKeys keys_;
   Gamepads gamepads_;
   int lastPoint_[2] = {0, 0};  // where the mouse was last seen, for the wheel
+  bool pressTypes_ = false;    // the last event kept a key press, whose text may follow
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/terminal/key_decoder.h"
 
+#include "platform/cp437.h"
 #include "platform/keys.h"
 
 namespace kelmo {
@@ -29,6 +30,14 @@ void DecodeChar(KeyDecoder& decoder, uint8_t byte, std::vector<KeyPress>& out, b
   if (const TypedKey key = KeyTyping(byte); key.code != 0)
     out.push_back({key.code, key.shift, false, CtrlLetter(byte), alt});
 }
+
+// A character beyond ASCII, typed with no key; nothing when the font lacks it.
+void TypeCharacter(char32_t c, std::vector<KeyPress>& out) {
+  if (const int code = Cp437FromTypedCharacter(c); code >= 0) out.push_back({0, false, false, false, false, static_cast<uint8_t>(code)});
+}
+
+// The bytes a UTF-8 character starting with `lead` takes; 0 when `lead` starts none.
+size_t Utf8Length(uint8_t lead) { return lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0; }
 
 // An SGR mouse report: "<" button ; column ; row, final M (press, move) or m (release).
 // The button's bits: 0 to 2 left, middle, right (3 none), 32 a move, 64 the wheel.
@@ -139,6 +148,7 @@ void DecodeCsi(KeyDecoder& decoder, std::string_view params, char final,
       return;
     }
     code = CodePointKey(f.number[0], shift);
+    if (code == 0 && f.number[0] > 0x7F && !control && !alt && !release) TypeCharacter(static_cast<char32_t>(f.number[0]), out);
   } else if (final == 'Z') {  // back tab
     code = KeyTyping('\t').code;
     shift = true;
@@ -192,6 +202,25 @@ void DecodeKeys(KeyDecoder& decoder, std::string_view bytes, int32_t now,
   size_t i = 0;
   while (i < input.size()) {
     const auto byte = static_cast<uint8_t>(input[i]);
+    if (byte >= 0x80) {
+      const std::string_view rest = std::string_view(input).substr(i);
+      const Utf8Character c = DecodeUtf8(rest);
+      if (c.length > 0) {
+        TypeCharacter(c.codePoint, out);
+        i += c.length;
+        continue;
+      }
+      // The start of a character whose other bytes are still to come waits for them.
+      const size_t length = Utf8Length(byte);
+      bool cut = length > rest.size();
+      for (size_t j = 1; cut && j < rest.size(); ++j) cut = (static_cast<uint8_t>(rest[j]) & 0xC0) == 0x80;
+      if (cut) {
+        decoder.pending = std::string(rest);
+        return;
+      }
+      ++i;  // no UTF-8
+      continue;
+    }
     if (byte != kEsc) {
       DecodeChar(decoder, byte, out);
       ++i;
@@ -207,8 +236,12 @@ void DecodeKeys(KeyDecoder& decoder, std::string_view bytes, int32_t now,
   }
 }
 
+namespace {
+bool EscapePending(const KeyDecoder& decoder) { return !decoder.pending.empty() && decoder.pending[0] == static_cast<char>(kEsc); }
+}  // namespace
+
 void ExpireEscape(KeyDecoder& decoder, int32_t now, std::vector<KeyPress>& out) {
-  if (decoder.pending.empty() || Elapsed(now, decoder.pendingSince) < kEscapeTimeout) return;
+  if (!EscapePending(decoder) || Elapsed(now, decoder.pendingSince) < kEscapeTimeout) return;
   const std::string rest = decoder.pending.substr(1);
   decoder.pending.clear();
   out.push_back({KeyEscape, false});
@@ -216,7 +249,7 @@ void ExpireEscape(KeyDecoder& decoder, int32_t now, std::vector<KeyPress>& out) 
 }
 
 int32_t EscapeWait(const KeyDecoder& decoder, int32_t now) {
-  if (decoder.pending.empty()) return -1;
+  if (!EscapePending(decoder)) return -1;
   const int32_t left = kEscapeTimeout - Elapsed(now, decoder.pendingSince);
   return left > 0 ? left : 0;
 }

@@ -13,11 +13,12 @@
 namespace kelmo {
 
 struct KeyPress {
-  uint8_t code = 0;    // DirectInput key code
+  uint8_t code = 0;    // DirectInput key code; 0 for a character beyond ASCII (see typed)
   bool shift = false;  // Shift was held with it
   bool release = false;  // the key was let go (only from terminals that report it)
   bool control = false;  // Ctrl was held with it
   bool alt = false;      // Alt was held with it
+  uint8_t typed = 0;     // code 0: the character typed, as the font's code
   bool operator==(const KeyPress&) const = default;
 };
 
@@ -39,7 +40,7 @@ inline constexpr size_t kMostTerminalPointers = 256;
 inline constexpr int32_t kEscapeTimeout = 50;
 
 struct KeyDecoder {
-  std::string pending;       // the start of an escape sequence not yet complete
+  std::string pending;       // the start of an escape sequence or a UTF-8 character not yet complete
   int32_t pendingSince = 0;  // when its ESC arrived
   bool interrupt = false;    // Ctrl+C was typed; the reader clears it
   bool keyEventsOffered = false;  // the terminal answered that it can report key events
@@ -47,7 +48,8 @@ struct KeyDecoder {
   std::vector<TerminalPointer> pointers;  // mouse reports; the reader takes them
 };
 
-// Decodes bytes received at `now`, appending the key presses they complete.
+// Decodes bytes received at `now`, appending the key presses they complete. A character
+// beyond ASCII (UTF-8) that the font has is typed with no key; one it lacks is dropped.
 void DecodeKeys(KeyDecoder& decoder, std::string_view bytes, int32_t now,
                 std::vector<KeyPress>& out);
 // Once kEscapeTimeout has passed since a pending ESC arrived, it is the Escape key;

@@ -164,7 +164,14 @@ class TerminalPlatform final : public BufferedPlatform {
         if (!press.release) NotePrintScreen();
         continue;
       }
-      if (!press.release) QueueKeyPress({press.code, press.shift, press.control, press.alt});
+      if (press.code == 0) {  // a character with no key
+        if (!press.release) QueueKeyPress({0, false, false, false, press.typed});
+        continue;
+      }
+      // The decoder found the key by the character received, which the US layout's types.
+      if (!press.release)
+        QueueKeyPress({press.code, press.shift, press.control, press.alt,
+                       UsLayoutCharacter(press.code, press.shift, press.control, press.alt)});
       if (exactKeys_) {
         // Shift comes with presses and releases of its own.
         if (press.release) ReleaseKey(hold_, press.code);

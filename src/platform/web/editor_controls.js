@@ -78,11 +78,18 @@
   }
 
   // The device's keyboard: each character typed is pressed as the key that types it on a
-  // US layout, with Shift where it needs it; Enter and Backspace as themselves.
+  // US layout, with Shift where it needs it; Enter and Backspace as themselves. A character
+  // no such key types (é, ½, ─) goes as itself: the player types it as the font's, or
+  // drops it when the font lacks it.
   function typeCharacter(c) {
     const {callWithText, textAt} = kelmo.worlds;
     const [modifiers, code] = textAt(callWithText(Module._kelmo_web_key_typing, c)).split('\t');
-    if (code) press(modifiers, code);
+    if (code) {
+      press(modifiers, code);
+    } else if (kelmo.running) {
+      kelmo.events.push({type: KelmoConstants.events.text, code: c});
+      if (kelmo.wake) kelmo.wake();
+    }
   }
   // The characters go one by one, each after the one before has been let go.
   const pending = [];

@@ -21,6 +21,9 @@ enum WebEventType : int32_t {
   // A pointer event on the picture: `code` is the browser's event type (pointerdown,
   // pointerup, pointermove, wheel), `pointer` holds its numbers.
   WebEventPointer = 6,
+  // A character typed with no key of a US layout (the on-screen keyboard's é): `code`
+  // holds it in UTF-8.
+  WebEventText = 7,
 };
 // A pointer event's numbers as the browser gives them: the point in the picture's own
 // pixels, MouseEvent.button, MouseEvent.buttons and WheelEvent.deltaY.

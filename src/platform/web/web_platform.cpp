@@ -94,6 +94,11 @@ class WebPlatform final : public BufferedPlatform {
         QueueBrowserPointer(code, pointer);
         continue;
       }
+      if (type == WebEventText) {
+        code[sizeof code - 1] = '\0';
+        QueueText(code, false);
+        continue;
+      }
       if (type == WebEventMousePress) return WindowEvent::MousePress;
       if (type == WebEventClose) return WindowEvent::Close;
       if (type == WebEventFocusLost) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/buffered_platform.h"
+#include "platform/cp437.h"
 #include "platform/host.h"
 #include "platform/scaled_picture.h"
 
@@ -47,6 +48,7 @@ constexpr size_t kMostMouseMessages = 256;
 struct FormEvents {
   std::vector<MouseMessage> mouse;
   std::vector<PressedKey> keys;  // key presses and repeats, for the editor
+  bool charOfLastKey = false;    // the next WM_CHAR is what the last key of `keys` typed
   bool mousePress = false;
   bool close = false;
   bool repaint = false;
@@ -119,13 +121,24 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         }
         [[fallthrough]];
       case WM_KEYDOWN:
-        // The scan code, with the extended-key bit as bit 7, is the DirectInput code.
-        if (events->keys.size() < kMostMouseMessages)
+        // The scan code, with the extended-key bit as bit 7, is the DirectInput code. What
+        // the key types in the keyboard's layout comes in the WM_CHAR that follows.
+        events->charOfLastKey = events->keys.size() < kMostMouseMessages;
+        if (events->charOfLastKey)
           events->keys.push_back({static_cast<uint8_t>(((lParam >> 16) & 0x7F) | ((lParam >> 24) & 1 ? 0x80 : 0)),
                                   GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_MENU) < 0});
         break;
+      case WM_CHAR: {  // UTF-16: the font's characters are all single units
+        const int typed = Cp437FromTypedCharacter(static_cast<char32_t>(wParam));
+        if (typed >= 0 && std::exchange(events->charOfLastKey, false) && !events->keys.empty())
+          events->keys.back().typed = static_cast<uint8_t>(typed);
+        else if (typed >= 0 && events->keys.size() < kMostMouseMessages)
+          events->keys.push_back({0, false, false, false, static_cast<uint8_t>(typed)});  // an input method's
+        return 0;
+      }
       case WM_KEYUP:
       case WM_SYSKEYUP:
+        events->charOfLastKey = false;
         if (wParam == VK_SNAPSHOT) events->snapshot = true;
         break;
       case WM_SYSCHAR: return 0;  // no menu beep for Alt+key
@@ -360,6 +373,7 @@ class WindowsPlatform : public BufferedPlatform {
     events_.mouse.clear();
     for (const PressedKey& key : events_.keys) QueueKeyPress(key);
     events_.keys.clear();
+    events_.charOfLastKey = false;
     if (events_.activated) {
       events_.activated = false;
       if (keyboard_) keyboard_->Acquire();

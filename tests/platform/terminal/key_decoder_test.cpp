@@ -61,15 +61,25 @@ TEST(KeyDecoder, SingleKeysBySequence) {
 }
 
 // A terminal sends the character a key types in the user's layout, so letter commands
-// follow the letter: on AZERTY the key where US has W types "z", on Dvorak ",". Letters
-// beyond ASCII (UTF-8 bytes, or their code points in key event reports) are no key.
+// follow the letter: on AZERTY the key where US has W types "z", on Dvorak ",". Characters
+// beyond ASCII (UTF-8, also split across reads, or code points in key event reports) are
+// typed with no key, as the font's codes; one the font lacks is nothing.
 TEST(KeyDecoder, LettersFollowTheCharacterTyped) {
   EXPECT_EQ(Decode("z"), One(44));
   EXPECT_EQ(Decode(","), One(51));
   EXPECT_EQ(Decode("W"), One(17, true));
-  EXPECT_EQ(Decode("\xc3\xa9\xc3\x9f"), std::vector<KeyPress>{});
   EXPECT_EQ(Decode("\x1b[122u"), One(44));
-  EXPECT_EQ(Decode("\x1b[233u"), std::vector<KeyPress>{});
+  const auto typed = [](uint8_t code) { return KeyPress{0, false, false, false, false, code}; };
+  EXPECT_EQ(Decode("\xc3\xa9\xc3\x9f\xe2\x94\x80\xe2\x82\xac\xe2\x98\xba"),
+            (std::vector<KeyPress>{typed(130), typed(225), typed(196), typed(1)}));  // é ß ─ (no €) ☺
+  EXPECT_EQ(Decode("\x1b[233u"), std::vector<KeyPress>{typed(130)});
+  EXPECT_EQ(Decode("\x1b[233;5u"), std::vector<KeyPress>{});  // Ctrl+é types nothing
+  KeyDecoder decoder;
+  EXPECT_TRUE(Decode(decoder, "q\xe2\x94").size() == 1);
+  EXPECT_EQ(EscapeWait(decoder, 0), -1);  // a character's start is no Escape
+  EXPECT_TRUE(Expire(decoder, 1000).empty());
+  EXPECT_EQ(Decode(decoder, "\xac"), std::vector<KeyPress>{typed(194)});  // ┬
+  EXPECT_EQ(Decode(decoder, "\xc3q"), One(16));  // a character broken off
 }
 
 TEST(KeyDecoder, SeveralKeysInOneRead) {
@@ -79,7 +89,7 @@ TEST(KeyDecoder, SeveralKeysInOneRead) {
 
 TEST(KeyDecoder, RepliesUnknownSequencesAndOtherBytesAreSkipped) {
   const std::vector<KeyPress> want = {{17}, {21}};
-  EXPECT_EQ(Decode("\x1b[?62;22c\x1b[200xw\xc3\xa9\x1b[99~y"), want);
+  EXPECT_EQ(Decode("\x1b[?62;22c\x1b[200xw\xe2\x82\xac\xa9\x1b[99~y"), want);
 }
 
 TEST(KeyDecoder, CtrlCRequestsInterruptWithoutAKey) {
@@ -201,7 +211,7 @@ TEST(KeyDecoder, BrokenAndOverlongSequencesAreDropped) {
 // unfinished sequence never grows without bound.
 TEST(KeyDecoder, ArbitraryInputStaysBounded) {
   std::mt19937 random(7);
-  const char alphabet[] = "\x1b\x1b\x1b[[[O;;:0123456789~ABCDuZq\x03\r\x7f\xff?";
+  const char alphabet[] = "\x1b\x1b\x1b[[[O;;:0123456789~ABCDuZq\x03\r\x7f\xff?\xc3\xe2\x94\xa9";
   KeyDecoder decoder;
   int32_t now = 0;
   for (int round = 0; round < 20000; ++round) {
@@ -211,7 +221,7 @@ TEST(KeyDecoder, ArbitraryInputStaysBounded) {
     std::vector<KeyPress> out;
     DecodeKeys(decoder, chunk, now, out);
     ExpireEscape(decoder, now, out);
-    for (const KeyPress& k : out) ASSERT_NE(k.code, 0);
+    for (const KeyPress& k : out) ASSERT_TRUE(k.code != 0 || k.typed != 0);
     ASSERT_LE(decoder.pending.size(), 40u);
   }
 }

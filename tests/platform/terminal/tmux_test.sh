@@ -203,6 +203,22 @@ pane | grep -qF "watched.kwt:4:14: error: bad number for cycle: 'x'" || fail "no
 options=
 errors_to=$work/stderr
 
+# 5b. A large save (33 MB) compiles beside the game: SIGTERM while it compiles ends the run
+#     at once and in order, the temporary folder removed.
+mkdir "$work/tmp-large"
+watched SMALLTEXT
+options="--watch $work/watched.kwt"
+start 80 25 TMPDIR="$work/tmp-large"
+wait_for "SMALLTEXT"
+python3 -c 'import sys; sys.stdout.write("board 0\ntext 2,2 yellow \"LARGETEXT\"\n" + ("; " + "padding " * 10 + "\n") * 400000)' \
+  >"$work/watched.part"
+mv "$work/watched.part" "$work/watched.kwt"
+sleep 0.2
+kill -TERM "$(cat "$work/pid")" || fail "no player to signal"
+wait_exit 143
+[ -z "$(ls -A "$work/tmp-large")" ] || fail "the watch left its temporary folder: $(ls "$work/tmp-large")"
+options=
+
 # 6. --replay: a recording of a walk to the courtyard's guide, played in the pane, reaches
 #    the screen the automation mode shows at the same moment, then Escape ends it. The
 #    world given differs from the recorded one by a trailing byte: a warning, and the same play.
