@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/messages.h"
+#include "board/random.h"
 #include "object/object.h"
 #include "platform/cp437.h"
 #include "platform/console.h"
@@ -47,12 +48,14 @@ void Report(WatchSession& w, const std::string& text) {
 }
 
 // A save that compiled: where its programs start, for the errors objects flash in play,
-// and the rest of its check, printed. The running world is kept aside while the checker
-// loads the new one.
+// and the rest of its check, printed. The running world and the random generator are kept
+// aside while the checker loads the new world and reads its programs.
 void ReportFindings(WatchSession& w, worldtools::PreparedCheck& check) {
   w.programs = worldtools::ProgramPlaces(check);
   World running = std::move(gWorld);
+  const uint64_t random = RandomState();
   const std::vector<worldtools::Finding> findings = worldtools::FinishCheck(check);
+  SetRandomState(random);
   gWorld = std::move(running);
   for (const worldtools::Finding& f : findings) Report(w, "kelmo: " + worldtools::FormatFinding(f));
 }

@@ -33,4 +33,7 @@ double Rnd() {
 
 int RandomBelow(int n) { return static_cast<int>(Rnd() * n); }
 
+uint64_t RandomState() { return gRandomState; }
+void SetRandomState(uint64_t state) { gRandomState = state; }
+
 }  // namespace kelmo

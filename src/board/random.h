@@ -1,5 +1,6 @@
 // The one random generator of the simulation, seeded once per run.
 #pragma once
+#include <cstdint>
 
 namespace kelmo {
 
@@ -11,5 +12,9 @@ double TimeOfDaySeed(double secondsSinceMidnight);
 double Rnd();
 // Int(Rnd * n): 0..n-1.
 int RandomBelow(int n);
+// The generator's state, for a caller that draws outside play (the world checker reads
+// `rnd` directions through the interpreter's own readers) and then puts it back.
+uint64_t RandomState();
+void SetRandomState(uint64_t state);
 
 }  // namespace kelmo

@@ -31,7 +31,7 @@ KeyStroke StrokeOf(const PressedKey& key) {
 void ReadStrokes(std::vector<KeyStroke>& out) {
   PollKeyboard();
   for (PressedKey key; ThePlatform().TakeKeyPress(key);)
-    if (!IsModifier(key.code) || key.typed != 0) out.push_back(StrokeOf(key));
+    if (!IsModifier(key.code)) out.push_back(StrokeOf(key));
 }
 
 void ForgetStrokes() {

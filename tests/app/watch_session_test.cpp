@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/watch_session.h"
+#include "board/random.h"
 #include "shell/shell.h"
 #include "support/headless_fixture.h"
 #include "worldtext/world_watch.h"
@@ -127,6 +128,25 @@ TEST_F(WatchWhileCompiling, TheEndDoesNotWaitForACompile) {
   EXPECT_TRUE(r.scriptFinished);
   EXPECT_EQ(RowText(r.surfaces.at("last"), 1, 2, 3), "OLD");
   EXPECT_FALSE(watch_.compiler.thread.joinable());
+}
+
+// The check of a save reads `rnd` directions with the interpreter's own readers, without
+// drawing from the game's random numbers.
+TEST(WatchChecks, LeaveTheGamesRandomNumbersAlone) {
+  const fs::path dir = fs::path(testing::TempDir()) / ("kelmo_random_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  Save(dir / "room.kwt", Source("OLD", "#put rndne n gem"));
+  Options options;
+  options.watchPath = (dir / "room.kwt").string();
+  options.outPath = (dir / "room.zzt").string();
+  SeedRandom(7);
+  const double expected = Rnd();
+  SeedRandom(7);
+  WatchSession watch;
+  ASSERT_TRUE(StartWatch(options, watch));
+  EndWatch(watch);
+  EXPECT_EQ(Rnd(), expected);
+  fs::remove_all(dir);
 }
 
 // A compile given up on stops where it is: no world, no failure, nothing written.

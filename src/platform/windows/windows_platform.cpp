@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -49,6 +50,7 @@ struct FormEvents {
   std::vector<MouseMessage> mouse;
   std::vector<PressedKey> keys;  // key presses and repeats, for the editor
   bool charOfLastKey = false;    // the next WM_CHAR is what the last key of `keys` typed
+  int wheelTurned = 0;           // the wheel's turn not yet a whole notch (WHEEL_DELTA)
   bool mousePress = false;
   bool close = false;
   bool repaint = false;
@@ -70,8 +72,6 @@ MouseMessage MouseMessageOf(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: return {PointerAction::Release, kPointerLeft, x, y, 0};
     case WM_RBUTTONUP: return {PointerAction::Release, kPointerRight, x, y, 0};
     case WM_MBUTTONUP: return {PointerAction::Release, kPointerMiddle, x, y, 0};
-    case WM_MOUSEWHEEL:  // at a point of the screen, not of the window: the last place seen
-      return {PointerAction::Wheel, 0, -1, -1, static_cast<int8_t>(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? 1 : -1)};
     default: return {PointerAction::Move, held, x, y, 0};
   }
 }
@@ -90,11 +90,21 @@ LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
       case WM_RBUTTONUP:
       case WM_MBUTTONUP:
       case WM_MOUSEMOVE:
-      case WM_MOUSEWHEEL:
         if (events->mouse.size() < kMostMouseMessages) events->mouse.push_back(MouseMessageOf(message, wParam, lParam));
         if ((message == WM_LBUTTONUP || message == WM_RBUTTONUP || message == WM_MBUTTONUP) &&
             (wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0)
           ReleaseCapture();
+        return 0;
+      case WM_MOUSEWHEEL:
+        // A notch each WHEEL_DELTA, however finely the wheel or touchpad reports its turn; at
+        // a point of the screen, not of the window: the last place seen.
+        events->wheelTurned += GET_WHEEL_DELTA_WPARAM(wParam);
+        while (std::abs(events->wheelTurned) >= WHEEL_DELTA) {
+          const int notch = events->wheelTurned > 0 ? 1 : -1;
+          events->wheelTurned -= notch * WHEEL_DELTA;
+          if (events->mouse.size() < kMostMouseMessages)
+            events->mouse.push_back({PointerAction::Wheel, 0, -1, -1, static_cast<int8_t>(notch)});
+        }
         return 0;
       case WM_CLOSE: events->close = true; return 0;
       case WM_PAINT: {
