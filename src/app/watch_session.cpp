@@ -83,7 +83,9 @@ void ReportObjectError(const Stat& object, int position, std::string_view text) 
 
 // Why a compiled world cannot be played, and where to learn more.
 worldtools::CompileFailure RefusedWorld(const WatchSession& w, int16_t code) {
-  return {0, 1, "the player cannot load the compiled world (load result " + std::to_string(code) + "); kelmo-world check " +
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(PathFromUtf8(w.source.out), ec);
+  return {0, 1, "the player cannot load the compiled world: " + LoadResultText(code, ec ? 0 : size) + "; kelmo-world check " +
                  w.source.source + " says why"};
 }
 

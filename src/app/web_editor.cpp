@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/backends.h"
@@ -12,55 +13,72 @@
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "platform/keys.h"
+#include "platform/web/web_bridge.h"
 #include "shell/shell.h"
 
 namespace {
 
 // The page's touch controls while the editor runs. A tool says what a finger on the board
-// does: a click of its button on the cell ("left", "right" or "middle"; a drag drags it),
-// then its action's key. A key control presses its action's key. The tools and the
-// controls that move the cursor go on one side of the picture, the rest on the other.
+// does: a click of its mouse button on the cell (a drag drags it), then its action's key.
+// A key control presses its action's key. The tools and the controls that move the cursor
+// go on one side of the picture, the rest on the other.
 struct TouchControl {
   const char* label;
-  const char* button;  // a tool's; "" for a key control
+  uint8_t button;  // a tool's PointerButton; 0 for a key control
   kelmo::editor::EditorAction action;
   bool withTools = false;
 };
 using Action = kelmo::editor::EditorAction;
+using kelmo::kPointerLeft, kelmo::kPointerMiddle, kelmo::kPointerRight;
 constexpr TouchControl kTouchControls[] = {
-    {"Plot", "left", Action::None, true},        {"Fill", "middle", Action::Fill, true},
-    {"Erase", "middle", Action::Erase, true},    {"Text", "middle", Action::TypeText, true},
-    {"Select", "middle", Action::None, true},    {"Pick", "right", Action::None, true},
-    {"Draw", "", Action::ToggleDraw, true},      {"Up", "", Action::MoveUp, true},
-    {"Left", "", Action::MoveLeft, true},        {"Right", "", Action::MoveRight, true},
-    {"Down", "", Action::MoveDown, true},        {"Element", "", Action::PickElement},
-    {"Colour", "", Action::PickColour},          {"Char", "", Action::PickCharacter},
-    {"Enter", "", Action::EditCell},             {"Undo", "", Action::Undo},
-    {"Redo", "", Action::Redo},                  {"Copy", "", Action::Copy},
-    {"Cut", "", Action::Cut},                    {"Paste", "", Action::Paste},
-    {"Boards", "", Action::BoardList},           {"World", "", Action::WorldSettings},
-    {"Play", "", Action::PlayTest},              {"Save", "", Action::Save},
-    {"Help", "", Action::Help},                  {"Esc", "", Action::Leave},
+    {"Plot", kPointerLeft, Action::None, true},       {"Fill", kPointerMiddle, Action::Fill, true},
+    {"Erase", kPointerMiddle, Action::Erase, true},   {"Text", kPointerMiddle, Action::TypeText, true},
+    {"Select", kPointerMiddle, Action::None, true},   {"Pick", kPointerRight, Action::None, true},
+    {"Draw", 0, Action::ToggleDraw, true},            {"Up", 0, Action::MoveUp, true},
+    {"Left", 0, Action::MoveLeft, true},              {"Right", 0, Action::MoveRight, true},
+    {"Down", 0, Action::MoveDown, true},              {"Element", 0, Action::PickElement},
+    {"Colour", 0, Action::PickColour},                {"Char", 0, Action::PickCharacter},
+    {"Enter", 0, Action::EditCell},                   {"Undo", 0, Action::Undo},
+    {"Redo", 0, Action::Redo},                        {"Copy", 0, Action::Copy},
+    {"Cut", 0, Action::Cut},                          {"Paste", 0, Action::Paste},
+    {"Boards", 0, Action::BoardList},                 {"World", 0, Action::WorldSettings},
+    {"Play", 0, Action::PlayTest},                    {"Save", 0, Action::Save},
+    {"Help", 0, Action::Help},                        {"Esc", 0, Action::Leave},
 };
 
-// A key of the editor's table as "Modifiers\tcode" (the browser's code, modifiers as
-// "Ctrl", "Shift" and "Alt" joined by '+'); "" for a mouse action.
-std::string KeyText(const kelmo::editor::EditorKey& k) {
-  const kelmo::KeyInfo* key = k.code != 0 ? kelmo::KeyByCode(k.code) : nullptr;
-  if (key == nullptr) return "";
-  std::string modifiers;
-  using kelmo::editor::kAlt, kelmo::editor::kControl, kelmo::editor::kShift;
-  for (const auto& [bit, name] : {std::pair{kControl, "Ctrl"}, std::pair{kShift, "Shift"}, std::pair{kAlt, "Alt"}})
-    if ((k.modifiers & bit) != 0) modifiers += (modifiers.empty() ? "" : "+") + std::string(name);
-  return modifiers + "\t" + std::string(key->codeName);
+// The page's name of a mouse button (KelmoConstants.pointerButtons); "" for none.
+std::string ButtonName(uint8_t button) {
+  for (const WebButton& b : kWebButtons)
+    if (b.pointer == button) return b.name;
+  return "";
+}
+
+// The key pressed for each modifier bit of the editor's table.
+constexpr std::pair<uint8_t, uint8_t> kModifierKeys[] = {
+    {kelmo::editor::kControl, kelmo::KeyLeftControl}, {kelmo::editor::kShift, kelmo::KeyLeftShift},
+    {kelmo::editor::kAlt, kelmo::KeyLeftAlt}};
+
+// A key with modifiers as "modifiers\tcode": the browser's codes of the modifier keys held
+// with it, joined by '+', and of the key; "\t" for no key.
+std::string KeyText(uint8_t code, uint8_t modifiers) {
+  const kelmo::KeyInfo* key = code != 0 ? kelmo::KeyByCode(code) : nullptr;
+  if (key == nullptr) return "\t";
+  std::string held;
+  for (const auto& [bit, modifier] : kModifierKeys)
+    if ((modifiers & bit) != 0) held += (held.empty() ? "" : "+") + std::string(kelmo::KeyByCode(modifier)->codeName);
+  return held + "\t" + std::string(key->codeName);
 }
 
 // The first key of the editor's table for `action`; "\t" for none.
 std::string KeyOfAction(Action action) {
   for (const kelmo::editor::EditorKey& k : kelmo::editor::EditorKeys())
-    if (action != Action::None && k.action == action && k.code != 0) return KeyText(k);
+    if (action != Action::None && k.action == action && k.code != 0) return KeyText(k.code, k.modifiers);
   return "\t";
 }
+
+// Keys the browser keeps while the editor runs, though the editor's table has them: F5
+// reloads the page (F8 play-tests there instead).
+constexpr std::string_view kBrowserKeys[] = {"F5"};
 
 }  // namespace
 
@@ -81,34 +99,41 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_edited_path() {
   return kelmo::editor::gEditor.doc.savePath.c_str();
 }
 
-// Every key of the editor's table, one a line: "modifiers\tcode".
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_editor_keys() {
-  static std::string text;
-  text.clear();
-  for (const kelmo::editor::EditorKey& k : kelmo::editor::EditorKeys())
-    if (const std::string key = KeyText(k); !key.empty()) text += key + "\n";
-  return text.c_str();
+// 1 when the page gives the editor the key the browser names `code`, pressed with Ctrl and
+// Shift as `control` and `shift` say: a key of the editor's table (Shift ignored where the
+// table has no row for it, as the editor reads keys) but those the browser keeps, or Shift
+// or Ctrl itself, which the editor reads with the keys pressed; else 0.
+extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_editor_takes(const char* code, int32_t control, int32_t shift) {
+  const kelmo::KeyInfo* key = code != nullptr ? kelmo::KeyByCodeName(code) : nullptr;
+  if (key == nullptr) return 0;
+  for (const std::string_view kept : kBrowserKeys)
+    if (key->codeName == kept) return 0;
+  constexpr uint8_t kShiftAndControl[] = {kelmo::KeyLeftShift, kelmo::KeyRightShift, kelmo::KeyLeftControl,
+                                          kelmo::kRightControlKey};
+  for (const uint8_t modifier : kShiftAndControl)
+    if (key->code == modifier) return 1;
+  const uint8_t modifiers = (control != 0 ? kelmo::editor::kControl : 0) | (shift != 0 ? kelmo::editor::kShift : 0);
+  return kelmo::editor::ActionOfKey(key->code, modifiers) != Action::None ? 1 : 0;
 }
 
-// The editor's touch controls, one a line: "label\tbutton\tmodifiers\tcode\tside" (side
-// "tools" or "keys").
+// The editor's touch controls, one a line: "label\tbutton\tmodifiers\tcode\tside" (button
+// a name of KelmoConstants.pointerButtons, side "tools" or "keys").
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_editor_controls() {
   static std::string text;
   text.clear();
   for (const TouchControl& c : kTouchControls)
-    text += std::string(c.label) + "\t" + c.button + "\t" + KeyOfAction(c.action) + "\t" +
+    text += std::string(c.label) + "\t" + ButtonName(c.button) + "\t" + KeyOfAction(c.action) + "\t" +
             (c.withTools ? "tools" : "keys") + "\n";
   return text.c_str();
 }
 
-// The key that types the first character of `text` on a US layout, as
-// "Modifiers\tcode" (see kelmo_web_editor_controls); "\t" when no key types it.
+// The key that types the first character of `text` on a US layout (Enter for a line end,
+// Backspace for \b), as "modifiers\tcode" (see KeyText); "\t" when no key types it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_key_typing(const char* text) {
   static std::string key;
   const kelmo::TypedKey typed =
       text != nullptr ? kelmo::KeyTyping(static_cast<unsigned char>(text[0])) : kelmo::TypedKey{};
-  const kelmo::KeyInfo* info = typed.code != 0 ? kelmo::KeyByCode(typed.code) : nullptr;
-  key = info == nullptr ? "\t" : std::string(typed.shift ? "Shift" : "") + "\t" + std::string(info->codeName);
+  key = KeyText(typed.code, typed.shift ? kelmo::editor::kShift : 0);
   return key.c_str();
 }
 

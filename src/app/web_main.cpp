@@ -131,16 +131,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_replay(const char* recordi
   return refusal.c_str();
 }
 
-// The loader's result code for the `size` bytes at `data`. The player may be waiting in a
-// screen meanwhile: its world is set aside during the check and put back unchanged.
-extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_check_world(const uint8_t* data, int32_t size) {
-  if (data == nullptr || size < 0) return kelmo::kLoadReadFailed;
-  kelmo::World playing = std::move(kelmo::gWorld);
-  kelmo::gWorld = kelmo::World{};
-  // As LoadWorld reads a file: no more than the loader's largest.
-  const int16_t code = kelmo::LoadWorldBytes(data, std::min(static_cast<size_t>(size), kelmo::kMaxWorldFileBytes));
-  kelmo::gWorld = std::move(playing);
-  return code;
+// Why the player's loader refuses the `size` bytes at `data`, in its words; "" when it
+// loads them. A file larger than any world is refused unread, and so is one the page had
+// no memory to hand over (`data` null). The player may be waiting in a screen meanwhile:
+// its world is set aside during the check and put back unchanged.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_world_refusal(const uint8_t* data, double size) {
+  static std::string refusal;
+  const uint64_t bytes = std::isfinite(size) && size > 0 ? static_cast<uint64_t>(std::min(size, 9e15)) : 0;
+  int16_t code = kelmo::kLoadOk;
+  if (bytes > kelmo::kMaxWorldFileBytes) {
+    code = kelmo::kLoadNotWorld;
+  } else if (data == nullptr) {
+    code = kelmo::kLoadNoMemory;
+  } else {
+    kelmo::World playing = std::move(kelmo::gWorld);
+    kelmo::gWorld = kelmo::World{};
+    code = kelmo::LoadWorldBytes(data, static_cast<size_t>(bytes));
+    kelmo::gWorld = std::move(playing);
+  }
+  refusal = code == kelmo::kLoadOk ? "" : kelmo::LoadResultText(code, bytes);
+  return refusal.c_str();
 }
 
 // Writes the last seconds the page showed as an animated GIF at `path`: "" when written,
@@ -150,16 +160,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_save_gif(const char* path)
   error.clear();
   kelmo::WriteRecentGif(gRecent, Text(path), NowMs(), error);
   return error.c_str();
-}
-
-// The browser's names (KeyboardEvent.code) of the keys the player reads, each followed by a
-// blank: the page takes these from the browser and leaves it every other key.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_read_keys() {
-  static std::string names;
-  names.clear();
-  for (const uint8_t code : kelmo::kEngineKeys)
-    if (const kelmo::KeyInfo* key = kelmo::KeyByCode(code)) names += std::string(key->codeName) + " ";
-  return names.c_str();
 }
 
 // The file the world in play was loaded from, "" while there is none: what the page's

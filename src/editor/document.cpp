@@ -151,7 +151,7 @@ std::string LoadIntoEngine(const WorldRecord& world) {
     return e.what();
   }
   const int16_t code = LoadWorldBytes(bytes.data(), bytes.size());
-  if (code != kLoadOk) return "the player would refuse it: " + LoadResultText(code);
+  if (code != kLoadOk) return "the player would refuse it: " + LoadResultText(code, bytes.size());
   return {};
 }
 

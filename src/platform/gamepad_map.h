@@ -28,7 +28,12 @@ inline constexpr PadButtonKey kPadButtonKeys[] = {
     {PadButton::West, KeyP},            {PadButton::LeftShoulder, KeyW},
 };
 
-// How far the left stick must lean, of its full lean, to count as a direction.
+// How far the left stick must lean, of its full lean, to count as a direction, and the key
+// each way it leans holds (the way it leans most).
 inline constexpr double kStickDeadZone = 0.5;
+struct StickKeys {
+  uint8_t left, right, up, down;
+};
+inline constexpr StickKeys kStickKeys{KeyLeft, KeyRight, KeyUp, KeyDown};
 
 }  // namespace kelmo

@@ -196,13 +196,8 @@ uint8_t UsLayoutCharacter(uint8_t code, bool shift, bool control, bool alt) {
 }
 
 uint8_t KeypadAsMainKey(uint8_t code, bool numLock) {
-  constexpr uint8_t kKeypadEnter = 156;
-  // Keypad 8, 4, 6 and 2 and the arrows they stand for.
-  constexpr uint8_t kKeypadArrows[][2] = {{72, KeyUp}, {75, KeyLeft}, {77, KeyRight}, {80, KeyDown}};
-  if (code == kKeypadEnter) return KeyEnter;
-  if (!numLock)
-    for (const auto& [keypad, arrow] : kKeypadArrows)
-      if (code == keypad) return arrow;
+  for (const KeypadKey& k : kKeypadMainKeys)
+    if (code == k.keypad && !(numLock && k.onlyWithoutNumLock)) return k.main;
   return code;
 }
 

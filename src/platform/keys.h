@@ -97,6 +97,15 @@ enum KeyCode : uint8_t {
 inline constexpr uint8_t kPrintScreenKey = KeyPrintScreen;
 inline constexpr uint8_t kRightControlKey = 157;
 inline constexpr uint8_t kRightAltKey = 184;
+// The keys of the keypad that act as a key of the main block: Enter always, 8, 4, 6 and 2
+// as the arrows while Num Lock is off (KeypadAsMainKey).
+struct KeypadKey {
+  uint8_t keypad;
+  uint8_t main;
+  bool onlyWithoutNumLock;
+};
+inline constexpr KeypadKey kKeypadMainKeys[] = {
+    {156, KeyEnter, false}, {72, KeyUp, true}, {75, KeyLeft, true}, {77, KeyRight, true}, {80, KeyDown, true}};
 // The keys the engine reads (all of the above but Print Screen): a backend that shares the
 // keyboard with its host, as the page does with the browser, leaves every other key to it.
 inline constexpr uint8_t kEngineKeys[] = {KeyEscape, KeyQ,     KeyW,          KeyT,     KeyY,  KeyP,

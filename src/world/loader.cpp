@@ -1,6 +1,6 @@
 // The world file loader. The whole file is read into memory once and then taken apart
 // by absolute byte positions; every read is checked against the end of the data, and a
-// read beyond it ends the load with "reading failed".
+// read beyond it ends the load with kLoadReadFailed.
 #include "world/loader.h"
 
 #include <algorithm>
@@ -209,19 +209,33 @@ int16_t LoadWorld(const std::string& path, std::string* problem) {
     case ReadFailure::ReadFailed: code = kLoadReadFailed; break;
   }
   if (problem != nullptr && code != kLoadOk)
-    *problem = read.ok() ? "cannot load " + path + ": " + LoadResultText(code) : read.error;
+    *problem = read.ok() ? "cannot load " + path + ": " + LoadResultText(code, read.bytes.size()) : read.error;
   return code;
 }
 
-std::string LoadResultText(int16_t code) {
+std::string LoadResultText(int16_t code, uint64_t fileSize) {
+  const std::string size = std::to_string(fileSize) + (fileSize == 1 ? " byte" : " bytes");
+  const std::string notAWorld = "not a world file: ";
+  std::string words;
   switch (code) {
-    case kLoadReadFailed: return "reading failed";
-    case kLoadCannotOpen: return "the file could not be opened";
-    case kLoadNotWorld: return "it is no world file";
-    case kLoadBadHeader: return "its header is damaged";
-    case kLoadNoMemory: return "there is not enough memory";
-    default: return "load result " + std::to_string(code);
+    case kLoadOk: words = "it loads"; break;
+    case kLoadReadFailed: words = notAWorld + "it ends after " + size + ", inside its boards, or a board is damaged"; break;
+    case kLoadCannotOpen: words = "the file could not be opened"; break;
+    case kLoadNotWorld:
+      // A file larger than any world is refused with this code too, before it is read.
+      words = fileSize > layout::kMaxWorldFileBytes
+                  ? notAWorld + "it has " + size + ", and a world file has at most " +
+                        std::to_string(layout::kMaxWorldFileBytes)
+                  : notAWorld + "it does not begin as one";
+      break;
+    case kLoadBadHeader:
+      words = notAWorld + (fileSize < static_cast<uint64_t>(kHeaderBytes) ? "it ends after " + size + ", inside the header"
+                                                                          : "its header is damaged");
+      break;
+    case kLoadNoMemory: words = "not enough memory to load it"; break;
+    default: words = "the player refuses it"; break;
   }
+  return words + " (code " + std::to_string(code) + ")";
 }
 
 }  // namespace kelmo

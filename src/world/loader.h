@@ -23,8 +23,10 @@ inline constexpr size_t kMaxWorldFileBytes = layout::kMaxWorldFileBytes;
 // the file and the reason in `problem` when it is given.
 int16_t LoadWorld(const std::string& path, std::string* problem = nullptr);
 
-// A load result in words ("reading failed", ...).
-std::string LoadResultText(int16_t code);
+// Why the load of a file of `fileSize` bytes gave `code`, in words and with the code: what
+// the title screen's message, the checker and the page say ("not a world file: it ends
+// after 700 bytes, inside its boards, or a board is damaged (code -1)").
+std::string LoadResultText(int16_t code, uint64_t fileSize);
 
 // The same for a file already in memory. A read beyond the end of the data fails the
 // load with -1.

@@ -99,7 +99,7 @@ bool PrepareWorldFile(CheckContext& context, const std::vector<uint8_t>& bytes) 
   if (!ReadWorldFile(bytes, context.record, reason)) {
     const int16_t code = LoadWorldBytes(bytes.data(), bytes.size());
     if (code != kLoadOk) {
-      context.Add(true, FindingPlace{}, "the player refuses this world: " + LoadResultText(code) + " (" + reason + ")");
+      context.Add(true, FindingPlace{}, "the player refuses this world: " + LoadResultText(code, bytes.size()) + "; " + reason);
     } else {
       context.Add(true, FindingPlace{}, "the world file is damaged: " + reason);
     }
@@ -150,7 +150,7 @@ bool PrepareSource(CheckContext& context, const std::vector<uint8_t>& bytes, std
 void CheckLoaded(CheckContext& context, const std::vector<uint8_t>& world) {
   const int16_t code = LoadWorldBytes(world.data(), world.size());
   if (code != kLoadOk) {
-    context.Add(true, context.places->File(), "the player refuses this world: " + LoadResultText(code));
+    context.Add(true, context.places->File(), "the player refuses this world: " + LoadResultText(code, world.size()));
     return;
   }
   context.keys.fill(false);

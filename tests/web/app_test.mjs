@@ -266,6 +266,8 @@ describe('the page as an app', () => {
       ['short.sav', Buffer.from('Hello\n'),
        /short\.sav \(not a world file: it ends after 6 bytes, inside the header \(code -4\)\)/],
       ['notes.zzt', Buffer.alloc(600, 0x20), /notes\.zzt \(not a world file: it does not begin as one \(code -3\)\)/],
+      ['huge.zzt', Buffer.alloc(8389377, 0xFF),
+       /huge\.zzt \(not a world file: it has 8389377 bytes, and a world file has at most 8389376 \(code -3\)\)/],
       // A world the selector would never list.
       ['garden.txt', fs.readFileSync(path.join(worlds, 'garden.zzt')),
        /garden\.txt \(the world list shows only files named \.zzt, \.sav or \.brd\)/],

@@ -232,6 +232,21 @@ describe('the board editor on the page', () => {
      async () => {
     const page = await openPage({width: 1024, height: 800, deviceScaleFactor: 1});
     await startEditing(page);
+    // The keys the editor takes from the browser, and those it leaves it: F5 reloads, Ctrl+R
+    // too, Alt is the browser's.
+    const keys = [
+      [{code: 'F5', key: 'F5'}, false], [{code: 'F8', key: 'F8'}, true], [{code: 'KeyS', key: 's', ctrlKey: true}, true],
+      [{code: 'KeyR', key: 'r', ctrlKey: true}, false], [{code: 'ArrowLeft', key: 'ArrowLeft', altKey: true}, false],
+      [{code: 'ShiftRight', key: 'Shift', shiftKey: true}, true], [{code: 'ControlLeft', key: 'Control', ctrlKey: true}, true],
+      [{code: 'ArrowUp', key: 'ArrowUp', shiftKey: true}, true], [{code: 'KeyF', key: 'F', shiftKey: true}, true],
+      [{code: 'Tab', key: 'Tab'}, true], [{code: 'F12', key: 'F12'}, false], [{code: 'Numpad8', key: 'ArrowUp'}, true],
+      [{code: 'Numpad8', key: '8'}, true], [{code: 'Numpad7', key: 'Home'}, false],
+    ];
+    const taken = await page.evaluate((keys) => keys.map(([e]) => {
+      const event = {ctrlKey: false, shiftKey: false, altKey: false, metaKey: false, ...e};
+      return Module.kelmo.editorTakes(event, KelmoKeyMapping.nameOf(event));
+    }), keys);
+    assert.deepEqual(taken, keys.map(([, takes]) => takes));
     await play(page, 'mouse');
     assert.deepEqual(await savedWorld(page), expected);
     await page.close();

@@ -49,14 +49,15 @@ TEST(KelmoWorldTool, CompileRefusesWhatThePlayerWouldRefuse) {
     std::string messages;  // after each "FILE"
   } cases[] = {
       {"", ": error: the world has no board: a source needs at least one board line\n"
-           ": error: the player refuses this world: its header is damaged (load result -4); nothing written\n"},
+           ": error: the player refuses this world: not a world file: its header is damaged (code -4); nothing written\n"},
       {"\r\r\n\r", ": error: the world has no board: a source needs at least one board line\n"
-                   ": error: the player refuses this world: its header is damaged (load result -4); nothing written\n"},
+                   ": error: the player refuses this world: not a world file: its header is damaged (code -4); nothing written\n"},
       {"keys 2 0 0 0 0 0 0\nboard 0\n",
        ":1:1: error: key byte 1 is 2: the player refuses a key byte other than 0 or 1\n"
-       ": error: the player refuses this world: its header is damaged (load result -4); nothing written\n"},
+       ": error: the player refuses this world: not a world file: its header is damaged (code -4); nothing written\n"},
       {crowded, ":1:1: error: 257 stats, more than the 256 a board holds: the player refuses the world\n"
-                ": error: the player refuses this world: reading failed (load result -1); nothing written\n"},
+                ": error: the player refuses this world: not a world file: it ends after 9152 bytes, inside its boards, "
+                "or a board is damaged (code -1); nothing written\n"},
       {"board 0\n|\x1b\n", ":2:2: error: picture character '\\x1B' has no legend entry\n"},
       {"board 0\nmessage \"\xC3\"\n", ":2:10: error: byte \\xC3 is no UTF-8: a source is UTF-8 text (write \\xNN in a "
                                      "quoted text for a raw byte)\n"},

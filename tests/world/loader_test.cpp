@@ -72,6 +72,32 @@ TEST(LoadWorld, OpensFilesByPath) {
   EXPECT_EQ(gWorld.Gems, 3);
 }
 
+// Each result in the words the title screen's message, the checker and the page show.
+TEST(LoadWorld, SaysWhyInWordsWithTheSizeAndTheCode) {
+  const struct {
+    int16_t code;
+    size_t size;
+    const char* words;
+  } cases[] = {
+      {kLoadReadFailed, 700, "not a world file: it ends after 700 bytes, inside its boards, or a board is damaged (code -1)"},
+      {kLoadBadHeader, 1, "not a world file: it ends after 1 byte, inside the header (code -4)"},
+      {kLoadBadHeader, 512, "not a world file: its header is damaged (code -4)"},
+      {kLoadNotWorld, 600, "not a world file: it does not begin as one (code -3)"},
+      {kLoadNotWorld, kMaxWorldFileBytes + 1,
+       "not a world file: it has 8389377 bytes, and a world file has at most 8389376 (code -3)"},
+      {kLoadCannotOpen, 0, "the file could not be opened (code -2)"},
+      {kLoadNoMemory, 9000, "not enough memory to load it (code -6)"},
+      {-5, 9000, "the player refuses it (code -5)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LoadResultText(c.code, c.size), c.words);
+
+  ScratchFolder folder;
+  const std::string path = folder.Write("short.zzt", std::string("Hello\n"));
+  std::string problem;
+  EXPECT_EQ(LoadWorld(path, &problem), kLoadBadHeader);
+  EXPECT_EQ(problem, "cannot load " + path + ": not a world file: it ends after 6 bytes, inside the header (code -4)");
+}
+
 TEST(LoadWorld, ReadsCountersAndKeysButNotScoreTorchesOrCurrentBoard) {
   LoadMarkerWorld();
   ASSERT_EQ(LoadWorldSource("ammo -5\ngems 300\nhealth 100\nkeys blue red white\nstartboard 4\n"

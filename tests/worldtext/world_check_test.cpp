@@ -596,7 +596,11 @@ stat 70,3
   cut.resize(cut.size() - 10);
   const Lines damaged = Check("w.zzt", cut);
   ASSERT_EQ(damaged.size(), 1u);
-  EXPECT_EQ(damaged[0].rfind("w.zzt: error: the player refuses this world: reading failed (", 0), 0u) << damaged[0];
+  EXPECT_EQ(damaged[0].rfind("w.zzt: error: the player refuses this world: not a world file: it ends after " +
+                                std::to_string(cut.size()) + " bytes, inside its boards, or a board is damaged (code -1); ",
+                            0),
+            0u)
+      << damaged[0];
   const FindingPlace whole = CheckWorld("w.zzt", cut).front().place;
   EXPECT_FALSE(whole.board || whole.line);
 }

@@ -11,7 +11,6 @@
 #include "shell/shell.h"
 #include "world/listing.h"
 #include "world/loader.h"
-#include "world/world_layout.h"
 
 namespace kelmo::webtools {
 namespace {
@@ -31,6 +30,14 @@ std::string Object(const Named (&fields)[N]) {
   return out + "})";
 }
 
+// The browser's name (KeyboardEvent.code) of the key with DirectInput code `code`.
+std::string CodeName(uint8_t code) { return Quoted(KeyByCode(code)->codeName); }
+
+// A frozen object of `fields` written as "name: value".
+std::string Frozen(const std::string& fields) { return "Object.freeze({" + fields + "})"; }
+
+std::string Joined(const std::string& list, const std::string& item) { return list + (list.empty() ? "" : ", ") + item; }
+
 }  // namespace
 
 std::string PageConstantsScript() {
@@ -39,18 +46,23 @@ std::string PageConstantsScript() {
   const Named events[] = {{"none", WebEventNone},         {"keyDown", WebEventKeyDown},       {"keyUp", WebEventKeyUp},
                           {"focusLost", WebEventFocusLost}, {"mousePress", WebEventMousePress}, {"close", WebEventClose},
                           {"pointer", WebEventPointer}, {"text", WebEventText}};
-  const Named loadResults[] = {{"ok", kLoadOk},           {"readFailed", kLoadReadFailed}, {"cannotOpen", kLoadCannotOpen},
-                               {"notWorld", kLoadNotWorld}, {"badHeader", kLoadBadHeader},   {"noMemory", kLoadNoMemory}};
   const Named screen[] = {{"columns", kScreenColumns},     {"rows", kScreenRows},
                           {"cellWidth", kCellPixelWidth},  {"cellHeight", kCellPixelHeight},
                           {"width", kScreenPixelWidth},    {"height", kScreenPixelHeight}};
   std::string pad;
-  for (const PadButtonKey& b : kPadButtonKeys) {
-    pad += std::string(pad.empty() ? "" : ", ") + "[" + std::to_string(static_cast<int>(b.button)) + ", " +
-           Quoted(KeyByCode(b.key)->codeName) + "]";
-  }
+  for (const PadButtonKey& b : kPadButtonKeys)
+    pad = Joined(pad, "[" + std::to_string(static_cast<int>(b.button)) + ", " + CodeName(b.key) + "]");
+  const std::string stick = "left: " + CodeName(kStickKeys.left) + ", right: " + CodeName(kStickKeys.right) +
+                            ", up: " + CodeName(kStickKeys.up) + ", down: " + CodeName(kStickKeys.down);
   std::string extensions;
-  for (const char* e : kWorldFileExtensions) extensions += std::string(extensions.empty() ? "" : ", ") + Quoted(e);
+  for (const char* e : kWorldFileExtensions) extensions = Joined(extensions, Quoted(e));
+  std::string keys;
+  for (const uint8_t code : kEngineKeys) keys = Joined(keys, std::string(KeyByCode(code)->scriptName) + ": " + CodeName(code));
+  std::string keypad;
+  for (const KeypadKey& k : kKeypadMainKeys) keypad = Joined(keypad, std::string(KeyByCode(k.keypad)->codeName) + ": " + CodeName(k.main));
+  std::string buttons;
+  for (const WebButton& b : kWebButtons)
+    buttons = Joined(buttons, std::string(b.name) + ": [" + std::to_string(b.button) + ", " + std::to_string(b.heldBit) + "]");
 
   std::ostringstream out;
   out << "// The facts the page shares with the player, written from the player's C++ tables when\n"
@@ -61,10 +73,16 @@ std::string PageConstantsScript() {
       << "  screens: " << Object(screens) << ",\n"
       << "  // The page's events for the player (web_bridge.h).\n"
       << "  events: " << Object(events) << ",\n"
-      << "  // The loader's result codes, and the size of a world file's header.\n"
-      << "  loadResults: " << Object(loadResults) << ",\n"
-      << "  headerBytes: " << layout::kHeaderBytes << ",\n"
-      << "  // The files the world list shows.\n"
+      << "  // The browser's names of the keys the player reads, by the names scripts give them: the\n"
+      << "  // page takes these from the browser and leaves it every other key.\n"
+      << "  keys: " << Frozen(keys) << ",\n"
+      << "  // Keys of the keypad that act as a key of the main block while the browser reports them\n"
+      << "  // as that key (KeyboardEvent.key): Enter always, the arrows with Num Lock off.\n"
+      << "  keypadKeys: " << Frozen(keypad) << ",\n"
+      << "  // The mouse's buttons: [MouseEvent.button, the button's bit in MouseEvent.buttons].\n"
+      << "  pointerButtons: " << Frozen(buttons) << ",\n"
+      << "  // The largest file a world can be, and the files the world list shows.\n"
+      << "  maxWorldBytes: " << kMaxWorldFileBytes << ",\n"
       << "  worldExtensions: Object.freeze([" << extensions << "]),\n"
       << "  // Folders of the page's file system.\n"
       << "  worldFolder: " << Quoted(kWebWorldFolder) << ",\n"
@@ -74,9 +92,11 @@ std::string PageConstantsScript() {
       << "  // The text screen and the simulation's step.\n"
       << "  screen: " << Object(screen) << ",\n"
       << "  stepPeriodMs: " << kStepPeriodMs << ",\n"
-      << "  // Gamepads: [standard button, the key it holds], and the stick's lean that counts.\n"
+      << "  // Gamepads: [standard button, the key it holds], the stick's lean that counts and the\n"
+      << "  // key each way it leans holds.\n"
       << "  gamepadButtons: Object.freeze([" << pad << "]),\n"
       << "  stickDeadZone: " << kStickDeadZone << ",\n"
+      << "  stickKeys: " << Frozen(stick) << ",\n"
       << "});\n";
   return out.str();
 }

@@ -114,8 +114,8 @@ int Compile(const std::vector<std::string>& args) {
     for (const Finding& f : findings) {
       if (!f.text.starts_with("the player refuses this world")) PrintError(FormatFinding(f));
     }
-    PrintError(input + ": error: the player refuses this world: " + kelmo::LoadResultText(code) + " (load result " +
-               std::to_string(code) + "); nothing written");
+    PrintError(input + ": error: the player refuses this world: " + kelmo::LoadResultText(code, world.size()) +
+               "; nothing written");
     return 1;
   }
   for (const Finding& f : findings) PrintError(FormatFinding(f));
@@ -173,7 +173,7 @@ void LoadForMap(const std::string& path, std::vector<std::string>& titles) {
   for (const BoardRecord& b : record.Boards) titles.push_back(b.Title);
   const int16_t code = kelmo::LoadWorldBytes(bytes.data(), bytes.size());
   if (code != kelmo::kLoadOk) {
-    throw std::runtime_error("the player cannot load this world (load result " + std::to_string(code) + ")");
+    throw std::runtime_error("the player cannot load this world: " + kelmo::LoadResultText(code, bytes.size()));
   }
 }
 

@@ -40,9 +40,9 @@ bool ReadPads(Gamepads& pads) {
     // The way the stick leans most, once it leans past the dead zone.
     if (std::max(std::abs(x), std::abs(y)) >= kSdlStickDeadZone) {
       if (std::abs(x) > std::abs(y))
-        held[x > 0 ? KeyRight : KeyLeft] = 128;
+        held[x > 0 ? kStickKeys.right : kStickKeys.left] = 128;
       else
-        held[y > 0 ? KeyDown : KeyUp] = 128;
+        held[y > 0 ? kStickKeys.down : kStickKeys.up] = 128;
     }
   }
   if (std::memcmp(held, pads.held, sizeof held) == 0) return false;

@@ -22,7 +22,7 @@
   yes.addEventListener('click', () => close(true));
   no.addEventListener('click', () => close(false));
   box.addEventListener('keydown', (e) => {
-    if (e.code !== 'Escape') return;
+    if (e.code !== KelmoConstants.keys.Escape) return;
     e.preventDefault();
     close(false);
   });

@@ -29,10 +29,10 @@
   document.body.insertBefore(toolPanel, document.getElementById('stage').nextSibling);
   document.body.insertBefore(keyPanel, toolPanel.nextSibling);
 
-  // Presses a key of the editor: its modifiers held around a short press of `code`.
+  // Presses a key of the editor: its modifier keys (their browser names joined by '+') held
+  // around a short press of `code`.
   function press(modifiers, code) {
-    const held = modifiers.split('+').filter(Boolean).map((m) => ({Ctrl: 'ControlLeft', Shift: 'ShiftLeft',
-                                                                    Alt: 'AltLeft'})[m]);
+    const held = modifiers.split('+').filter(Boolean);
     const holder = 'edit control ' + code;
     for (const m of held) kelmo.hold(holder + m, m, true);
     kelmo.hold(holder, code, true);
@@ -78,9 +78,9 @@
   }
 
   // The device's keyboard: each character typed is pressed as the key that types it on a
-  // US layout, with Shift where it needs it; Enter and Backspace as themselves. A character
-  // no such key types (é, ½, ─) goes as itself: the player types it as the font's, or
-  // drops it when the font lacks it.
+  // US layout, with Shift where it needs it; a line end as Enter and \b as Backspace. A
+  // character no such key types (é, ½, ─) goes as itself: the player types it as the
+  // font's, or drops it when the font lacks it.
   function typeCharacter(c) {
     const {callWithText, textAt} = kelmo.worlds;
     const [modifiers, code] = textAt(callWithText(Module._kelmo_web_key_typing, c)).split('\t');
@@ -97,9 +97,7 @@
   function typeNext() {
     typingBusy = pending.length > 0;
     if (!typingBusy) return;
-    const next = pending.shift();
-    if (next === 'Enter' || next === 'Backspace') press('', next);
-    else typeCharacter(next);
+    typeCharacter(pending.shift());
     setTimeout(typeNext, tapMs * 2);
   }
   function type(...items) {
@@ -108,14 +106,14 @@
   }
   typing.addEventListener('beforeinput', (e) => {
     e.preventDefault();
-    if (e.inputType === 'deleteContentBackward') type('Backspace');
-    else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') type('Enter');
+    if (e.inputType === 'deleteContentBackward') type('\b');
+    else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') type('\n');
     else if (e.data) type(...Array.from(e.data));
   });
   typing.addEventListener('keydown', (e) => {
     if (e.key === 'Enter') {
       e.preventDefault();
-      type('Enter');
+      type('\n');
     }
   });
   keyboard.addEventListener('click', () => typing.focus());

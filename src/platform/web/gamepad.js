@@ -4,8 +4,9 @@
 'use strict';
 (function () {
   const kelmo = Module.kelmo;
-  // How far the stick leans before it is an arrow (of 1).
+  // How far the stick leans before it is an arrow (of 1), and the arrows.
   const deadZone = KelmoConstants.stickDeadZone;
+  const stick = KelmoConstants.stickKeys;
   const buttonKeys = KelmoConstants.gamepadButtons;
   const held = new Map();  // gamepad index -> the key names it holds
   let polling = false;
@@ -18,8 +19,8 @@
     const x = Number(gamepad.axes[0]) || 0;
     const y = Number(gamepad.axes[1]) || 0;
     if (Math.max(Math.abs(x), Math.abs(y)) >= deadZone) {
-      if (Math.abs(x) > Math.abs(y)) keys.add(x > 0 ? 'ArrowRight' : 'ArrowLeft');
-      else keys.add(y > 0 ? 'ArrowDown' : 'ArrowUp');
+      if (Math.abs(x) > Math.abs(y)) keys.add(x > 0 ? stick.right : stick.left);
+      else keys.add(y > 0 ? stick.down : stick.up);
     }
     return keys;
   }

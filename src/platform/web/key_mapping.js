@@ -2,20 +2,21 @@
 // browser's name of a key position (KeyboardEvent.code). Letters follow the character the
 // key types in the user's layout (KeyboardEvent.key), so W is the key labelled W on
 // AZERTY, QWERTZ and Dvorak alike; arrows, Enter, Escape, Shift, Space and the F-keys stay
-// by position. The keypad's Enter is Enter and its arrows (Num Lock off) are the arrows.
+// by position. The keypad's Enter is Enter and its arrows (Num Lock off) are the arrows
+// (KelmoConstants.keypadKeys).
 // "Keys by position" (the page's setting, or ?keys=position) keeps every letter where a
 // US keyboard has it.
 'use strict';
 const KelmoKeyMapping = (function () {
-  const arrows = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight']);
+  const keypad = KelmoConstants.keypadKeys;
   const storageName = 'kelmo.keys';
 
   // The position name the player gets for `event`; '' for a key that is no key of the
   // player in this layout (a letter position typing a punctuation mark).
   function keyName(event, byPosition) {
     const code = event.code || '';
-    if (code === 'NumpadEnter') return 'Enter';
-    if (code.startsWith('Numpad') && arrows.has(event.key)) return event.key;
+    // A keypad key acts as its key of the main block while it types that key, not a digit.
+    if (Object.hasOwn(keypad, code) && event.key === keypad[code]) return keypad[code];
     if (byPosition) return code;
     const key = event.key || '';
     if (/^[a-z]$/i.test(key)) return 'Key' + key.toUpperCase();

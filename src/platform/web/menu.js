@@ -23,7 +23,7 @@
     if (isOpen() && !e.target.closest('#menu, #menu-items')) setOpen(false);
   }, true);
   document.addEventListener('keydown', (e) => {
-    if (e.code !== 'Escape' || !isOpen()) return;
+    if (e.code !== KelmoConstants.keys.Escape || !isOpen()) return;
     setOpen(false);
     canvas.focus();
   });

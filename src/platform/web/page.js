@@ -5,8 +5,8 @@
 (function () {
   const {worldFolder, visitFolder, appFolder} = KelmoConstants;
   const builtInWorld = 'demo.zzt';
-  // Larger files cannot be worlds; refusing them keeps the page's memory in bounds.
-  const maxWorldBytes = 32 * 1024 * 1024;
+  // No world file is larger; refusing larger files keeps the page's memory in bounds.
+  const maxWorldBytes = KelmoConstants.maxWorldBytes;
   // The page's events as the backend reads them (web_bridge.h).
   const {keyDown: KeyDown, keyUp: KeyUp, focusLost: FocusLost, mousePress: MousePress, close: Close} =
       KelmoConstants.events;
@@ -47,15 +47,16 @@
     canvas.focus();
   }
 
-  // Keys go to the player while the canvas has focus; the page does nothing with them but
-  // for Tab (moving the focus) and the browser's shortcuts with Ctrl, Meta or Alt. F11 and
-  // Alt+Enter switch full screen. Which key of the player a key is: key_mapping.js.
+  // The keys the player reads go to it while the canvas has focus, but for the browser's
+  // shortcuts with Ctrl, Meta or Alt; the page leaves it every other key (Tab moves the
+  // focus). F11 and Alt+Enter switch full screen. Which key of the player a key is:
+  // key_mapping.js.
   const held = kelmoHeldKeys((down, code) => queue(down ? KeyDown : KeyUp, code));
   kelmo.hold = held.hold;
   const keyboardNames = new Map();  // the key name each held key of the keyboard gave
-  let playerKeys = new Set();  // the names of the keys the player reads, once it has loaded
+  const playerKeys = new Set(Object.values(KelmoConstants.keys));
   canvas.addEventListener('keydown', (e) => {
-    if (e.code === 'F11' || (e.code === 'Enter' && e.altKey)) {
+    if (e.code === 'F11' || (e.code === KelmoConstants.keys.Enter && e.altKey)) {
       e.preventDefault();
       if (!e.repeat) toggleFullScreen();
       return;
@@ -63,8 +64,7 @@
     // While the editor runs, its own rule (page_editor.js) says which keys it takes; the
     // player takes only the keys it reads. The browser keeps every other one (F5).
     const name = KelmoKeyMapping.nameOf(e);
-    if (kelmo.editing ? !kelmo.editorTakes(e, name) : e.code === 'Tab' || e.ctrlKey || e.metaKey || e.altKey ||
-                                              !playerKeys.has(name)) {
+    if (kelmo.editing ? !kelmo.editorTakes(e, name) : e.ctrlKey || e.metaKey || e.altKey || !playerKeys.has(name)) {
       return;
     }
     e.preventDefault();
@@ -173,7 +173,7 @@
       const response = await fetch(url, {credentials: 'same-origin'});
       if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
       data = new Uint8Array(await response.arrayBuffer());
-      if (data.length > maxWorldBytes) throw new Error('too large for a world');
+      if (data.length > maxWorldBytes) throw new Error(kelmo.worlds.check(data));
     } catch (e) {
       setStatus('Could not fetch ' + wanted + ': ' + e.message);
       return '';
@@ -267,7 +267,6 @@
         resolve();
       });
     });
-    playerKeys = new Set(Module.ccall('kelmo_web_read_keys', 'string', [], []).split(' ').filter(Boolean));
     writeWorld(builtInWorld, FS.readFile(appFolder + '/' + builtInWorld));
     // Of the worlds played without being kept, the browser keeps only the editor's recovery
     // files (page_editor.js), for the next visit to edit the same world.

@@ -58,19 +58,14 @@
     }, 0);
   }
 
-  // Whether the editor takes the key of `e` (named `name` as the player reads keys): one of
-  // its table with the modifiers held (Alt and Meta stay the browser's), a character typed,
-  // or Shift and Ctrl themselves. F5 and the browser's other keys are left to it.
-  let editorKeys = null;
+  // Whether the editor takes the key of `e` (named `name` as the player reads keys): one the
+  // player's editor takes with Ctrl and Shift as held (kelmo_web_editor_takes: a key of its
+  // table, or Shift and Ctrl themselves; F5 stays the browser's), or a character typed. Alt
+  // and Meta stay the browser's, and so do its other keys.
   kelmo.editorTakes = (e, name) => {
     if (e.metaKey || e.altKey) return false;
-    if (/^(Shift|Control)(Left|Right)$/.test(e.code)) return true;
-    if (!editorKeys) editorKeys = new Set(cString(Module._kelmo_web_editor_keys()).split('\n'));
-    const modifiers = [e.ctrlKey && 'Ctrl', e.shiftKey && 'Shift'].filter(Boolean).join('+');
-    if (editorKeys.has(modifiers + '\t' + name)) return true;
-    // Shift where the table has no row for it, as the editor reads keys.
-    if (e.shiftKey && editorKeys.has(modifiers.replace(/\+?Shift/, '') + '\t' + name)) return true;
-    return !e.ctrlKey && e.key.length === 1;
+    const takes = (at) => Module._kelmo_web_editor_takes(at, e.ctrlKey ? 1 : 0, e.shiftKey ? 1 : 0);
+    return kelmo.worlds.callWithText(takes, name) === 1 || (!e.ctrlKey && e.key.length === 1);
   };
 
   // Hands the world on show to the editor build, through this tab's storage.

@@ -12,8 +12,8 @@
   // A touch held this long where it started is a long press; moving this far makes it a drag.
   const longPressMs = 450;
   const dragPx = 10;
-  // A tool's button as MouseEvent.button and MouseEvent.buttons give it.
-  const buttons = {left: [0, 1], middle: [1, 4], right: [2, 2]};
+  // A tool's button by its name, as MouseEvent.button and MouseEvent.buttons give it.
+  const buttons = KelmoConstants.pointerButtons;
 
   // The point of `e` in the picture's pixels.
   function pictureAt(e) {
@@ -58,8 +58,9 @@
     touch.timer = setTimeout(() => {
       if (!touch || touch.state !== 'waiting') return;
       touch.state = 'picked';
-      send('pointerdown', touch.start, 2, 2);
-      send('pointerup', touch.start, 2, 0);
+      const [right, held] = buttons.right;
+      send('pointerdown', touch.start, right, held);
+      send('pointerup', touch.start, right, 0);
       if (navigator.vibrate) navigator.vibrate(15);
     }, longPressMs);
   });

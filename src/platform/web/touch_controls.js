@@ -18,21 +18,27 @@
 
   // The keys the buttons can give, and what each screen calls them (by the shell's screens),
   // and in a message window of the game, with a line of text or an option selected.
-  const commandKeys = {Enter: 'Enter', Escape: 'Esc', KeyY: 'Y', KeyN: 'N', KeyP: 'P', KeyW: 'W', KeyQ: 'Q'};
-  const yesNo = {KeyY: 'Yes', KeyN: 'No', Escape: 'Back'};
+  // The player's keys by their browser names (KelmoConstants.keys); Fire holds the left Shift.
+  const key = KelmoConstants.keys;
+  const fireKey = key.LShift;
+  // Each button's key, labelled by the key's name (Escape as Esc).
+  const keyNames = Object.fromEntries(Object.entries(key).map(([name, code]) => [code, name]));
+  const commandKeys = Object.fromEntries([key.Enter, key.Escape, key.Y, key.N, key.P, key.W, key.Q].map(
+      (code) => [code, code === key.Escape ? 'Esc' : keyNames[code]]));
+  const yesNo = {[key.Y]: 'Yes', [key.N]: 'No', [key.Escape]: 'Back'};
   const state = KelmoConstants.screens;
   const screens = {
-    [state.title]: {KeyW: 'World', KeyP: 'Play', KeyQ: 'Quit'},
-    [state.selector]: {Enter: 'Open file', Escape: 'Back'},
+    [state.title]: {[key.W]: 'World', [key.P]: 'Play', [key.Q]: 'Quit'},
+    [state.selector]: {[key.Enter]: 'Open file', [key.Escape]: 'Back'},
     [state.quitPrompt]: yesNo,
-    [state.game]: {Escape: 'Title', KeyQ: 'Quit'},
+    [state.game]: {[key.Escape]: 'Title', [key.Q]: 'Quit'},
     [state.exitGamePrompt]: yesNo,
   };
-  const windowScreens = {text: {Enter: 'Close'}, option: {Enter: 'Choose', Escape: 'Close'}};
+  const windowScreens = {text: {[key.Enter]: 'Close'}, option: {[key.Enter]: 'Choose', [key.Escape]: 'Close'}};
   // The screens that read the pad and Fire (the title browses its boards with Up and Down).
   const padScreens = new Set([state.title, state.selector, state.game]);
-  const directions = [['ArrowUp', 'Up', '\u25b2'], ['ArrowLeft', 'Left', '\u25c0'],
-                      ['ArrowRight', 'Right', '\u25b6'], ['ArrowDown', 'Down', '\u25bc']];
+  const directions = [[key.Up, 'Up', '\u25b2'], [key.Left, 'Left', '\u25c0'],
+                      [key.Right, 'Right', '\u25b6'], [key.Down, 'Down', '\u25bc']];
 
   function element(tag, props, children = []) {
     const e = Object.assign(document.createElement(tag), props);
@@ -69,8 +75,8 @@
     const dx = (x - r.left) / r.width - 0.5;
     const dy = (y - r.top) / r.height - 0.5;
     if (Math.max(Math.abs(dx), Math.abs(dy)) < padDeadShare) return '';
-    if (Math.abs(dx) > Math.abs(dy)) return dx > 0 ? 'ArrowRight' : 'ArrowLeft';
-    return dy > 0 ? 'ArrowDown' : 'ArrowUp';
+    if (Math.abs(dx) > Math.abs(dy)) return dx > 0 ? key.Right : key.Left;
+    return dy > 0 ? key.Down : key.Up;
   }
 
   // What each finger on the controls holds: pointer id -> {holder, code, onPad}.
@@ -94,7 +100,7 @@
     fireArmed = armed;
     fire.classList.toggle('armed', armed);
     fire.ariaPressed = String(armed);
-    kelmo.hold('fire armed', 'ShiftLeft', armed);
+    kelmo.hold('fire armed', fireKey, armed);
   }
 
   function controlOf(target) {
@@ -113,7 +119,7 @@
       holdWith(finger, padDirection(e.clientX, e.clientY));
     } else if (control === fire) {
       fireUsedPad = false;
-      holdWith(finger, 'ShiftLeft');
+      holdWith(finger, fireKey);
     } else if (windowShown()) {
       // A message window's buttons press and let go at once: the window closes, and a key
       // still held would go on to the screen under it (Escape to the title).
@@ -133,7 +139,7 @@
     const finger = fingers.get(e.pointerId);
     if (!finger) return;
     fingers.delete(e.pointerId);
-    const wasFire = finger.code === 'ShiftLeft';
+    const wasFire = finger.code === fireKey;
     holdWith(finger, '');
     if (wasFire) setArmed(!fireArmed && !fireUsedPad && e.type === 'pointerup');
     else if (finger.onPad && fireArmed) setArmed(false);
@@ -182,13 +188,13 @@
       Module._free(onOption);
     }
     if (!found) return;
-    const code = steps > 0 ? 'ArrowDown' : 'ArrowUp';
+    const code = steps > 0 ? key.Down : key.Up;
     for (let i = 0; i < Math.abs(steps); ++i) {
       kelmo.hold('option tap', code, true);
       kelmo.hold('option tap', code, false);
     }
-    kelmo.hold('option tap', 'Enter', true);
-    kelmo.hold('option tap', 'Enter', false);
+    kelmo.hold('option tap', key.Enter, true);
+    kelmo.hold('option tap', key.Enter, false);
   }
 
   // A swipe on the picture: one step of the arrow of its larger direction. A tap (too
@@ -209,7 +215,7 @@
       return;
     }
     tap('swipe ' + e.pointerId,
-        Math.abs(dx) > Math.abs(dy) ? (dx > 0 ? 'ArrowRight' : 'ArrowLeft') : (dy > 0 ? 'ArrowDown' : 'ArrowUp'));
+        Math.abs(dx) > Math.abs(dy) ? (dx > 0 ? key.Right : key.Left) : (dy > 0 ? key.Down : key.Up));
   }
   canvas.addEventListener('pointerup', swipeEnd);
   canvas.addEventListener('pointercancel', swipeEnd);

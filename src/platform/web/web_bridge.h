@@ -2,11 +2,24 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/pointer.h"
+
 // Folders of the page's file system: the world files the page is given, the worlds of
 // links and of the site it plays without keeping, and the font and demo the build embeds.
 inline constexpr const char* kWebWorldFolder = "/worlds";
 inline constexpr const char* kWebVisitFolder = "/visit";
 inline constexpr const char* kWebAppFolder = "/kelmo";
+
+// The mouse's buttons as the browser numbers them: MouseEvent.button, the button's bit in
+// MouseEvent.buttons, the pointer's button it is, and the page's name for it.
+struct WebButton {
+  int32_t button;
+  int32_t heldBit;
+  uint8_t pointer;
+  const char* name;
+};
+inline constexpr WebButton kWebButtons[] = {
+    {0, 1, kelmo::kPointerLeft, "left"}, {1, 4, kelmo::kPointerMiddle, "middle"}, {2, 2, kelmo::kPointerRight, "right"}};
 
 extern "C" {
 

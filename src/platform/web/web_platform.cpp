@@ -26,19 +26,20 @@ uint32_t CanvasPixel(uint32_t p) {
   return 0xFF000000u | (p & 0x0000FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
 }
 
-// MouseEvent.button (0 main, 1 middle, 2 secondary) as the pointer's button; 0 for others.
+// MouseEvent.button as the pointer's button; 0 for others.
 uint8_t ButtonOf(double button) {
-  if (button == 0) return kPointerLeft;
-  if (button == 1) return kPointerMiddle;
-  if (button == 2) return kPointerRight;
+  for (const WebButton& b : kWebButtons)
+    if (button == b.button) return b.pointer;
   return 0;
 }
 
-// MouseEvent.buttons (1 main, 2 secondary, 4 middle) as the pointer's buttons held.
+// MouseEvent.buttons as the pointer's buttons held.
 uint8_t ButtonsOf(double buttons) {
   const int held = std::isfinite(buttons) && buttons >= 0 && buttons < 256 ? static_cast<int>(buttons) : 0;
-  return static_cast<uint8_t>(((held & 1) ? kPointerLeft : 0) | ((held & 2) ? kPointerRight : 0) |
-                              ((held & 4) ? kPointerMiddle : 0));
+  uint8_t pointer = 0;
+  for (const WebButton& b : kWebButtons)
+    if ((held & b.heldBit) != 0) pointer |= b.pointer;
+  return pointer;
 }
 
 class WebPlatform final : public BufferedPlatform {
@@ -62,7 +63,7 @@ class WebPlatform final : public BufferedPlatform {
   }
 
   // The font is placed here in the page's file system when the page is built.
-  std::string AppFolder() override { return "/kelmo"; }
+  std::string AppFolder() override { return kWebAppFolder; }
 
   double SecondsSinceMidnight() override { return kelmo_web_seconds_since_midnight(); }
 

@@ -9,7 +9,6 @@ window.KelmoWorlds = function (options) {
   const list = document.getElementById('worlds-list');
   const total = document.getElementById('worlds-total');
 
-  const result = KelmoConstants.loadResults;
   // The extensions as a sentence lists them: ".a, .b or .c".
   const extensionsText = KelmoConstants.worldExtensions.slice(0, -1).join(', ') + ' or ' +
                          KelmoConstants.worldExtensions[KelmoConstants.worldExtensions.length - 1];
@@ -42,42 +41,16 @@ window.KelmoWorlds = function (options) {
     return callWithText(Module._kelmo_web_listed_name, name) === 1;
   }
 
-  // The loader's result code for the bytes, the running player's world left as it is.
-  function loaderCode(data) {
-    const at = Module._malloc(Math.max(1, data.length));
-    if (!at) return result.noMemory;
-    try {
-      Module.HEAPU8.set(data, at);
-      return Module._kelmo_web_check_world(at, data.length);
-    } finally {
-      Module._free(at);
-    }
-  }
-
-  // Why the loader refuses a file of `size` bytes with result `code`.
-  function refusal(code, size) {
-    switch (code) {
-      case result.readFailed:
-        return 'not a world file: it ends after ' + plural(size, 'byte') +
-               ', inside its boards, or a board is damaged (code ' + code + ')';
-      case result.notWorld:
-        return 'not a world file: it does not begin as one (code ' + code + ')';
-      case result.badHeader:
-        return size < KelmoConstants.headerBytes
-                   ? 'not a world file: it ends after ' + plural(size, 'byte') + ', inside the header (code ' + code + ')'
-                   : 'not a world file: its header is damaged (code ' + code + ')';
-      case result.noMemory:
-        return 'too large for the memory the page has (code ' + code + ')';
-      default:
-        return 'the player refuses it (code ' + code + ')';
-    }
-  }
-
-  // Null when the player loads these bytes, else the words that say why not.
+  // Null when the player loads these bytes, else the words of its loader that say why not
+  // (the running player's world is left as it is).
   function check(data) {
-    if (data.length > maxBytes) return 'too large to be a world file (' + sizeText(data.length) + ')';
-    const code = loaderCode(data);
-    return code === result.ok ? null : refusal(code, data.length);
+    const at = data.length > maxBytes ? 0 : Module._malloc(Math.max(1, data.length));
+    try {
+      if (at) Module.HEAPU8.set(data, at);
+      return textAt(Module._kelmo_web_world_refusal(at, data.length)) || null;
+    } finally {
+      if (at) Module._free(at);
+    }
   }
 
   // The C string the player keeps at `at`.
@@ -110,12 +83,9 @@ window.KelmoWorlds = function (options) {
         refused.push(name + ' (the world list shows only files named ' + extensionsText + ')');
         continue;
       }
-      if (file.size > maxBytes) {
-        refused.push(name + ' (too large to be a world file)');
-        continue;
-      }
       try {
-        const data = new Uint8Array(await file.arrayBuffer());
+        // A file larger than any world is refused unread.
+        const data = file.size > maxBytes ? {length: file.size} : new Uint8Array(await file.arrayBuffer());
         const why = check(data);
         if (why) {
           refused.push(name + ' (' + why + ')');
