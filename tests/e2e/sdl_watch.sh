@@ -35,13 +35,27 @@ changes() {
   done
 }
 
+# settled ROW C0 C1: the digest of those cells once two reads 0.3 s apart agree (a board
+# that comes in is drawn over a few frames).
+settled() {
+  local now last="" until
+  until=$(deadline)
+  now=$(read_screen row "$@")
+  while [ "$now" != "$last" ] && [ "$SECONDS" -lt "$until" ]; do
+    last=$now
+    sleep 0.3
+    now=$(read_screen row "$@")
+  done
+  echo "$now"
+}
+
 wait_for_banner
-yellow=$(read_screen row 3 1 20)
+yellow=$(settled 3 1 20)
 message=$(read_screen row 25 1 60)
 
 save red
 changes "$yellow" 3 1 20 || fail "the saved source did not show"
-red=$(read_screen row 3 1 20)
+red=$(settled 3 1 20)
 
 save green "stat 1,1 cycle x"
 changes "$message" 25 1 60 || fail "no error flashed on the message row"
