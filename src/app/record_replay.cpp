@@ -38,7 +38,7 @@ LoadedScript LoadScript(const std::string& path, FileSource source) {
 uint32_t CountKeyReads() { return gSimulation.KeyReads; }
 
 std::vector<std::string> RunRecorded(Platform& live, StartSettings start, SafeFile out, bool deferErrors,
-                                     StartFailure* failed, bool* lost) {
+                                     StartFailure* failed, std::string* lostBecause) {
   if (!start.haveSeed) start.seed = TimeOfDaySeed(live.SecondsSinceMidnight());
   start.haveSeed = true;
   RecordingHeader header{start.worldPath, start.worldPath.empty() ? "" : FileSha256(start.worldPath), start.seed,
@@ -48,7 +48,7 @@ std::vector<std::string> RunRecorded(Platform& live, StartSettings start, SafeFi
   const StartFailure ended = RunApplication(recorder, start);
   if (failed != nullptr) *failed = ended;
   std::vector<std::string> errors = recorder.Finish();
-  if (lost != nullptr) *lost = recorder.Failed();
+  if (lostBecause != nullptr) *lostBecause = recorder.LostBecause();
   return errors;
 }
 

@@ -37,10 +37,10 @@ uint32_t CountKeyReads();
 // day's unless `start` names one) so that the recording names it, with the world, its
 // SHA-256, the folder and the rules of input. Returns the errors kept for the end (all of
 // them with `deferErrors`, else they were printed), in `failed` (when given) why the
-// application could not start, and in `lost` whether a write failed (the recording is
-// then lost and the target as it was).
+// application could not start, and in `lostBecause` why a write failed (the recording is
+// then lost and the target as it was; empty when it was written whole).
 std::vector<std::string> RunRecorded(Platform& live, StartSettings start, SafeFile out, bool deferErrors,
-                                     StartFailure* failed = nullptr, bool* lost = nullptr);
+                                     StartFailure* failed = nullptr, std::string* lostBecause = nullptr);
 
 // The rules of input a script with this header replays under: a recording's own, and
 // `program` for a script written by hand.

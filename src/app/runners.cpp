@@ -176,9 +176,9 @@ int RunInteractive(Options o) {
     errors = RunReplay(live, StartOf(o), config, std::move(replay), &failed);
     if (!errors.empty()) status = kExitFailure;
   } else if (record.IsOpen()) {
-    bool lost = false;
-    errors = RunRecorded(live, StartOf(o), std::move(record), deferErrors, &failed, &lost);
-    if (lost) status = kExitFailure;
+    std::string lostBecause;
+    errors = RunRecorded(live, StartOf(o), std::move(record), deferErrors, &failed, &lostBecause);
+    if (!lostBecause.empty()) status = kExitFailure;
   } else {
     failed = RunApplication(live, StartOf(o));
   }

@@ -79,21 +79,25 @@ bool Rewind(std::istream& in) {
 }  // namespace
 
 // Runs the player on the world at `worldPath` (none when empty). With a `recordPath`, the
-// session is written there as a recording that kelmo --replay plays back; 0 when it was
-// written in full, -1 when it could not be.
-extern "C" EMSCRIPTEN_KEEPALIVE int32_t kelmo_web_run(const char* worldPath, const char* recordPath) {
+// session is written there as a recording that kelmo --replay plays back. Returns "" when
+// it was written in full (or none was asked for), else why not ("No space left on
+// device": a write error stops the session, and the partial file is removed).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kelmo_web_run(const char* worldPath, const char* recordPath) {
+  static std::string lostBecause;
+  lostBecause.clear();
   const std::string world = Text(worldPath);
   kelmo::OpenedBackend backend = kelmo::OpenBackend({});
-  if (!backend.platform) return -1;
+  if (!backend.platform) return (lostBecause = backend.error).c_str();
   kelmo::RecentPicturesPlatform remembering(*backend.platform, gRecent);
   kelmo::Platform* platform = &remembering;
   if (Text(recordPath).empty()) {
     kelmo::RunApplication(*platform, StartOn(world));
-    return 0;
+    return lostBecause.c_str();
   }
   kelmo::SafeFile out;
-  if (!out.Open(recordPath).empty()) return -1;
-  return kelmo::RunRecorded(*platform, StartOn(world), std::move(out), true).empty() ? 0 : -1;
+  if (!out.Open(recordPath).empty()) return (lostBecause = out.Reason()).c_str();
+  kelmo::RunRecorded(*platform, StartOn(world), std::move(out), true, nullptr, &lostBecause);
+  return lostBecause.c_str();
 }
 
 // Plays the recording at `recordingPath` back on the world at `worldPath` (none when

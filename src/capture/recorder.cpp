@@ -78,9 +78,8 @@ std::vector<std::string> RecordingPlatform::Finish() {
   finished_ = true;
   // The replay's script ends, and closes the application, at the session's last yield.
   Write(TimeLines("wait", clock_ - 1 - written_));
-  if (!failed_) {
+  if (out_.Reason().empty()) {
     if (const std::string error = out_.Commit(); !error.empty()) {
-      failed_ = true;
       Report(error + "; the recording is lost");
     }
   }
@@ -103,7 +102,7 @@ WindowEvent RecordingPlatform::Yield() {
   const int32_t now = inner_.TickCount();
   liveElapsed_ += static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(liveLast_));
   liveLast_ = now;
-  if (failed_) {
+  if (!out_.Reason().empty()) {
     std::memset(keys_, 0, sizeof keys_);
     return ShowStopMessage() || event == WindowEvent::Close ? WindowEvent::Close : WindowEvent::None;
   }
@@ -148,10 +147,8 @@ void RecordingPlatform::WriteDue(const std::string& lines, int64_t dueAt) {
 }
 
 void RecordingPlatform::Write(const std::string& text) {
-  if (failed_ || text.empty()) return;
+  if (!out_.Reason().empty() || text.empty()) return;
   if (out_.Write(text)) return;
-  failed_ = true;
-  stopMessage_ = " Recording stopped: " + out_.Error().substr(out_.Error().rfind(": ") + 2) + " ";
   Report(out_.Error() + "; the session stops, and the recording is lost");
 }
 
@@ -164,7 +161,7 @@ bool RecordingPlatform::ShowStopMessage() {
   if (stopShownAt_ < 0) stopShownAt_ = liveElapsed_;
   if (liveElapsed_ >= stopDrawnAt_ + kRedrawMs) {
     stopDrawnAt_ = liveElapsed_;
-    const std::string shown = stopMessage_.substr(0, 60);
+    const std::string shown = (" Recording stopped: " + out_.Reason() + " ").substr(0, 60);
     DrawString(31 - static_cast<int32_t>(shown.size()) / 2, kMessageRow, shown, kWhiteOnRed);
     PresentFrame();
   }

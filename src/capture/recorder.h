@@ -42,8 +42,9 @@ class RecordingPlatform final : public ForwardingPlatform {
   // Ends the recording with the time up to the last yield and puts the file in place;
   // returns the errors kept back.
   std::vector<std::string> Finish();
-  // A write failed: the recording is lost and the old file, if any, stays.
-  bool Failed() const { return failed_; }
+  // Why a write failed ("No space left on device"): the recording is then lost and the
+  // old file, if any, stays. Empty while every write has succeeded.
+  const std::string& LostBecause() const { return out_.Reason(); }
   // Finishes the recording unless that was done, printing the errors kept back.
   ~RecordingPlatform() override;
 
@@ -69,8 +70,6 @@ class RecordingPlatform final : public ForwardingPlatform {
 
   SafeFile out_;
   bool finished_ = false;
-  bool failed_ = false;
-  std::string stopMessage_;
   int64_t stopShownAt_ = -1;  // the live time the message first showed
   int64_t stopDrawnAt_ = -1000000;
   bool deferErrors_;

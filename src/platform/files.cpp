@@ -205,6 +205,7 @@ SafeFile& SafeFile::operator=(SafeFile&& other) noexcept {
   name_ = std::move(other.name_);
   target_ = std::move(other.target_);
   partial_ = std::move(other.partial_);
+  reason_ = std::move(other.reason_);
   error_ = std::move(other.error_);
   other.fd_ = -1;
   return *this;
@@ -213,24 +214,19 @@ SafeFile& SafeFile::operator=(SafeFile&& other) noexcept {
 std::string SafeFile::Open(const std::string& path) {
   Abandon();
   name_ = path;
+  reason_.clear();
   error_.clear();
   direct_ = false;
   target_ = FollowLinks(path);
   FileStat st{};
   const bool exists = StatOf(target_, st) == 0;
-  if (!exists && errno != ENOENT) {
-    error_ = "cannot write " + name_ + ": " + std::strerror(errno);
-    return error_;
-  }
-  if (exists && IsFolder(st)) {
-    error_ = "cannot write " + name_ + ": it is a folder";
-    return error_;
-  }
+  if (!exists && errno != ENOENT) return Refuse(std::strerror(errno));
+  if (exists && IsFolder(st)) return Refuse("it is a folder");
   if (exists && !IsRegular(st)) {
     direct_ = true;
     partial_ = target_;
     fd_ = OpenExisting(target_);
-    if (fd_ < 0) error_ = "cannot write " + name_ + ": " + std::strerror(errno);
+    if (fd_ < 0) Refuse(std::strerror(errno));
     return error_;
   }
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
@@ -238,10 +234,7 @@ std::string SafeFile::Open(const std::string& path) {
     fd_ = OpenNew(partial_);
     if (fd_ < 0 && errno != EEXIST) break;
   }
-  if (fd_ < 0) {
-    error_ = "cannot write " + name_ + ": " + std::strerror(errno);
-    return error_;
-  }
+  if (fd_ < 0) return Refuse(std::strerror(errno));
 #ifndef _WIN32
   // The new file keeps the old one's permissions.
   if (exists) fchmod(fd_, st.st_mode & 07777);
@@ -249,19 +242,30 @@ std::string SafeFile::Open(const std::string& path) {
   return error_;
 }
 
-void SafeFile::Fail(const std::string& message) {
-  if (error_.empty()) error_ = message;
+const std::string& SafeFile::Refuse(const std::string& reason) {
+  if (reason_.empty()) {
+    reason_ = reason;
+    error_ = "cannot write " + name_ + ": " + reason_;
+  }
+  return error_;
+}
+
+void SafeFile::Fail(const std::string& reason) {
+  Refuse(reason);
   Abandon();
 }
 
 bool SafeFile::Write(const void* data, size_t size) {
-  if (fd_ < 0) return false;
+  if (fd_ < 0) {
+    Refuse("it was not opened");  // or the first failure, kept
+    return false;
+  }
   const char* at = static_cast<const char*>(data);
   while (size > 0) {
     const long long wrote = WriteSome(fd_, at, size);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) {
-      Fail("cannot write " + name_ + ": " + std::strerror(wrote < 0 ? errno : ENOSPC));
+      Fail(std::strerror(wrote < 0 ? errno : ENOSPC));
       return false;
     }
     at += wrote;
@@ -271,9 +275,9 @@ bool SafeFile::Write(const void* data, size_t size) {
 }
 
 std::string SafeFile::Commit() {
-  if (fd_ < 0) return error_.empty() ? "cannot write " + name_ + ": it was not opened" : error_;
+  if (fd_ < 0) return Refuse("it was not opened");
   if (!direct_ && SyncFile(fd_) != 0) {
-    Fail("cannot write " + name_ + ": " + std::strerror(errno));
+    Fail(std::strerror(errno));
     return error_;
   }
   const int fd = fd_;
@@ -281,13 +285,12 @@ std::string SafeFile::Commit() {
   if (CloseFile(fd) != 0 && errno != EINTR) {
     const std::string reason = std::strerror(errno);
     if (!direct_) RemoveFile(partial_);
-    error_ = "cannot write " + name_ + ": " + reason;
-    return error_;
+    return Refuse(reason);
   }
   if (direct_) return std::string();
   if (const std::string reason = RenameOver(partial_, target_); !reason.empty()) {
     RemoveFile(partial_);
-    error_ = "cannot write " + name_ + ": " + reason;
+    Refuse(reason);
   }
   return error_;
 }

@@ -59,18 +59,24 @@ class SafeFile {
   // Closes and removes the partial file; the target stays as it was.
   void Abandon();
   const std::string& Error() const { return error_; }
+  // The reason alone ("No space left on device"); empty while nothing has failed.
+  const std::string& Reason() const { return reason_; }
   const std::string& Target() const { return target_; }
   // The file the bytes go to until Commit (the target itself for a device or a pipe).
   const std::string& PartialPath() const { return partial_; }
 
  private:
-  void Fail(const std::string& message);
+  // Keeps the first failure's reason and message; returns the message.
+  const std::string& Refuse(const std::string& reason);
+  // Refuses, then abandons the partial file.
+  void Fail(const std::string& reason);
 
   int fd_ = -1;
   bool direct_ = false;  // writing a device or a pipe: nothing to rename
   std::string name_;     // the name the caller gave, for messages
   std::string target_;   // what the rename replaces (a symlink's target)
   std::string partial_;
+  std::string reason_;
   std::string error_;
 };
 

@@ -197,7 +197,7 @@ TEST(Recorder, AWriteErrorStopsTheSessionAndKeepsTheOldRecording) {
     live.SetScript(ParseScript("wait 300\ntap P\n" + Hold("Right", 600) + Hold("Up", 400) + "wait 9000\n").commands);
     testing::internal::CaptureStderr();
     std::vector<std::string> kept;
-    bool failed = false;
+    std::string lostBecause;
     {
       RecordingPlatform recorder(live, out.Open(), {"demo.zzt", "0", 17, ""}, defer);
       {
@@ -205,10 +205,10 @@ TEST(Recorder, AWriteErrorStopsTheSessionAndKeepsTheOldRecording) {
         RunApplication(recorder, 17);
       }
       kept = recorder.Finish();
-      failed = recorder.Failed();
+      lostBecause = recorder.LostBecause();
     }
     const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(failed);
+    EXPECT_EQ(lostBecause, "File too large");
     EXPECT_FALSE(live.ScriptFinished()) << "the session went on";
     ASSERT_FALSE(live.texts.empty());
     EXPECT_NE(live.texts.back().find("Recording stopped: File too large"), std::string::npos) << live.texts.back();

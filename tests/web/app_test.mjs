@@ -10,8 +10,8 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import {chromiumOnly, engine, loadReferences, makeWorlds, nativeBuild, nextDownload, openBrowser, recordPuts,
-        runNative, serve, site, sleep, statusText, stop, tap, timeout, waitForPicture} from './helpers.mjs';
+import {chromiumOnly, compileWorld, engine, here, loadReferences, makeWorlds, nativeBuild, nextDownload, openBrowser,
+        recordPuts, runNative, serve, site, sleep, statusText, stop, tap, timeout, waitForPicture} from './helpers.mjs';
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kelmo-app-'));
 const served = path.join(work, 'site');
@@ -22,7 +22,7 @@ const downloads = path.join(work, 'downloads');
 // The automation mode's pictures, with the worlds `files` in its folder.
 const native = (files, script, world) => runNative(work, files.map((f) => path.join(worlds, f)), script, refs, world);
 
-const allRefs = ['title.png', 'select-demo.png', 'select-two.png', 'garden-start.png', 'walk-end.png'];
+const allRefs = ['title.png', 'select-demo.png', 'select-two.png', 'garden-start.png', 'walk-end.png', 'stopped.png'];
 const nativeRecording = path.join(work, 'walk.txt');
 
 // A walk through the garden recorded by the native player with --record and --poll-only, in
@@ -79,6 +79,8 @@ function makeReferences() {
   native(['demo.zzt'], ['wait 500', 'png @title.png', 'tap W', 'wait 300', 'png @select-demo.png']);
   native(['demo.zzt', 'garden.zzt'], ['wait 500', 'tap W', 'wait 300', 'png @select-two.png']);
   native(['demo.zzt', 'garden.zzt'], ['wait 500', 'png @garden-start.png'], 'garden.zzt');
+  compileWorld(path.join(here, 'worlds/stopped.kwt'), path.join(worlds, 'stopped.zzt'));
+  native(['stopped.zzt'], ['wait 300', 'png @stopped.png'], 'stopped.zzt');
 }
 
 // The number of pixels that differ between two pictures, each a PNG or GIF file's bytes
@@ -466,6 +468,67 @@ describe('the page as an app', () => {
     execFileSync(path.join(nativeBuild, 'kelmo'), ['--headless', '--dir', dir, '--script', script,
                                                    path.join(dir, 'garden.zzt')]);
     assert.equal(await picturesDiffer(page, {type: 'image/png', data: fs.readFileSync(replayed)}, png), 0);
+  });
+
+  it('stops a session whose recording the browser cannot write, keeps none of it, and records again', async () => {
+    // Beneath the player's writes, the browser's file system refuses those of the recording
+    // from now on: as a full disk does, or as memory the browser cannot give the file.
+    const refuse = (how) => page.evaluate((how) => {
+      const ops = Module.FS.lookupPath('/kelmo/MODE437.cpi').node.stream_ops;  // every file's in memory
+      if (!window.kelmoRefused) {
+        const write = ops.write;
+        ops.write = function (stream, ...rest) {
+          if (window.kelmoRefused === 'full' && /^\/recordings\//.test(stream.path)) {
+            throw new Module.FS.ErrnoError(51);  // ENOSPC in the player's C library
+          }
+          if (window.kelmoRefused === 'memory' && /^\/recordings\//.test(stream.path)) {
+            throw new RangeError('Array buffer allocation failed');
+          }
+          return write.call(this, stream, ...rest);
+        };
+      }
+      window.kelmoRefused = how;
+    }, how);
+    const recordingFiles = () => page.evaluate(() => Module.FS.readdir('/recordings').filter((n) => n[0] !== '.'));
+    const startRecording = async () => {
+      await page.click('#record');
+      await page.waitForFunction(() => /^Recording/.test(document.getElementById('status').textContent), {timeout});
+    };
+    const stoppedSaying = async (reason) => {
+      await page.waitForSelector('#ended:not([hidden])', {timeout});
+      assert.equal(await statusText(page), `The recording could not be written: ${reason}. Nothing was saved.`);
+      assert.equal(await page.$eval('#record', (e) => e.textContent), 'Record');
+      assert.deepEqual(await recordingFiles(), []);
+      await sleep(300);
+      assert.deepEqual(fs.readdirSync(downloads), [], 'something was downloaded');
+    };
+    await open('?world=fixtures/garden.zzt');
+    await waitForPicture(page, 'garden-start.png');
+    // The disk fills up during the session: the reason on the message row, where the native
+    // player shows it, for a few seconds; then the session ends.
+    await startRecording();
+    await waitForPicture(page, 'garden-start.png');
+    await refuse('full');
+    await tap(page, 'KeyP');
+    await waitForPicture(page, 'stopped.png', [8 * 8, 24 * 14, (8 + 44) * 8, 25 * 14]);
+    await stoppedSaying('No space left on device');
+    // The browser has no memory for the recording from its first line: it ends at once.
+    await refuse('memory');
+    await page.click('#restart');
+    await page.click('#record');
+    await stoppedSaying('No space left on device');
+    // With room again, a new game and a new recording work.
+    await refuse('');
+    await page.click('#restart');
+    await waitForPicture(page, 'garden-start.png');
+    await startRecording();
+    await tap(page, 'KeyP');
+    await page.waitForFunction(() => Module.kelmo.screen === 4, {timeout});
+    await page.click('#record');
+    const recording = (await nextDownload(downloads, /^kelmo-.*\.txt$/)).data.toString();
+    assert.match(recording, /^seed .*\n(.*\n)*down P$/m);
+    assert.match(await statusText(page), /^Saved the recording/);
+    assert.deepEqual(await recordingFiles(), []);
   });
 
   it('plays a recording of the native player back, from ?replay= and dropped on the page', async () => {

@@ -224,7 +224,7 @@
       : kelmo.replayFrom
       ? Module.ccall('kelmo_web_replay', 'string', ['string', 'string'], [kelmo.replayFrom, kelmo.replayWorld || ''],
                      {async: true})
-      : Module.ccall('kelmo_web_run', 'number', ['string', 'string'], [kelmo.startWorld, kelmo.recordTo || ''],
+      : Module.ccall('kelmo_web_run', 'string', ['string', 'string'], [kelmo.startWorld, kelmo.recordTo || ''],
                      {async: true});
     kelmo.finished = ran.then((result) => {
       kelmo.running = false;

@@ -35,14 +35,19 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
-  function saveRecording(result) {
+  // `lostBecause`: why the player could not write the recording whole ('' when it did),
+  // which then is not kept at all.
+  function saveRecording(lostBecause) {
+    if (lostBecause) {
+      setStatus('The recording could not be written: ' + lostBecause + '. Nothing was saved.');
+      return;
+    }
     let data;
     try {
       data = Module.FS.readFile(sessionPath);
       Module.FS.unlink(sessionPath);
     } catch (e) {
-      // A recording that could not be written whole is not kept at all.
-      setStatus(result === 0 ? 'The recording could not be read back.' : 'The recording could not be written.');
+      setStatus('The recording could not be read back.');
       return;
     }
     const name = 'kelmo-' + stamp() + '.txt';

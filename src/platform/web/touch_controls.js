@@ -16,12 +16,12 @@
   const padDeadShare = 0.12;
   const screenPollMs = 100;
 
-  // The keys the buttons can give, and what each screen calls them (by the shell's screens),
-  // and in a message window of the game, with a line of text or an option selected.
   // The player's keys by their browser names (KelmoConstants.keys); Fire holds the left Shift.
   const key = KelmoConstants.keys;
   const fireKey = key.LShift;
-  // Each button's key, labelled by the key's name (Escape as Esc).
+  // The keys the buttons can give, each labelled by the key's name (Escape as Esc), and what
+  // each screen calls them (by the shell's screens), and in a message window of the game,
+  // with a line of text or an option selected.
   const keyNames = Object.fromEntries(Object.entries(key).map(([name, code]) => [code, name]));
   const commandKeys = Object.fromEntries([key.Enter, key.Escape, key.Y, key.N, key.P, key.W, key.Q].map(
       (code) => [code, code === key.Escape ? 'Esc' : keyNames[code]]));

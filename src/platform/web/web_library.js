@@ -54,6 +54,24 @@ mergeInto(LibraryManager.library, {
     for (var i = 0; i < page.editingListeners.length; i++) page.editingListeners[i](page.editing);
   },
 
+  // The page's files are kept in the browser's memory: one the browser cannot let grow is
+  // full, as a disk would be, so its writer fails with "No space left on device" (and says
+  // so) instead of the player stopping on an uncaught error.
+  $kelmoFilesFillUp__deps: ['$FS'],
+  $kelmoFilesFillUp__postset: 'kelmoFilesFillUp();',
+  $kelmoFilesFillUp: function () {
+    var write = FS.write;
+    FS.write = function () {
+      try {
+        return write.apply(FS, arguments);
+      } catch (e) {
+        if (e instanceof RangeError) throw new FS.ErrnoError({{{ cDefine('ENOSPC') }}});
+        throw e;
+      }
+    };
+  },
+
+  kelmo_web_seconds_since_midnight__deps: ['$kelmoFilesFillUp'],
   kelmo_web_seconds_since_midnight: function () {
     var d = new Date();
     return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
