@@ -71,4 +71,8 @@ EditorAction ActionOfKey(uint8_t code, uint8_t modifiers) {
   return A::None;
 }
 
+bool IsAltGrCharacter(uint8_t modifiers, uint8_t typed) {
+  return typed != 0 && (modifiers & (kControl | kAlt)) == (kControl | kAlt);
+}
+
 }  // namespace kelmo::editor

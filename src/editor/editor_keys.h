@@ -35,4 +35,9 @@ std::span<const EditorKey> EditorKeys();
 // ignored where the table has no row for it.
 EditorAction ActionOfKey(uint8_t code, uint8_t modifiers);
 
+// Whether a press that typed `typed` (the font's code, 0 for none) with these modifiers
+// typed an AltGr character: AltGr holds Ctrl and Alt (Windows reports it so), and what it
+// types is text, not a Ctrl or Alt command.
+bool IsAltGrCharacter(uint8_t modifiers, uint8_t typed);
+
 }  // namespace kelmo::editor

@@ -163,7 +163,8 @@ class ProgramEditor {
 
   void Key(const KeyStroke& k) {
     note_.clear();
-    const bool control = (k.modifiers & kControl) != 0, shift = (k.modifiers & kShift) != 0;
+    const bool control = (k.modifiers & kControl) != 0 && !IsAltGrCharacter(k.modifiers, k.typed);
+    const bool shift = (k.modifiers & kShift) != 0;
     const int last = static_cast<int>(text_.lines.size()) - 1;
     if (!(shift && (k.code == KeyUp || k.code == KeyDown)) && !(control && (k.code == kC || k.code == kX)))
       selecting_ = false;

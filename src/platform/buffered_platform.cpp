@@ -124,13 +124,20 @@ bool BufferedPlatform::SetKey(uint8_t code, bool held) {
   const bool changed = keys_[code] != state;
   keys_[code] = state;
   pressQueued_ = false;
-  if (changed && held) {
-    const bool shift = keys_[KeyLeftShift] != 0 || keys_[KeyRightShift] != 0;
-    const bool control = keys_[KeyLeftControl] != 0 || keys_[kRightControlKey] != 0;
-    const bool alt = keys_[KeyLeftAlt] != 0 || keys_[kRightAltKey] != 0;
-    QueueKeyPress({code, shift, control, alt, textReported_ ? uint8_t{0} : UsLayoutCharacter(code, shift, control, alt)});
-  }
+  if (changed && held) QueuePressOf(code);
   return changed;
+}
+
+void BufferedPlatform::RepeatKey(uint8_t code) {
+  pressQueued_ = false;
+  if (keys_[code] != 0) QueuePressOf(code);
+}
+
+void BufferedPlatform::QueuePressOf(uint8_t code) {
+  const bool shift = keys_[KeyLeftShift] != 0 || keys_[KeyRightShift] != 0;
+  const bool control = keys_[KeyLeftControl] != 0 || keys_[kRightControlKey] != 0;
+  const bool alt = keys_[KeyLeftAlt] != 0 || keys_[kRightAltKey] != 0;
+  QueueKeyPress({code, shift, control, alt, textReported_ ? uint8_t{0} : UsLayoutCharacter(code, shift, control, alt)});
 }
 
 void BufferedPlatform::ReleaseAllKeys() { std::memset(keys_, 0, sizeof keys_); }

@@ -95,6 +95,8 @@ class BufferedPlatform : public Platform {
   // down is also a key press for the editor, with the modifiers held then (see
   // KeyPressQueued).
   bool SetKey(uint8_t code, bool held);
+  // The keyboard's repeat of a key held: a key press again, as SetKey keeps one.
+  void RepeatKey(uint8_t code);
   // Whether the latest SetKey or QueueKeyPress kept a press.
   bool KeyPressQueued() const { return pressQueued_; }
   // Releases an off-screen surface; false when it was not lent by this platform.
@@ -111,6 +113,9 @@ class BufferedPlatform : public Platform {
   int32_t TicksUntil(int32_t tick);
 
  private:
+  // Keeps a press of the key, with the modifiers held now.
+  void QueuePressOf(uint8_t code);
+
   const IdleWaits waits_;
   DisplayMode mode_;
   bool chain_ = false;

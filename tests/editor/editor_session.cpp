@@ -6,14 +6,33 @@
 #include "support/headless_fixture.h"
 
 namespace kelmo::editor {
+namespace {
 
-EditSession RunEditorScript(const std::string& worldPath, const std::string& script) {
+class RetypingPlatform : public HeadlessPlatform {
+ public:
+  RetypingPlatform(const HeadlessConfig& config, const std::function<void(PressedKey&)>& asTyped)
+      : HeadlessPlatform(config), asTyped_(asTyped) {}
+
+  bool TakeKeyPress(PressedKey& key) override {
+    if (!HeadlessPlatform::TakeKeyPress(key)) return false;
+    if (asTyped_) asTyped_(key);
+    return true;
+  }
+
+ private:
+  const std::function<void(PressedKey&)>& asTyped_;
+};
+
+}  // namespace
+
+EditSession RunEditorScript(const std::string& worldPath, const std::string& script,
+                            const std::function<void(PressedKey&)>& asTyped) {
   ResetModuleStates();
   CapturedPictures pictures;
   HeadlessConfig config = HeadlessOptions::DefaultTestConfig();
   config.pictures = &pictures;
   config.showEveryPress = true;
-  HeadlessPlatform platform(config);
+  RetypingPlatform platform(config, asTyped);
   const ParsedScript parsed = ParseScript(script);
   EditSession session;
   if (!parsed.ok()) {

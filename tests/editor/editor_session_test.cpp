@@ -121,6 +121,30 @@ TEST(EditorSession, AnObjectIsPlacedSetAndProgrammedWithTheCheckersFindings) {
   EXPECT_EQ(worldtools::DumpWorldFile(ReadFileBytes(path)), worldtools::DumpWorldFile(worldtools::CompileWorldSource(source)));
 }
 
+// AltGr holds Ctrl and Alt (Windows reports it so): what it types goes into a program,
+// and Ctrl's commands stay commands. The presses carry the characters of a layout where
+// AltGr+Q types '@' and AltGr+Z '|'.
+TEST(EditorSession, AProgramTakesAltGrsCharactersAsText) {
+  ScratchFolder folder;
+  const std::string path = NewWorldFile(folder, "altgr.zzt");
+  const std::string script =
+      "wait 50\ntap E\nclick 25 12\ntap Left\ntap Space\ntap Enter\n"  // an object at 29,13; its settings
+      "tap Down\ntap Down\ntap Down\ntap Down\ntap Down\ntap Down\ntap Enter\nwait 20\n"  // its program
+      "down LControl\ndown LAlt\ntap Q\ntap Z\nup LAlt\nup LControl\n" +
+      Ctrl("Z") + "tap Escape\ntap Escape\n" + Ctrl("S") + "wait 50\n";  // the undo takes the '|'
+  constexpr uint8_t kQ = 16, kZ = 44;
+  const EditSession s = RunEditorScript(path, script, [](PressedKey& key) {
+    if (key.control && key.alt) key.typed = key.code == kQ ? '@' : key.code == kZ ? '|' : 0;
+  });
+  ASSERT_EQ(s.end.error, "");
+  ASSERT_TRUE(s.writeErrors.empty()) << s.writeErrors.front();
+  const std::string source =
+      "health 100\nboard 0 \"Title screen\"\nshots 255\nlegend @ player white-on-blue\nlegend O object yellow\n"
+      "tile 29,13 object yellow\ntile 30,13 player white-on-blue\n"
+      "stat 30,13 cycle 1\nstat 29,13 cycle 3 p1 2\nprogram nocr\n@\nend\n";
+  EXPECT_EQ(worldtools::DumpWorldFile(ReadFileBytes(path)), worldtools::DumpWorldFile(worldtools::CompileWorldSource(source)));
+}
+
 // The board list adds a board, the settings give it a title and an exit, the world
 // settings counters and a key; a deletion undone brings the board back whole.
 TEST(EditorSession, BoardsAndWorldSettingsAreChangedAndADeletionUndone) {

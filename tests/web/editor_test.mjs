@@ -152,8 +152,9 @@ describe('the board editor on the page', () => {
         await page.mouse.wheel({deltaY: n > 0 ? -px : px});
       }
     };
-    // Keys of a desktop keyboard as the browser reports them, [code, key, held]: held ''
-    // or 'Shift', or 'AltGr' as Windows reports it (Ctrl and Alt held).
+    // Keys of a desktop keyboard as the browser reports them, [code, key, held, repeats]:
+    // held '' or 'Shift', or 'AltGr' as Windows reports it (Ctrl and Alt held); the key held
+    // down for `repeats` of the keyboard's repeats.
     const keyboard = (presses) => page.$eval('#screen', async (canvas, presses) => {
       const modifiers = {
         '': [],
@@ -165,11 +166,12 @@ describe('the board editor on the page', () => {
         canvas.dispatchEvent(new KeyboardEvent(type, {code, key, ...flags, bubbles: true, cancelable: true}));
         await new Promise((resolve) => setTimeout(resolve, 15));
       };
-      for (const [code, key, held = ''] of presses) {
+      for (const [code, key, held = '', repeats = 0] of presses) {
         const mods = modifiers[held];
         const flags = Object.assign({}, ...mods.map(([, , f]) => f));
         for (const [c, k, f] of mods) await send('keydown', c, k, f);
         await send('keydown', code, key, flags);
+        for (let i = 0; i < repeats; ++i) await send('keydown', code, key, {...flags, repeat: true});
         await send('keyup', code, key, flags);
         for (const [c, k] of mods.reverse()) await send('keyup', c, k, {});
       }
@@ -333,6 +335,9 @@ describe('the board editor on the page', () => {
       // 29 lines more: 22 on show, the cursor on the last. Two notches up in four turns of
       // half a notch move the lines on show 6 up, and the cursor with them.
       ['keyboard', Array(29).fill(['Enter', 'Enter'])], ['wheel', 30, 10, 2, 50], ['keyboard', [['KeyW', 'w']]],
+      // Held keys repeat: z three times, Backspace and Left twice each.
+      ['keyboard', [['KeyZ', 'z', '', 2], ['Backspace', 'Backspace', '', 1], ['ArrowLeft', 'ArrowLeft', '', 1],
+                    ['KeyY', 'y']]],
       ['control', 'Esc'], ['control', 'Esc'],
       ['tool', 'Text'], ['tap', 2, 22], ['type', 'ü£▒♪'], ['control', 'Esc'], ['tool', 'Plot'],
       ['control', 'Save'], ['control', 'Enter']]}]);
@@ -342,9 +347,9 @@ describe('the board editor on the page', () => {
     const dump = execFileSync(path.join(nativeBuild, 'tools', 'world', 'kelmo-world'), ['dump', file], {encoding: 'utf8'});
     // In the program ♪, the font's code 13, would end the line: it is not typed there; € is
     // not in the font. The keys of other layouts type what their labels say, and w lands 6
-    // lines above the last (which, empty, the dump leaves out). On the board ♪ is a
+    // lines above the last (which, empty, the dump leaves out), held keys repeated after it. On the board ♪ is a
     // character like the others (the dump writes it as \x0D).
-    assert.ok(dump.includes("program\n'é½─☺x\naé2,êß@£\n" + '\n'.repeat(22) + 'w\n' + '\n'.repeat(5) + 'end\n'),
+    assert.ok(dump.includes("program\n'é½─☺x\naé2,êß@£\n" + '\n'.repeat(22) + 'ywz\n' + '\n'.repeat(5) + 'end\n'),
               dump);
     assert.ok(dump.includes('text 2,22 yellow "ü£▒\\x0D"'), dump);
     await page.close();

@@ -45,7 +45,8 @@ std::string PageConstantsScript() {
                            {"quitPrompt", StateQuitPrompt}, {"game", StateGame},   {"exitGamePrompt", StateExitGamePrompt}};
   const Named events[] = {{"none", WebEventNone},         {"keyDown", WebEventKeyDown},       {"keyUp", WebEventKeyUp},
                           {"focusLost", WebEventFocusLost}, {"mousePress", WebEventMousePress}, {"close", WebEventClose},
-                          {"pointer", WebEventPointer}, {"text", WebEventText}};
+                          {"pointer", WebEventPointer}, {"text", WebEventText},
+                          {"keyRepeat", WebEventKeyRepeat}};
   const Named screen[] = {{"columns", kScreenColumns},     {"rows", kScreenRows},
                           {"cellWidth", kCellPixelWidth},  {"cellHeight", kCellPixelHeight},
                           {"width", kScreenPixelWidth},    {"height", kScreenPixelHeight}};

@@ -8,8 +8,8 @@
   // No world file is larger; refusing larger files keeps the page's memory in bounds.
   const maxWorldBytes = KelmoConstants.maxWorldBytes;
   // The page's events as the backend reads them (web_bridge.h).
-  const {keyDown: KeyDown, keyUp: KeyUp, focusLost: FocusLost, mousePress: MousePress, close: Close} =
-      KelmoConstants.events;
+  const {keyDown: KeyDown, keyUp: KeyUp, keyRepeat: KeyRepeat, focusLost: FocusLost, mousePress: MousePress,
+         close: Close} = KelmoConstants.events;
 
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
@@ -68,7 +68,18 @@
       return;
     }
     e.preventDefault();
-    if (e.repeat || keyboardNames.has(e.code)) return;
+    // The keyboard's repeat of a key held is a press again for the editor, as in the
+    // window; the player reads which keys are held, and takes no repeat.
+    const heldAs = keyboardNames.get(e.code);
+    if (heldAs || e.repeat) {
+      if (heldAs && e.repeat && kelmo.editing) {
+        kelmo.pressTyping(e, () => {
+          queue(KeyRepeat, heldAs);
+          return true;
+        });
+      }
+      return;
+    }
     keyboardNames.set(e.code, name);
     const press = () => held.hold('key ' + e.code, name, true);
     // The editor also hears what the key typed (page_editor.js).

@@ -39,6 +39,8 @@ enum WebEventType : int32_t {
   // keyboard while editing says what each key typed); else it is a press of no key (the
   // on-screen keyboard's é, a character typed with AltGr).
   WebEventText = 7,
+  // The keyboard's repeat of the key held under the name in `code`, while editing.
+  WebEventKeyRepeat = 8,
 };
 // A text event's number: whether it goes with the next key's press.
 enum WebTextField : int32_t {

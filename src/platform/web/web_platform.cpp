@@ -113,8 +113,10 @@ class WebPlatform final : public BufferedPlatform {
         continue;
       }
       const uint8_t dik = DirectInputCodeFromHidUsage(HidUsageFromKeyName(code));
-      if (dik != 0) keyChanged = SetKey(dik, type == WebEventKeyDown);
-      if (typed) QueueText(*typed, dik != 0 && type == WebEventKeyDown && KeyPressQueued());
+      const bool down = type == WebEventKeyDown || type == WebEventKeyRepeat;
+      if (dik != 0 && type == WebEventKeyRepeat) RepeatKey(dik);
+      else if (dik != 0) keyChanged = SetKey(dik, down);
+      if (typed) QueueText(*typed, dik != 0 && down && KeyPressQueued());
     }
     kelmo_web_wait(any ? 0 : std::max(TicksUntil(until), 0));
     return WindowEvent::None;
