@@ -68,12 +68,7 @@ timeout 10 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 # P starts the game: the sidebar's row 7 no longer says "Pick a command:".
 before=$(read_screen row 7)
 hold p P 0.1
-until=$(deadline)
-while [ "$(read_screen row 7)" = "$before" ]; do
-  alive
-  [ "$SECONDS" -lt "$until" ] || fail "P started no game"
-  sleep 0.1
-done
+row_changes "$before" 7 || fail "P started no game"
 hold Up Up 0.4
 hold Right Right 0.8
 
@@ -116,12 +111,7 @@ until shot=$(grep -m 1 '^# Print Screen: ' "$(live_recording)" | cut -c 17-) && 
 done
 [ -s "$work/live/$shot" ] || fail "no picture $shot in the current folder"
 # The message row names the picture for a few seconds.
-until=$(deadline)
-while [ "$(read_screen row 25 1 60)" = "$message_row" ]; do
-  alive
-  [ "$SECONDS" -lt "$until" ] || fail "the message row does not name the picture"
-  sleep 0.05
-done
+row_changes "$message_row" 25 1 60 || fail "the message row does not name the picture"
 
 if [ "$case" = kill ]; then
   kill -KILL "$pid"

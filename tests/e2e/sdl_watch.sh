@@ -23,18 +23,6 @@ save yellow
 pid=$!
 
 find_window
-# changes FROM ROW C0 C1: waits until the digest of those cells differs from FROM.
-changes() {
-  local from=$1 until
-  shift
-  until=$(deadline)
-  while [ "$(read_screen row "$@")" = "$from" ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the player ended early: $(cat "$work/out.txt")"
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.1
-  done
-}
-
 # settled ROW C0 C1: the digest of those cells once two reads 0.3 s apart agree (a board
 # that comes in is drawn over a few frames).
 settled() {
@@ -54,11 +42,11 @@ yellow=$(settled 3 1 20)
 message=$(read_screen row 25 1 60)
 
 save red
-changes "$yellow" 3 1 20 || fail "the saved source did not show"
+row_changes "$yellow" 3 1 20 || fail "the saved source did not show"
 red=$(settled 3 1 20)
 
 save green "stat 1,1 cycle x"
-changes "$message" 25 1 60 || fail "no error flashed on the message row"
+row_changes "$message" 25 1 60 || fail "no error flashed on the message row"
 [ "$(read_screen row 3 1 20)" = "$red" ] || fail "the running world was not kept"
 grep -qF "watched.kwt:7:16: error:" "$work/out.txt" || fail "no error on standard error: $(cat "$work/out.txt")"
 

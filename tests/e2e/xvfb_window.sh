@@ -59,18 +59,26 @@ wait_for_banner() {
   done
 }
 
+# row_changes FROM ROW [C0 C1]: waits until the digest of those cells of the player $pid
+# differs from FROM; status 1 when it has not by the deadline.
+row_changes() {
+  local from=$1 until
+  shift
+  until=$(deadline)
+  while [ "$(read_screen row "$@")" = "$from" ]; do
+    kill -0 "$pid" 2>/dev/null || fail "the player ended early: $(cat "$work/out.txt")"
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.1
+  done
+}
+
 # press_and_wait_for_row KEY ROW WHAT: presses KEY and waits until the sidebar's row ROW
 # of the player $pid shows something else than before; WHAT names what should have come.
 press_and_wait_for_row() {
-  local before until
+  local before
   before=$(read_screen row "$2")
   press "$1"
-  until=$(deadline)
-  while [ "$(read_screen row "$2")" = "$before" ]; do
-    kill -0 "$pid" 2>/dev/null || fail "the player ended before $3: $(cat "$work/out.txt")"
-    [ "$SECONDS" -lt "$until" ] || fail "$1 opened no $3"
-    sleep 0.1
-  done
+  row_changes "$before" "$2" || fail "$1 opened no $3"
 }
 
 # quit_with_q_y: Q opens the quit prompt on the sidebar's row 7, where "Pick a command:"

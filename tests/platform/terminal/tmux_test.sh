@@ -86,16 +86,21 @@ wait_exit() {
 
 key() { tmx send-keys -t kelmo "$@"; }
 
-# quit_from_game: Q, Y leave the game, Q, Y the player, which ends with status 0.
+# quit_from_title: Q, Y end the player on its title screen, with status 0.
+quit_from_title() {
+  key q
+  wait_for "Quit y/n:"
+  key y
+  wait_exit 0
+}
+
+# quit_from_game: Q, Y leave the game, then the player ends from its title screen.
 quit_from_game() {
   key q
   wait_for "Exit game: y/n"
   key y
   wait_for "Pick a command:"
-  key q
-  wait_for "Quit y/n:"
-  key y
-  wait_exit 0
+  quit_from_title
 }
 
 # Where the player (☻) is: its row and the length of the text before it.
@@ -195,10 +200,7 @@ wait_for "SECONDTEXT"
 watched THIRDTEXT "stat @ cycle x"
 wait_for "line 4: bad number for cycle: 'x'"
 pane | grep -qF SECONDTEXT || fail "the running world was not kept"
-key q
-wait_for "Quit y/n:"
-key y
-wait_exit 0
+quit_from_title
 pane | grep -qF "watched.kwt:4:14: error: bad number for cycle: 'x'" || fail "no error on standard error"
 options=
 errors_to=$work/stderr
@@ -311,10 +313,7 @@ errors_to=
 start 80 25
 wait_for "Pick a command:"
 pane | grep -qF "No such file" && fail "the reason was printed over the screen"
-key q
-wait_for "Quit y/n:"
-key y
-wait_exit 0
+quit_from_title
 pane | grep -qF "kelmo: cannot read $work/missing.zzt: No such file or directory" || fail "the load's reason was not told"
 options=
 errors_to=$work/stderr

@@ -17,15 +17,7 @@ if [ "${3:-}" != "--inside" ]; then
   run_in_xvfb "$0" "$1" "$2"
 fi
 work=$4
-export WINEPREFIX=$work/prefix WINEDEBUG=-all
-fail() {
-  echo "FAIL: $*"
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-  wineserver -k 2>/dev/null
-  exit 1
-}
-trap 'wineserver -k 2>/dev/null' EXIT
-bash "$here/../../../tools/wine-prefix.sh" "$WINEPREFIX" || fail "no Wine prefix"
+source "$here/fresh_prefix.sh"
 
 cd "$work"
 printf 'wait 20\ndown LControl\ntap S\nup LControl\nwait 20\n' >new.txt

@@ -16,14 +16,7 @@ if [ "${2:-}" != "--inside" ]; then
   run_in_xvfb "$0" "$setup"
 fi
 work=$3
-export WINEPREFIX=$work/prefix WINEDEBUG=-all
-fail() {
-  echo "FAIL: $*"
-  wineserver -k 2>/dev/null
-  exit 1
-}
-trap 'wineserver -k 2>/dev/null' EXIT
-bash "$here/../../../tools/wine-prefix.sh" "$WINEPREFIX" || fail "no Wine prefix"
+source "$here/fresh_prefix.sh"
 
 # unix PATH: the Unix path of a Windows path, its %VARIABLES% filled in.
 unix() { winepath -u "$(wine cmd /c echo "$1" | tr -d '\r')" 2>/dev/null; }

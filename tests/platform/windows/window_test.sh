@@ -24,16 +24,7 @@ if [ "${3:-}" != "--inside" ]; then
   run_in_xvfb "$0" "$exe" "$mode"
 fi
 work=$4
-export WINEPREFIX=$work/prefix WINEDEBUG=-all
-fail() {
-  echo "FAIL: $*"
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-  wineserver -k 2>/dev/null
-  exit 1
-}
-trap 'wineserver -k 2>/dev/null' EXIT
-
-bash "$here/../../../tools/wine-prefix.sh" "$WINEPREFIX" || fail "no Wine prefix"
+source "$here/fresh_prefix.sh"
 if [ "$mode" = desktop ]; then
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
